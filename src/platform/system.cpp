@@ -1,0 +1,36 @@
+#include "platform/system.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace platform {
+namespace {
+std::function<QDateTime()> g_clock;
+}
+
+QString ExecutableFolder() {
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(u'/')) dir += u'/';
+    return dir;
+}
+
+QString ExecutablePath() { return QCoreApplication::applicationFilePath(); }
+
+bool StartProgram(const QString& program) {
+    return QProcess::startDetached(program, QStringList{}, QFileInfo(program).absolutePath());
+}
+
+QDateTime LocalNow() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
+
+void SetClockForTesting(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+
+void OpenWebAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+}  // namespace platform
+
+namespace platform {
+void EndApplication() { QCoreApplication::exit(0); }
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Facts and services of the operating system.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The folder of the running executable, ending with "/".
+QString ExecutableFolder();
+// The full path of the running executable.
+QString ExecutablePath();
+
+// Starts a program by its full path, no shell in between. Returns whether it started.
+bool StartProgram(const QString& program);
+
+// The user's desktop folder, or nothing when the system names none.
+std::optional<QString> DesktopFolder();
+
+// The local clock; tests may fix it.
+QDateTime LocalNow();
+void SetClockForTesting(std::function<QDateTime()> clock);
+
+// Opens a web address in the default browser; a failure is silent.
+void OpenWebAddress(const QString& address);
+
+}  // namespace platform
+
+namespace platform {
+// Ends the application at once: every event loop returns and no window is asked to close.
+void EndApplication();
+}  // namespace platform
