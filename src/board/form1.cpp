@@ -1,8 +1,12 @@
 #include "board/form1.h"
 
+#include <QCloseEvent>
+
+// Placeholder until the board lands: an empty window with the board's caption.
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
-    FormCreate();
 }
 
-void TForm1::FormCreate() {}
+TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent* event) { event->accept(); }

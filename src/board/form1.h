@@ -1,17 +1,75 @@
 #pragma once
+// The scoreboard window. Controls are numbered like their names: Image[0] is the background,
+// Image[1] .. Image[10] the tiles, CnAALabel[1] .. CnAALabel[21] the labels (1-10 names,
+// 11-20 scores, 21 the title).
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class QDialog;
+class QMenu;
+class QTimer;
 
-// The scoreboard window. Its constructor runs FormCreate to the end.
+namespace platform {
+class AALabel;
+class PictureBox;
+}  // namespace platform
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
+    // Runs FormCreate to its end.
     explicit TForm1(QWidget* parent = nullptr);
-    // The settings dialog the menu entry shows modally.
+    ~TForm1() override;
+
+    // The settings dialog that N1Click shows modally.
     void setSettingsDialog(QDialog* dialog) { settingsDialog_ = dialog; }
 
-private:
+    // Controls.
+    std::array<platform::PictureBox*, 11> Image{};
+    std::array<platform::AALabel*, 22> CnAALabel{};  // [0] unused
+    std::vector<std::string> Memo1;                   // hidden line store
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    // Board values, set by start-up only.
+    int32_t ScoreStep = 0;
+    int32_t InitialScore = 0;
+    std::string AddSoundFile;
+    std::string SubtractSoundFile;
+    std::string SoundSwitch;
+
+    // Slot n's controls.
+    platform::PictureBox* TeamTile(int slot) const { return Image[slot]; }
+    platform::AALabel* NameLabel(int slot) const { return CnAALabel[slot]; }
+    platform::AALabel* ScoreLabel(int slot) const { return CnAALabel[10 + slot]; }
+
+    // Handlers.
     void FormCreate();
+    void FormShow();
+    void FormResize();
+    void Timer1Timer();
+    void ImageMouseDown(int slot, Qt::MouseButton button, int x);
+    void ImageMouseMove(int slot, int x);
+    // Menu and export.
+    void N1Click();
+    void N5Click();
+    void N4Click();
+    void N9Click();
+    void N2Click();
+    void N6Click();
+    // Asks the close question; returns whether the window may close.
+    bool FormClose();
+
+    // Requests the re-centring pass.
+    void requestRecentre();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
     QDialog* settingsDialog_ = nullptr;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The two pointer shapes of the board, 32 x 32 with alpha, hot spot at column 15, row 16.
+#include <QCursor>
+#include <QImage>
+
+namespace platform {
+
+QImage PlusCursorImage();   // a yellow plus sign
+QImage MinusCursorImage();  // a red minus sign
+
+// Registers PlusCursor as screen cursor 1 and MinusCursor as screen cursor 2.
+void RegisterScreenCursors();
+// Screen cursor 1 or 2; any other number gives the ordinary arrow.
+QCursor ScreenCursor(int number);
+
+}  // namespace platform
