@@ -8,5 +8,3 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::closeEvent(QCloseEvent* event) { event->accept(); }

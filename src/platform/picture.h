@@ -1,0 +1,25 @@
+#pragma once
+// Picture decoding. Every decoder refuses a picture whose claimed size is too large before
+// allocating pixels, and fails cleanly on truncated or corrupt data.
+#include <QImage>
+#include <QSize>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// JPEG through libjpeg; when `fitInto` is given and smaller, the largest DCT scale that still
+// covers it is used. Throws Failure on any error.
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto = {});
+// PNG through libpng, with alpha (premultiplied ARGB32), whatever the file's name.
+// Throws Failure on any error, a JPEG included.
+QImage DecodePng(std::string_view bytes);
+
+// Loads a picture file chosen by its extension in any letter case: jpg and jpeg, png, bmp,
+// ico; emf and wmf and anything else fail. The path (cp936 bytes) is used exactly as given.
+// Throws Failure with a message that names the file.
+QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto = {});
+// Loads a file and decodes it as PNG whatever its name. Throws Failure.
+QImage LoadPng(const std::string& ansiPath);
+
+}  // namespace platform
