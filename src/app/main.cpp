@@ -1,5 +1,6 @@
 // The program entry, in its start-up order.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
         application.installTranslator(&qtChinese);
 
     platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    QApplication::setWindowIcon(QIcon(":/icon.png"));
 
     TForm1 Form1;
     TForm2 Form2(&Form1);
