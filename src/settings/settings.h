@@ -35,4 +35,8 @@ TeamNames LoadTeamNames();
 // Replaces the file with the ten names, each followed by CR LF; throws platform::WriteError.
 void SaveTeamNames(const TeamNames& names);
 
+// Whether a team name is empty once bytes 0 to 32 are removed from both ends; such a slot is
+// not shown. The full-width space (A1 A1) is not blank.
+bool IsBlankName(std::string_view name);
+
 }  // namespace settings

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "settings/inifile.h"
+#include "settings/settings.h"
+#include "settings_fixture.h"
+
+using settings::TeamNames;
+
+namespace {
+
+TEST(TeamNamesLoad, LinesToSlots) {
+    const std::string big(5000, 'n');
+    std::string twelve;
+    for (int i = 1; i <= 12; ++i) twelve += "t" + std::to_string(i) + "\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        TeamNames names;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"three line ends", "a\nb\rc\r\n", {"a", "b", "c"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"twelve lines give the first ten", twelve,
+         {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "t10"}},
+        {"three lines leave the rest empty", "x\r\ny\r\nz\r\n", {"x", "y", "z"}},
+        {"last line without a break", "a\r\nb", {"a", "b"}},
+        {"blanks kept", "  a \t\r\n   \r\n", {"  a \t", "   "}},
+        {"5000 bytes cut to 4096", big + "\r\nnext", {big.substr(0, 4096), "next"}},
+        {"cp936 names", "\xBA\xEC\xB6\xD3\r\n\xA1\xA1\r\n", {"\xBA\xEC\xB6\xD3", "\xA1\xA1"}},
+    };
+    SettingsFolder folder;
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings::ParseTeamNames(c.bytes), c.names) << c.what;
+        folder.write(folder.names(), c.bytes);
+        EXPECT_EQ(settings::LoadTeamNames(), c.names) << c.what;
+    }
+}
+
+TEST(TeamNamesLoad, AbsentOrUnreadableFileGivesTenEmptyNames) {
+    SettingsFolder folder;
+    EXPECT_EQ(settings::LoadTeamNames(), TeamNames{});
+    QDir().mkdir(folder.names());  // a folder where the file should be
+    EXPECT_EQ(settings::LoadTeamNames(), TeamNames{});
+    SettingsFolder noOpt(false);
+    EXPECT_EQ(settings::LoadTeamNames(), TeamNames{});
+}
+
+TEST(TeamNamesSave, WritesTenCrLfLines) {
+    SettingsFolder folder;
+    folder.write(folder.names(), "old1\r\nold2\r\nold3\r\nold4\r\nold5\r\nold6\r\nold7\r\nold8\r\nold9\r\nold10\r\nold11\r\n");
+    settings::SaveTeamNames(TeamNames{});
+    EXPECT_EQ(folder.read(folder.names()), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+
+    TeamNames names;
+    names[0] = "\xBA\xEC";
+    names[2] = " c ";
+    settings::SaveTeamNames(names);
+    EXPECT_EQ(folder.read(folder.names()), "\xBA\xEC\r\n\r\n c \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(settings::LoadTeamNames(), names);
+    EXPECT_EQ(folder.optEntries(), QStringList{"dm.txt"});
+}
+
+TEST(TeamNamesSave, OptAbsentCreatesNothing) {
+    SettingsFolder folder(false);
+    TeamNames names;
+    names[0] = "a";
+    try {
+        settings::SaveTeamNames(names);
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::WriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + settings::TeamNameFilePath());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.path("opt")));
+}
+
+TEST(TeamNamesSave, ReadOnlyFileKeepsItsOldLines) {
+    SettingsFolder folder;
+    const std::string before = "a\r\nb\r\n";
+    folder.write(folder.names(), before);
+    SettingsFolder::makeReadOnly(folder.names());
+    TeamNames names;
+    names.fill("new");
+    EXPECT_THROW(settings::SaveTeamNames(names), platform::WriteError);
+    EXPECT_EQ(folder.read(folder.names()), before);
+    EXPECT_EQ(folder.optEntries(), QStringList{"dm.txt"});
+}
+
+}  // namespace

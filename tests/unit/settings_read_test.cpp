@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "settings/inifile.h"
+#include "settings/settings.h"
+#include "settings_fixture.h"
+
+using settings::IniLookup;
+
+namespace {
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    const char* key;
+    std::optional<std::string> value;  // nothing: the key counts as absent
+};
+
+}  // namespace
+
+TEST(SettingsRead, ValueRules) {
+    const std::string big(3000, 'v');
+    const ReadCase cases[] = {
+        {"plain", "[canshu]\r\nPic_height=262\r\n", "Pic_height", "262"},
+        {"section and key in other case", "[CanShu]\r\npic_HEIGHT=7\r\n", "Pic_height", "7"},
+        {"first = splits", "[canshu]\r\na=b=c\r\n", "a", "b=c"},
+        {"blanks around name and value", "[canshu]\r\n  a \t=  x y \t\r\n", "a", "x y"},
+        {"double quotes removed, inner blanks kept", "[canshu]\r\na=  \" x \"  \r\n", "a", " x "},
+        {"single quotes removed", "[canshu]\r\na='x'\r\n", "a", "x"},
+        {"unmatched quotes kept", "[canshu]\r\na=\"x'\r\n", "a", "\"x'"},
+        {"a lone quote kept", "[canshu]\r\na=\"\r\n", "a", "\""},
+        {"only one pair removed", "[canshu]\r\na=\"\"x\"\"\r\n", "a", "\"x\""},
+        {"empty quotes", "[canshu]\r\na=\"\"\r\n", "a", ""},
+        {"empty value", "[canshu]\r\nPic_height=\r\n", "Pic_height", ""},
+        {"blank value", "[canshu]\r\nPic_height=   \r\n", "Pic_height", ""},
+        {"absent section", "[other]\r\na=1\r\n", "a", std::nullopt},
+        {"absent key", "[canshu]\r\nb=1\r\n", "a", std::nullopt},
+        {"key in another section", "[canshu]\r\nb=1\r\n[other]\r\na=2\r\n", "a", std::nullopt},
+        {"key before every section", "a=1\r\n[canshu]\r\n", "a", std::nullopt},
+        {"line without = is no key", "[canshu]\r\na\r\n", "a", std::nullopt},
+        {"LF line ends", "[canshu]\na=1\nb=2\n", "b", "2"},
+        {"lone CR line ends", "[canshu]\ra=1\rb=2\r", "b", "2"},
+        {"last line without a break", "[canshu]\r\na=1", "a", "1"},
+        {"leading blanks before header and key", "  [canshu]\r\n\t a=1\r\n", "a", "1"},
+        {"text after the header", "[canshu] ; note\r\na=1\r\n", "a", "1"},
+        {"first of two lines of a key", "[canshu]\r\na=1\r\na=2\r\n", "a", "1"},
+        {"only the first section of a name counts", "[canshu]\r\nb=1\r\n[canshu]\r\na=2\r\n", "a",
+         std::nullopt},
+        {"blanks inside brackets belong to the name", "[ canshu ]\r\na=1\r\n", "a", std::nullopt},
+        {"cut to 2047 bytes", "[canshu]\r\na=" + big + "\r\n", "a", big.substr(0, 2047)},
+        {"2047 bytes kept whole", "[canshu]\r\na=" + big.substr(0, 2047) + "\r\n", "a",
+         big.substr(0, 2047)},
+        {"quoted value cut after the quotes go", "[canshu]\r\na=\"" + big + "\"\r\n", "a",
+         big.substr(0, 2047)},
+        {"cp936 value", "[canshu]\r\nzhubiaoti_juzhong=\xCA\xC7\r\n", "zhubiaoti_juzhong", "\xCA\xC7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IniLookup(c.text, "canshu", c.key), c.value) << c.what;
+}
+
+TEST(SettingsRead, DoubleByteNamesMatchExactly) {
+    // The trail byte 0x41 must not match 0x61: only single-byte letters ignore case.
+    EXPECT_EQ(IniLookup("[canshu]\r\n\x81\x41=1\r\n", "canshu", "\x81\x41"), "1");
+    EXPECT_EQ(IniLookup("[canshu]\r\n\x81\x41=1\r\n", "canshu", "\x81\x61"), std::nullopt);
+}
+
+TEST(SettingsRead, AbsentFileSectionOrKeyReadsAsTheKeyName) {
+    SettingsFolder folder;
+    EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
+    try {
+        settings::ReadSettingInt("Pic_height");
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'Pic_height' is not a valid integer value");
+    }
+    folder.write(folder.ini(), "[other]\r\nPic_height=5\r\n");
+    EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
+    folder.write(folder.ini(), "[canshu]\r\nPic_width=5\r\n");
+    EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
+    EXPECT_EQ(settings::ReadSettingInt("Pic_width"), 5);
+}
+
+TEST(SettingsRead, EmptyValueFailsItsConversionWithTheEmptyText) {
+    SettingsFolder folder;
+    folder.write(folder.ini(), "[canshu]\r\nPic_height=\r\nPic_top= $1F \r\n");
+    EXPECT_EQ(settings::ReadSetting("Pic_height"), "");
+    EXPECT_EQ(settings::ReadSettingInt("Pic_top"), 31);
+    try {
+        settings::ReadSettingInt("Pic_height");
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+    }
+}
+
+TEST(SettingsRead, PathsAreBuiltOnTheProgramFolder) {
+    settings::SetProgramFolder("/x/\xB1\xB3\xBE\xB0");  // a folder name in cp936
+    EXPECT_EQ(settings::ProgramFolder(), "/x/\xB1\xB3\xBE\xB0/");
+    EXPECT_EQ(settings::SettingsFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/opt.ini");
+    EXPECT_EQ(settings::TeamNameFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/dm.txt");
+    settings::SetProgramFolder({});
+}
+
+TEST(SettingsRead, ChineseProgramFolder) {
+    QTemporaryDir base;
+    const QString folder = base.path() + QString::fromUtf8("/记分 牌");
+    ASSERT_TRUE(QDir().mkpath(folder + "/opt"));
+    settings::SetProgramFolder(platform::toAnsi(folder));
+    settings::WriteSetting("a", "1");
+    EXPECT_EQ(settings::ReadSetting("a"), "1");
+    EXPECT_TRUE(QFile::exists(folder + "/opt/opt.ini"));
+    settings::SetProgramFolder({});
+}
+
+TEST(SettingsBlankName, Rule) {
+    const struct { const char* name; bool blank; } cases[] = {
+        {"", true}, {"   ", true}, {"\t\r\x01 \x20", true}, {" a ", false},
+        {"\xA1\xA1", false}, {" \xA1\xA1 ", false}, {"\x7F", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(settings::IsBlankName(c.name), c.blank) << c.name;
+}
