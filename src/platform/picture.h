@@ -8,8 +8,14 @@
 
 namespace platform {
 
-// JPEG through libjpeg; when `fitInto` is given and smaller, the largest DCT scale that still
-// covers it is used. Throws Failure on any error.
+// Pictures claiming more than this are refused before any pixel is allocated.
+inline constexpr unsigned kMaxPictureSide = 30000;
+inline constexpr unsigned long long kMaxPicturePixels = 100'000'000;
+inline constexpr long long kMaxPictureFileBytes = 512LL * 1024 * 1024;
+
+// JPEG through libjpeg, as RGB32; when `fitInto` is given and smaller, the largest DCT scale
+// (1/2, 1/4, 1/8) whose output still covers it in both directions is used. Throws Failure on
+// any error; a file that ends too soon is an error, not a picture with a grey rest.
 QImage DecodeJpeg(std::string_view bytes, QSize fitInto = {});
 // PNG through libpng, with alpha (premultiplied ARGB32), whatever the file's name.
 // Throws Failure on any error, a JPEG included.

@@ -1,0 +1,282 @@
+#include "platform/picture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+#include "platform/ansi.h"
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+bool tooLarge(uint64_t width, uint64_t height) {
+    return width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+           width * height > kMaxPicturePixels;
+}
+
+std::string sizeText(uint64_t width, uint64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// ---- JPEG ----------------------------------------------------------------------------------
+
+struct JpegErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    errors->pub.format_message(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings are dropped, except the end of the data coming too soon: a truncated file would
+// otherwise decode with its missing part filled in grey, and that is a failure.
+void jpegEmitMessage(j_common_ptr cinfo, int level) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    if (level < 0) {
+        errors->pub.num_warnings++;
+        if (errors->pub.msg_code == JWRN_JPEG_EOF) jpegErrorExit(cinfo);
+    }
+}
+
+void jpegOutputMessage(j_common_ptr) {}
+
+int jpegScaleDenominator(unsigned width, unsigned height, QSize fitInto) {
+    if (!fitInto.isValid() || fitInto.isEmpty()) return 1;
+    for (int denom : {8, 4, 2}) {
+        const unsigned w = (width + denom - 1) / denom;
+        const unsigned h = (height + denom - 1) / denom;
+        if (w >= unsigned(fitInto.width()) && h >= unsigned(fitInto.height())) return denom;
+    }
+    return 1;
+}
+
+struct JpegJob {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    std::string_view bytes;
+    QSize fitInto;
+    QImage image;
+    std::string failure;  // set when failing outside libjpeg
+};
+
+void cmykToRgb32(const JSAMPLE* in, QRgb* out, unsigned width, bool inverted) {
+    for (unsigned x = 0; x < width; ++x, in += 4) {
+        unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(int(c * k / 255), int(m * k / 255), int(y * k / 255));
+    }
+}
+
+// Holds no object with a destructor, so the jump back from libjpeg skips nothing.
+bool runJpeg(JpegJob& job) {
+    j_decompress_ptr cinfo = &job.cinfo;
+    if (setjmp(job.errors.jump)) return false;
+
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(job.bytes.data()),
+                 static_cast<unsigned long>(job.bytes.size()));
+    jpeg_read_header(cinfo, TRUE);
+    if (tooLarge(cinfo->image_width, cinfo->image_height)) {
+        job.failure = "JPEG image is too large (" +
+                      sizeText(cinfo->image_width, cinfo->image_height) + ")";
+        return false;
+    }
+
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are QImage's RGB32 on little endian");
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = jpegScaleDenominator(cinfo->image_width, cinfo->image_height, job.fitInto);
+
+    jpeg_start_decompress(cinfo);
+    const unsigned width = cinfo->output_width;
+    job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
+    if (job.image.isNull()) {
+        job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
+        return false;
+    }
+    JSAMPARRAY cmykRow =
+        cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                          width * 4, 1)
+             : nullptr;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int y = int(cinfo->output_scanline);
+        if (cmyk) {
+            jpeg_read_scanlines(cinfo, cmykRow, 1);
+            cmykToRgb32(cmykRow[0], reinterpret_cast<QRgb*>(job.image.scanLine(y)), width,
+                        cinfo->saw_Adobe_marker);
+        } else {
+            JSAMPROW row = job.image.scanLine(y);
+            jpeg_read_scanlines(cinfo, &row, 1);
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+QByteArray readWholeFile(const std::string& ansiPath) {
+    const QString path = fromAnsi(ansiPath);
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw Failure("Cannot open file \"" + ansiPath + "\"");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure("Cannot open file \"" + ansiPath + "\". " + toAnsi(file.errorString()));
+    if (file.size() > kMaxPictureFileBytes)
+        throw Failure("File \"" + ansiPath + "\" is too large for a picture");
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Failure("Cannot read file \"" + ansiPath + "\". " + toAnsi(file.errorString()));
+    return bytes;
+}
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+[[noreturn]] void failOnFile(const std::string& ansiPath, const Failure& failure) {
+    throw Failure("Cannot load picture \"" + ansiPath + "\": " + failure.message());
+}
+
+QImage decodeWithQt(const QByteArray& bytes, const char* format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setFormat(format);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isValid() && tooLarge(uint64_t(size.width()), uint64_t(size.height())))
+        throw Failure("Bitmap image is too large (" + sizeText(size.width(), size.height()) + ")");
+    QImage image = reader.read();
+    if (image.isNull()) throw Failure("Bitmap image is not valid");
+    return image;
+}
+
+// The extension of the last path element, lower case; empty when there is none.
+QString extensionOf(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash) return {};
+    return path.mid(dot + 1).toLower();
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
+    if (bytes.empty()) throw Failure("JPEG image is empty");
+    auto job = std::make_unique<JpegJob>();
+    job->bytes = bytes;
+    job->fitInto = fitInto;
+    job->errors.message[0] = '\0';
+    job->cinfo.err = jpeg_std_error(&job->errors.pub);
+    job->errors.pub.error_exit = jpegErrorExit;
+    job->errors.pub.emit_message = jpegEmitMessage;
+    job->errors.pub.output_message = jpegOutputMessage;
+    if (setjmp(job->errors.jump)) {  // jpeg_create_decompress can fail too
+        jpeg_destroy_decompress(&job->cinfo);
+        throw Failure(std::string("JPEG error: ") + job->errors.message);
+    }
+    jpeg_create_decompress(&job->cinfo);
+    // A second guard behind the size check: libjpeg's own buffers stay within this.
+    job->cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
+    const bool ok = runJpeg(*job);
+    jpeg_destroy_decompress(&job->cinfo);
+    if (!ok) {
+        throw Failure(!job->failure.empty() ? job->failure
+                                            : std::string("JPEG error: ") + job->errors.message);
+    }
+    return std::move(job->image);
+}
+
+QImage DecodePng(std::string_view bytes) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    // Without this a 16-bit picture lacking gamma information would be taken as linear light
+    // and come out much lighter than other viewers show it.
+    png.flags = PNG_IMAGE_FLAG_16BIT_sRGB;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        std::string message = png.message;
+        png_image_free(&png);
+        throw Failure("PNG error: " + message);
+    }
+    if (tooLarge(png.width, png.height)) {
+        png_image_free(&png);
+        throw Failure("PNG image is too large (" + sizeText(png.width, png.height) + ")");
+    }
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are QImage's ARGB32 on little endian");
+    png.format = PNG_FORMAT_BGRA;
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
+    if (image.isNull()) {
+        png_image_free(&png);
+        throw Failure("Out of memory for a PNG image of " + sizeText(png.width, png.height));
+    }
+    // One byte per component, so the row stride in components is the line's byte count.
+    if (!png_image_finish_read(&png, nullptr, image.bits(), png_int_32(image.bytesPerLine()),
+                               nullptr)) {
+        std::string message = png.message;
+        png_image_free(&png);
+        throw Failure("PNG error: " + message);
+    }
+    png_image_free(&png);
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
+    const QString extension = extensionOf(fromAnsi(ansiPath));
+    enum class Kind { Jpeg, Png, Bmp, Ico } kind;
+    if (extension == u"jpg" || extension == u"jpeg") kind = Kind::Jpeg;
+    else if (extension == u"png") kind = Kind::Png;
+    else if (extension == u"bmp") kind = Kind::Bmp;
+    else if (extension == u"ico") kind = Kind::Ico;
+    else throw Failure("Cannot load picture \"" + ansiPath + "\": unknown picture file extension");
+
+    const QByteArray bytes = readWholeFile(ansiPath);
+    try {
+        switch (kind) {
+        case Kind::Jpeg: return DecodeJpeg(viewOf(bytes), fitInto);
+        case Kind::Png: return DecodePng(viewOf(bytes));
+        case Kind::Bmp: return decodeWithQt(bytes, "bmp");
+        case Kind::Ico: return decodeWithQt(bytes, "ico");
+        }
+    } catch (const Failure& failure) {
+        failOnFile(ansiPath, failure);
+    }
+    return {};
+}
+
+QImage LoadPng(const std::string& ansiPath) {
+    const QByteArray bytes = readWholeFile(ansiPath);
+    try {
+        return DecodePng(viewOf(bytes));
+    } catch (const Failure& failure) {
+        failOnFile(ansiPath, failure);
+    }
+}
+
+}  // namespace platform

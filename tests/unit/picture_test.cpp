@@ -1,0 +1,362 @@
+#include "platform/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/ansi.h"
+#include "platform/failure.h"
+
+namespace {
+
+using platform::DecodeJpeg;
+using platform::DecodePng;
+using platform::Failure;
+using platform::LoadPictureByExtension;
+using platform::LoadPng;
+
+std::string encode(const QImage& image, const char* format, int quality = 90) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
+    return bytes.toStdString();
+}
+
+// Left half red, right half blue: easy to check after a lossy round trip.
+QImage twoColours(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height, QColor(255, 0, 0));
+    painter.fillRect(width / 2, 0, width - width / 2, height, QColor(0, 0, 255));
+    return image;
+}
+
+std::string jpegOf(int width, int height) { return encode(twoColours(width, height), "JPG"); }
+
+void expectNear(QColor got, QColor want, int tolerance = 12) {
+    EXPECT_NEAR(got.red(), want.red(), tolerance);
+    EXPECT_NEAR(got.green(), want.green(), tolerance);
+    EXPECT_NEAR(got.blue(), want.blue(), tolerance);
+}
+
+// Rewrites the frame size of a baseline JPEG.
+std::string withJpegSize(std::string jpeg, uint16_t width, uint16_t height) {
+    const size_t sof = jpeg.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+uint32_t crc32(const char* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= uint8_t(data[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
+}
+
+// Rewrites the size in a PNG's header chunk, with a correct checksum.
+std::string withPngSize(std::string png, uint32_t width, uint32_t height) {
+    const size_t ihdr = png.find("IHDR");
+    EXPECT_EQ(ihdr, 12u);
+    putBigEndian(png, ihdr + 4, width);
+    putBigEndian(png, ihdr + 8, height);
+    putBigEndian(png, ihdr + 17, crc32(png.data() + ihdr, 17));
+    return png;
+}
+
+std::string ansiOf(const QString& path) { return platform::toAnsi(path); }
+
+void writeFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+TEST(DecodeJpeg, DecodesColoursIntoRgb32) {
+    const QImage image = DecodeJpeg(jpegOf(64, 32));
+    ASSERT_EQ(image.size(), QSize(64, 32));
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    expectNear(image.pixelColor(8, 16), QColor(255, 0, 0));
+    expectNear(image.pixelColor(56, 16), QColor(0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(56, 16)), 255);
+}
+
+TEST(DecodeJpeg, GreyscaleBecomesEqualChannels) {
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(QColor(90, 90, 90));
+    const QImage image = DecodeJpeg(encode(grey, "JPG"));
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    expectNear(image.pixelColor(8, 8), QColor(90, 90, 90), 3);
+}
+
+// Made with ImageMagick: 16 x 8, left half red, right half blue, Adobe CMYK.
+TEST(DecodeJpeg, CmykBecomesRgb) {
+    QFile file(SCOREBOARD_FIXTURES "/pictures/cmyk.jpg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QImage image = DecodeJpeg(file.readAll().toStdString());
+    ASSERT_EQ(image.size(), QSize(16, 8));
+    expectNear(image.pixelColor(2, 4), QColor(255, 0, 0), 40);
+    expectNear(image.pixelColor(13, 4), QColor(0, 0, 255), 40);
+}
+
+TEST(DecodeJpeg, DctScaleIsTheLargestThatStillCovers) {
+    const std::string jpeg = jpegOf(2563, 3142);
+    const struct {
+        QSize fitInto;
+        QSize expected;
+    } cases[] = {
+        {{}, {2563, 3142}},
+        {{1920, 1080}, {2563, 3142}},  // half width 1282 is narrower than the screen
+        {{1280, 720}, {1282, 1571}},
+        {{1282, 1571}, {1282, 1571}},
+        {{1283, 100}, {2563, 3142}},
+        {{100, 1572}, {2563, 3142}},
+        {{640, 360}, {641, 786}},
+        {{641, 786}, {641, 786}},
+        {{642, 10}, {1282, 1571}},
+        {{320, 300}, {321, 393}},
+        {{1, 1}, {321, 393}},
+        {{4000, 4000}, {2563, 3142}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeJpeg(jpeg, c.fitInto).size(), c.expected)
+            << c.fitInto.width() << "x" << c.fitInto.height();
+    }
+}
+
+TEST(DecodeJpeg, DamagedDataFails) {
+    const std::string good = jpegOf(64, 32);
+    const std::string big = jpegOf(256, 256);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 200)},
+        {"half", good.substr(0, good.size() / 2)},
+        {"cut in the picture data", big.substr(0, big.size() * 3 / 5)},
+        {"no end marker", good.substr(0, good.size() - 2)},
+        {"not a JPEG", "GIF89a this is not a JPEG at all"},
+        {"a PNG", encode(twoColours(8, 8), "PNG")},
+        {"garbage after the start marker", std::string("\xFF\xD8\xFF\x01garbage", 11)},
+        {"zero width", withJpegSize(good, 0, 32)},
+    };
+    for (const auto& c : cases) EXPECT_THROW(DecodeJpeg(c.bytes), Failure) << c.what;
+}
+
+TEST(DecodeJpeg, HugeClaimedSizeIsRefusedBeforeDecoding) {
+    const std::string small = jpegOf(16, 16);
+    const struct {
+        uint16_t width, height;
+    } cases[] = {{60000, 60000}, {30001, 16}, {16, 30001}, {20000, 20000}};
+    for (const auto& c : cases) {
+        try {
+            DecodeJpeg(withJpegSize(small, c.width, c.height));
+            ADD_FAILURE() << c.width << "x" << c.height << " decoded";
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.message().find("too large"), std::string::npos) << failure.message();
+        }
+    }
+}
+
+TEST(DecodeJpeg, LongestAllowedSideDecodes) {
+    EXPECT_EQ(DecodeJpeg(jpegOf(30000, 8)).size(), QSize(30000, 8));
+}
+
+TEST(DecodePng, KeepsAlphaPremultiplied) {
+    QImage source(4, 2, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    source.setPixelColor(1, 0, QColor(255, 0, 0, 128));
+    source.setPixelColor(2, 1, QColor(0, 255, 0, 255));
+    const QImage image = DecodePng(encode(source, "PNG"));
+    ASSERT_EQ(image.size(), QSize(4, 2));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(1, 0).alpha(), 128);
+    EXPECT_NEAR(image.pixelColor(1, 0).red(), 255, 2);
+    EXPECT_EQ(image.pixelColor(2, 1), QColor(0, 255, 0, 255));
+}
+
+TEST(DecodePng, PaletteAndGreyscaleDecode) {
+    QImage palette = twoColours(8, 4).convertToFormat(QImage::Format_Indexed8);
+    QImage grey(8, 4, QImage::Format_Grayscale16);
+    grey.fill(QColor(200, 200, 200));
+    const QImage fromPalette = DecodePng(encode(palette, "PNG"));
+    EXPECT_EQ(fromPalette.pixelColor(1, 1), QColor(255, 0, 0));
+    EXPECT_EQ(fromPalette.pixelColor(6, 1), QColor(0, 0, 255));
+    expectNear(DecodePng(encode(grey, "PNG")).pixelColor(3, 3), QColor(200, 200, 200), 1);
+}
+
+TEST(DecodePng, DamagedOrForeignDataFails) {
+    const std::string good = encode(twoColours(64, 64), "PNG");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"a JPEG", jpegOf(16, 16)},
+        {"signature only", good.substr(0, 8)},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"zero height", withPngSize(good, 64, 0)},
+    };
+    for (const auto& c : cases) EXPECT_THROW(DecodePng(c.bytes), Failure) << c.what;
+    // Unlike a JPEG's end marker, the end chunk comes after all picture data.
+    EXPECT_EQ(DecodePng(good.substr(0, good.size() - 12)).size(), QSize(64, 64));
+}
+
+TEST(DecodePng, HugeClaimedSizeIsRefusedBeforeDecoding) {
+    const std::string small = encode(twoColours(8, 8), "PNG");
+    const struct {
+        uint32_t width, height;
+    } cases[] = {{60000, 60000}, {30001, 8}, {8, 30001}, {20000, 20000}, {1000000, 1000000}};
+    for (const auto& c : cases) {
+        try {
+            DecodePng(withPngSize(small, c.width, c.height));
+            ADD_FAILURE() << c.width << "x" << c.height << " decoded";
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.message().find("too large"), std::string::npos) << failure.message();
+        }
+    }
+}
+
+class PictureFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        jpeg_ = jpegOf(40, 20);
+        png_ = encode(twoColours(30, 10), "PNG");
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+    std::string jpeg_, png_;
+};
+
+TEST_F(PictureFiles, ExtensionChoosesTheDecoder) {
+    QImage bmpSource = twoColours(12, 6);
+    QImage icoSource = twoColours(16, 16);
+    const struct {
+        const char* name;
+        std::string bytes;
+        QSize expected;  // invalid: the load fails
+    } cases[] = {
+        {"a.jpg", jpeg_, {40, 20}},
+        {"b.JPG", jpeg_, {40, 20}},
+        {"c.Jpeg", jpeg_, {40, 20}},
+        {"d.jpeg", jpeg_, {40, 20}},
+        {"e.PNG", png_, {30, 10}},
+        {"f.bmp", encode(bmpSource, "BMP"), {12, 6}},
+        {"g.ICO", encode(icoSource, "ICO"), {16, 16}},
+        {"two.dots.jpg", jpeg_, {40, 20}},
+        {"h.gif", jpeg_, {}},
+        {"noextension", jpeg_, {}},
+        {"i.emf", jpeg_, {}},
+        {"j.wmf", jpeg_, {}},
+        {"k.jpg.txt", jpeg_, {}},
+        {"l.", jpeg_, {}},
+        {"png-named.jpg", png_, {}},   // the extension decides, not the content
+        {"jpeg-named.png", jpeg_, {}},
+        {"jpeg-named.bmp", jpeg_, {}},
+        {"png-named.ico", png_, {}},
+    };
+    for (const auto& c : cases) {
+        writeFile(path(c.name), c.bytes);
+        const std::string ansiPath = ansiOf(path(c.name));
+        if (c.expected.isValid()) {
+            EXPECT_EQ(LoadPictureByExtension(ansiPath).size(), c.expected) << c.name;
+            continue;
+        }
+        try {
+            LoadPictureByExtension(ansiPath);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.message().find(ansiPath), std::string::npos) << failure.message();
+        }
+    }
+}
+
+TEST_F(PictureFiles, MissingFileAndFolderFailNamingThePath) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.jpg"));
+    for (const QString& name : {QStringLiteral("missing.jpg"), QStringLiteral("folder.jpg")}) {
+        const std::string ansiPath = ansiOf(path(name));
+        for (auto load : {+[](const std::string& p) { LoadPictureByExtension(p); },
+                          +[](const std::string& p) { LoadPng(p); }}) {
+            try {
+                load(ansiPath);
+                ADD_FAILURE() << name.toStdString() << " loaded";
+            } catch (const Failure& failure) {
+                EXPECT_NE(failure.message().find("Cannot open file \"" + ansiPath + "\""),
+                          std::string::npos)
+                    << failure.message();
+            }
+        }
+    }
+}
+
+TEST_F(PictureFiles, ChineseNameIsConvertedFromAnsi) {
+    writeFile(path(QStringLiteral("背景.jpg")), jpeg_);
+    const std::string ansiPath = ansiOf(path(QStringLiteral("背景.jpg")));
+    ASSERT_NE(ansiPath, path(QStringLiteral("背景.jpg")).toStdString());  // cp936, not UTF-8
+    EXPECT_EQ(LoadPictureByExtension(ansiPath).size(), QSize(40, 20));
+}
+
+TEST_F(PictureFiles, RelativePathCountsFromTheCurrentFolder) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    writeFile(path("sub/r.jpg"), jpeg_);
+    writeFile(path("sub/t.png"), png_);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    QSize jpegSize, pngSize;
+    bool outsideFails = false;
+    try {
+        jpegSize = LoadPictureByExtension("sub/r.jpg").size();
+        pngSize = LoadPng("sub/t.png").size();
+        QDir::setCurrent(path("sub"));
+        LoadPictureByExtension("sub/r.jpg");
+    } catch (const Failure&) {
+        outsideFails = true;
+    }
+    QDir::setCurrent(before);
+    EXPECT_EQ(jpegSize, QSize(40, 20));
+    EXPECT_EQ(pngSize, QSize(30, 10));
+    EXPECT_TRUE(outsideFails);
+}
+
+TEST_F(PictureFiles, FitIntoReachesTheJpegDecoder) {
+    writeFile(path("big.jpg"), jpegOf(800, 600));
+    EXPECT_EQ(LoadPictureByExtension(ansiOf(path("big.jpg")), QSize(200, 150)).size(),
+              QSize(200, 150));
+    EXPECT_EQ(LoadPictureByExtension(ansiOf(path("big.jpg")), QSize(201, 150)).size(),
+              QSize(400, 300));
+}
+
+TEST_F(PictureFiles, LoadPngIgnoresTheName) {
+    writeFile(path("tile.jpg"), png_);
+    writeFile(path("real.jpg"), jpeg_);
+    EXPECT_EQ(LoadPng(ansiOf(path("tile.jpg"))).size(), QSize(30, 10));
+    try {
+        LoadPng(ansiOf(path("real.jpg")));
+        ADD_FAILURE() << "a JPEG decoded as PNG";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.message().find(ansiOf(path("real.jpg"))), std::string::npos);
+    }
+}
+
+}  // namespace
