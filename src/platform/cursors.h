@@ -1,5 +1,6 @@
 #pragma once
-// The two pointer shapes of the board, 32 x 32 with alpha, hot spot at column 15, row 16.
+// The two pointer shapes of the board, 32 x 32 with alpha, hot spot at column 15, row 16,
+// drawn in code. The cursor test writes them as PNG files for looking at.
 #include <QCursor>
 #include <QImage>
 
@@ -10,7 +11,8 @@ QImage MinusCursorImage();  // a red minus sign
 
 // Registers PlusCursor as screen cursor 1 and MinusCursor as screen cursor 2.
 void RegisterScreenCursors();
-// Screen cursor 1 or 2; any other number gives the ordinary arrow.
+// Screen cursor 1 or 2 once registered; any other number, or any before registering, gives
+// the ordinary arrow.
 QCursor ScreenCursor(int number);
 
 }  // namespace platform
