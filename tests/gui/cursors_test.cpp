@@ -52,7 +52,8 @@ void expectSpot(const QImage& image, const Spot& spot) {
 void expectClearOutside(const QImage& image, QRect box) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            if (!box.contains(x, y)) EXPECT_EQ(image.pixelColor(x, y).alpha(), 0) << x << "," << y;
+            if (box.contains(x, y)) continue;
+            EXPECT_EQ(image.pixelColor(x, y).alpha(), 0) << x << "," << y;
         }
 }
 
