@@ -1,6 +1,6 @@
 #include "settings/inifile.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace settings {
 
@@ -40,21 +40,15 @@ struct Line {
     bool hasBreak() const { return next > end; }
 };
 
-// CR LF, a lone LF and a lone CR each end a line; a last line without a break counts.
-std::vector<Line> splitLines(std::string_view text) {
-    std::vector<Line> lines;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = begin;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-        size_t next = end;
-        if (next < text.size()) {
-            next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-        }
-        lines.push_back({begin, end, next});
-        begin = next;
-    }
-    return lines;
+// The line that starts at `begin`: CR LF, a lone LF and a lone CR each end a line, and a
+// last line without a break counts.
+Line lineAt(std::string_view text, size_t begin) {
+    size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    size_t next = end;
+    if (next < text.size())
+        next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+    return {begin, end, next};
 }
 
 enum class Kind { Blank, Header, Key, Other };
@@ -79,30 +73,26 @@ Parsed parseLine(std::string_view content) {
 
 // Where a section and a key sit in a text.
 struct Location {
-    std::vector<Line> lines;
-    std::optional<size_t> header;     // the section's header line
-    std::optional<size_t> key;        // the key's line in it
-    size_t lastNonBlank = 0;          // the section's last non-blank line (the header at least)
+    std::optional<Line> header;  // the section's header line
+    std::optional<Line> key;     // the key's line in it
+    Line lastNonBlank{};         // the section's last non-blank line (the header at least)
     std::string_view value;
 };
 
 Location locate(std::string_view text, std::string_view section, std::string_view key) {
     Location at;
-    at.lines = splitLines(text);
-    for (size_t i = 0; i < at.lines.size(); ++i) {
-        const Line& line = at.lines[i];
+    for (size_t pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.next;
         const Parsed p = parseLine(text.substr(line.begin, line.end - line.begin));
         if (!at.header) {
-            if (p.kind == Kind::Header && sameName(p.name, section)) {
-                at.header = i;
-                at.lastNonBlank = i;
-            }
+            if (p.kind == Kind::Header && sameName(p.name, section)) at.header = at.lastNonBlank = line;
             continue;
         }
         if (p.kind == Kind::Header) break;
-        if (p.kind != Kind::Blank) at.lastNonBlank = i;
+        if (p.kind != Kind::Blank) at.lastNonBlank = line;
         if (p.kind == Kind::Key && sameName(p.name, key)) {
-            at.key = i;
+            at.key = line;
             at.value = p.value;
             break;
         }
@@ -141,13 +131,13 @@ std::string IniSet(std::string_view text, std::string_view section, std::string_
         return out;
     }
     if (at.key) {
-        const Line& line = at.lines[*at.key];
+        const Line& line = *at.key;
         out.append(text.substr(0, line.begin));
         out += keyLine;
         out.append(text.substr(line.next));
         return out;
     }
-    const Line& after = at.lines[at.lastNonBlank];
+    const Line& after = at.lastNonBlank;
     out.append(text.substr(0, after.next));
     if (!after.hasBreak()) out += "\r\n";
     out += keyLine;
@@ -157,10 +147,11 @@ std::string IniSet(std::string_view text, std::string_view section, std::string_
 
 std::array<std::string, 10> ParseTeamNames(std::string_view bytes) {
     std::array<std::string, 10> names;
-    const std::vector<Line> lines = splitLines(bytes);
-    for (size_t i = 0; i < names.size() && i < lines.size(); ++i) {
-        const Line& line = lines[i];
+    size_t pos = 0;
+    for (size_t i = 0; i < names.size() && pos < bytes.size(); ++i) {
+        const Line line = lineAt(bytes, pos);
         names[i] = std::string(bytes.substr(line.begin, std::min(line.end - line.begin, kMaxNameBytes)));
+        pos = line.next;
     }
     return names;
 }

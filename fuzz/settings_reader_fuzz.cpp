@@ -1,0 +1,82 @@
+// The settings reader and writer on arbitrary file contents: reading never fails, values
+// stay within 2047 bytes, and writing one key changes that key only.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "platform/ansi.h"
+#include "settings/inifile.h"
+#include "settings/keys.h"
+#include "settings/settings.h"
+
+namespace {
+
+const char* const kValues[] = {"", "1", "\xCA\xC7", "a b", "\"x", "x=y", "[canshu]", ";"};
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    static const bool made = QDir(dir.path()).mkdir("opt") &&
+                             (settings::SetProgramFolder(platform::toAnsi(dir.path())), true);
+    (void)made;
+    return dir;
+}
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// The file round trip costs a disk flush; one input in 32, chosen by its bytes, takes it.
+bool throughFiles(const uint8_t* data, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash % 32 == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const auto& keys = settings::kSaveOrder;
+    const auto& key = keys[data[0] % keys.size()];
+    const std::string value = kValues[(data[0] / keys.size()) % std::size(kValues)];
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    const std::string after = settings::IniSet(text, settings::kSection, key.name, value);
+    check(settings::IniLookup(after, settings::kSection, key.name) == value);
+    check(settings::IniSet(after, settings::kSection, key.name, value) == after);
+    // A few other keys, picked by the input, keep what they read.
+    for (size_t i = 1; i < 4 && i < size; ++i) {
+        const auto& other = keys[data[i] % keys.size()];
+        const auto before = settings::IniLookup(text, settings::kSection, other.name);
+        check(!before || before->size() <= settings::kMaxValueBytes);
+        if (other.name != key.name)
+            check(before == settings::IniLookup(after, settings::kSection, other.name));
+    }
+    // Every byte outside the one changed line is kept: what differs holds at most the end
+    // of that line's break.
+    size_t head = 0, tail = 0;
+    while (head < text.size() && head < after.size() && text[head] == after[head]) ++head;
+    while (tail < text.size() - head && tail < after.size() - head &&
+           text[text.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::string_view removed = std::string_view(text).substr(head, text.size() - head - tail);
+    const size_t brk = removed.find_first_of("\r\n");
+    check(brk == std::string_view::npos || removed.substr(brk) == "\r" || removed.substr(brk) == "\n" ||
+          removed.substr(brk) == "\r\n");
+
+    if (!throughFiles(data, size)) return 0;
+    // The same through the file.
+    QFile file(folder().path() + "/opt/opt.ini");
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+    const auto read = settings::ReadSetting(key.name);
+    check(read == settings::IniLookup(text, settings::kSection, key.name).value_or(std::string(key.name)));
+    settings::WriteSetting(key.name, value);
+    check(settings::ReadSetting(key.name) == value);
+    check(file.open(QIODevice::ReadOnly));
+    check(file.readAll() == QByteArray(after.data(), qsizetype(after.size())));
+    return 0;
+}

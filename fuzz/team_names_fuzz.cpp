@@ -1,0 +1,77 @@
+// The team-name reader against a plain reading of its rule, and saving then loading.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/ansi.h"
+#include "settings/inifile.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Every lone CR and lone LF made CR LF, then split at CR LF; a last piece without a break
+// counts, an empty one after the last break does not.
+settings::TeamNames reference(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) text += "\r\n";
+        else if (c == '\n' && (i == 0 || bytes[i - 1] != '\r')) text += "\r\n";
+        else text += c;
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    settings::TeamNames names;
+    for (size_t i = 0; i < 10 && i < lines.size(); ++i) names[i] = lines[i].substr(0, 4096);
+    return names;
+}
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    static const bool made = QDir(dir.path()).mkdir("opt") &&
+                             (settings::SetProgramFolder(platform::toAnsi(dir.path())), true);
+    (void)made;
+    return dir;
+}
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// The file round trip costs a disk flush; one input in 32, chosen by its bytes, takes it.
+bool throughFiles(const uint8_t* data, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash % 32 == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const settings::TeamNames names = settings::ParseTeamNames(bytes);
+    check(names == reference(bytes));
+    check(settings::ParseTeamNames(settings::FormatTeamNames(names)) == names);
+
+    if (!throughFiles(data, size)) return 0;
+    QFile file(folder().path() + "/opt/dm.txt");
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), qint64(bytes.size()));
+    file.close();
+    check(settings::LoadTeamNames() == names);
+    settings::SaveTeamNames(names);
+    check(settings::LoadTeamNames() == names);
+    return 0;
+}
