@@ -1,10 +1,436 @@
 #include "board/form1.h"
 
-#include <QCloseEvent>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
-// Placeholder until the board lands: an empty window with the board's caption.
+#include "board/placement.h"
+#include "platform/aalabel.h"
+#include "platform/ansi.h"
+#include "platform/cursors.h"
+#include "platform/errorbox.h"
+#include "platform/failure.h"
+#include "platform/picture.h"
+#include "platform/picturebox.h"
+#include "platform/strtoint.h"
+#include "settings/settings.h"
+
+using platform::AALabel;
+using platform::PictureBox;
+using settings::ReadSetting;
+using settings::ReadSettingInt;
+
+namespace {
+
+// The design is stored scrolled down by this much; the window starts unscrolled, so every
+// control shows this much lower than its stored top until start-up places it afresh.
+constexpr int kStoredScroll = 17;
+
+constexpr int kLabelHeight = 46;
+constexpr int kDesignedPoints = 30;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kScoreRed = 3937500;  // 0x3C14DC
+constexpr int32_t kCream = 0xF0FBFF;
+
+struct Place {
+    int left, top, width;
+};
+// Stored places of the tiles and of the name and score labels of slots 1 to 10.
+constexpr Place kTilePlaces[10] = {{64, 106, 192},  {282, 106, 192}, {500, 106, 192}, {718, 106, 192},
+                                   {936, 106, 192}, {64, 391, 192},  {282, 391, 192}, {500, 391, 192},
+                                   {726, 394, 192}, {937, 391, 192}};
+constexpr int kTileHeight = 262;
+constexpr Place kNamePlaces[10] = {{72, 119, 155},  {336, 119, 98},  {536, 111, 184}, {760, 144, 184},
+                                   {976, 144, 184}, {128, 408, 184}, {344, 424, 184}, {544, 400, 184},
+                                   {768, 400, 184}, {1104, 408, 184}};
+constexpr Place kScorePlaces[10] = {{24, 224, 45},  {264, 232, 45}, {488, 288, 45}, {688, 240, 45},
+                                    {904, 224, 45}, {32, 496, 45},  {272, 496, 45}, {480, 520, 45},
+                                    {688, 488, 45}, {920, 464, 67}};
+constexpr Place kTitlePlace = {448, 16, 256};
+
+// Back to front: 0 is Image0, 1..10 the tiles, 100 + n is CnAALabel n.
+constexpr int kStacking[] = {0,   10,  110, 3,   2,   1,   102, 103, 4,   5,   6,   7,   8,   9,   101,
+                             104, 105, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                             120, 121};
+
+const std::string& designedFace() {
+    static const std::string face = platform::toAnsi(QStringLiteral("方正大黑_GBK"));
+    return face;
+}
+
+QSize screenPixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return screen->size() * screen->devicePixelRatio();
+}
+
+std::shared_ptr<const platform::Picture> designedBackground() {
+    return std::make_shared<platform::Picture>([] {
+        QFile file(QStringLiteral(":/designed_background.jpg"));
+        if (!file.open(QIODevice::ReadOnly)) return QImage();
+        const QByteArray bytes = file.readAll();
+        try {
+            return platform::DecodeJpeg(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                        screenPixels());
+        } catch (const std::exception&) {
+            return QImage();
+        }
+    });
+}
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
+    buildDesign();
+    setupPopupMenu();
+    FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::buildDesign() {
+    setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
+    // Restored bounds; the frame is taken off the size once the window knows its frame.
+    move(373, 124);
+    resize(1320, 680);
+    setWindowState(Qt::WindowMaximized);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setBackgroundRole(QPalette::Button);
+    canvas_ = new QWidget;
+    scroll_->setWidget(canvas_);
+    canvas_->setAutoFillBackground(false);
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitBackground(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitBackground(); });
+
+    Image[0] = new PictureBox(canvas_);
+    Image[0]->setPicture(designedBackground());
+    for (int slot = 1; slot <= 10; ++slot) {
+        PictureBox* tile = new PictureBox(canvas_);
+        const Place& p = kTilePlaces[slot - 1];
+        tile->setGeometry(p.left, p.top + kStoredScroll, p.width, kTileHeight);
+        tile->onMouseDown = [this, slot](Qt::MouseButton button, QPoint at) {
+            if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton)
+                ImageMouseDown(slot, button, at.x());
+        };
+        tile->onMouseMove = [this, slot](QPoint at) { ImageMouseMove(slot, at.x()); };
+        Image[slot] = tile;
+    }
+    Image[1]->setCursor(Qt::ArrowCursor);
+
+    auto makeLabel = [this](int number, const Place& p, int32_t colour, Qt::Alignment align,
+                            const char* placeholder) {
+        AALabel* label = new AALabel(canvas_);
+        label->setFontFace(designedFace());
+        label->setFontSize(kDesignedPoints);
+        label->setFontColor(colour);
+        label->setTextAlignment(align | Qt::AlignVCenter);
+        label->setText(placeholder);
+        label->setGeometry(p.left, p.top + kStoredScroll, p.width, kLabelHeight);
+        label->onSizeTaken = [this](AALabel*) { labelResized(); };
+        CnAALabel[number] = label;
+    };
+    for (int slot = 1; slot <= 10; ++slot) {
+        const int width = kNamePlaces[slot - 1].width;
+        makeLabel(slot, kNamePlaces[slot - 1], kWhite, Qt::AlignHCenter,
+                  width == 98 ? "XX\xB6\xD3" : width == 155 ? "XXXX\xB6\xD3" : "XXXXX\xB6\xD3");
+        makeLabel(10 + slot, kScorePlaces[slot - 1], kScoreRed, Qt::AlignLeft,
+                  slot == 10 ? "100" : "10");
+    }
+    makeLabel(21, kTitlePlace, kCream, Qt::AlignLeft, "CnAALabel21");
+
+    for (int id : kStacking) (id < 100 ? static_cast<QWidget*>(Image[id]) : CnAALabel[id - 100])->raise();
+    for (int i = 1; i <= 10; ++i) Image[i]->installEventFilter(this);
+    for (int i = 1; i <= 21; ++i) CnAALabel[i]->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    updateScrollRange();
+}
+
+void TForm1::FormCreate() {
+    // 1. The settings file is opened by each read.
+    // 2.
+    for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
+    // 3. Group A.
+    platform::guarded([&] {
+        AddSoundFile = ReadSetting("jiafenyinxiao");
+        SubtractSoundFile = ReadSetting("jianfenyinxiao");
+        SoundSwitch = ReadSetting("kaiqiyinxiao");
+    });
+    // Sounds are decoded now, so that a press touches no file.
+    if (SoundSwitch == "1") {
+        addSound_ = platform::Sound::load(AddSoundFile);
+        subtractSound_ = platform::Sound::load(SubtractSoundFile);
+    }
+    // 4.
+    platform::RegisterScreenCursors();
+    // 5. Widgets are double-buffered and the labels transparent by construction.
+    // 6. Group B.
+    platform::guarded([&] {
+        const settings::TeamNames names = settings::LoadTeamNames();
+        Memo1.assign(names.begin(), names.end());
+    });
+    const QSize screen = screenPixels();
+    // 7. Group C, with an unguarded fallback.
+    if (!platform::guarded([&] {
+            Image[0]->setPicture(std::make_shared<platform::Picture>(
+                platform::LoadPictureByExtension(ReadSetting("beijing_pic"), screen)));
+        })) {
+        const bool loaded = platform::unguarded([&] {
+            Image[0]->setPicture(std::make_shared<platform::Picture>(platform::LoadPictureByExtension(
+                settings::ProgramFolder() + platform::toAnsi(QStringLiteral("pic/背景.jpg")), screen)));
+        });
+        if (!loaded) return;
+    }
+    Image[0]->setAttribute(Qt::WA_OpaquePaintEvent, !Image[0]->picture()->hasAlpha());
+    // 8. Group D: one decoded picture shared by the ten tiles.
+    std::shared_ptr<const platform::Picture> tilePicture;
+    if (!platform::guarded([&] {
+            tilePicture = std::make_shared<platform::Picture>(platform::LoadPng(ReadSetting("cansaiduibeijing_pic")));
+        })) {
+        const bool loaded = platform::unguarded([&] {
+            tilePicture = std::make_shared<platform::Picture>(
+                platform::LoadPng(settings::ProgramFolder() + "pic/01.png"));
+        });
+        if (!loaded) return;
+    }
+    for (int slot = 1; slot <= 10; ++slot) {
+        Image[slot]->setPicture(tilePicture);
+        Image[slot]->setAttribute(Qt::WA_OpaquePaintEvent, !tilePicture->hasAlpha());
+    }
+    // 9. Hide the empty slots.
+    for (int slot = 1; slot <= 10; ++slot) {
+        const std::string line = size_t(slot - 1) < Memo1.size() ? Memo1[slot - 1] : std::string();
+        if (settings::IsBlankName(line)) {
+            TeamTile(slot)->hide();
+            NameLabel(slot)->hide();
+            ScoreLabel(slot)->hide();
+        }
+    }
+    // 10. Group E.
+    platform::guarded([&] {
+        ScoreStep = ReadSettingInt("jiajianfenzhi");
+        InitialScore = ReadSettingInt("chushifenzhi");
+        const std::string score = platform::IntToStr(InitialScore);
+        for (int slot = 1; slot <= 10; ++slot) ScoreLabel(slot)->setText(score);
+
+        AALabel* title = CnAALabel[21];
+        title->setText(ReadSetting("zhubiaoti_caption"));
+        title->setFontColor(ReadSettingInt("zhubiaoti_fontcolor"));
+        title->setFontSize(ReadSettingInt("zhubiaoti_fontsize"));
+        title->setFontFace(ReadSetting("zhubiaoti_fontname"));
+        title->move(title->x(), ReadSettingInt("zhubiaoti_top"));
+        PlaceTitle();
+
+        PlaceGrid();
+
+        for (int slot = 1; slot <= 10; ++slot)
+            NameLabel(slot)->setText(size_t(slot - 1) < Memo1.size() ? Memo1[slot - 1] : std::string());
+        PlaceNameRows();
+
+        // Fonts: each value is set on the first label of the family and copied to the rest.
+        auto fonts = [](const std::array<AALabel*, 22>& labels, int first, const char* sizeKey,
+                        const char* colourKey, const char* faceKey) {
+            labels[first]->setFontSize(ReadSettingInt(sizeKey));
+            for (int i = first + 1; i < first + 10; ++i) labels[i]->setFontSize(labels[first]->fontSize());
+            labels[first]->setFontColor(ReadSettingInt(colourKey));
+            for (int i = first + 1; i < first + 10; ++i) labels[i]->setFontColor(labels[first]->fontColor());
+            labels[first]->setFontFace(ReadSetting(faceKey));
+            for (int i = first + 1; i < first + 10; ++i) labels[i]->setFontFace(labels[first]->fontFace());
+        };
+        fonts(CnAALabel, 1, "duiming_fontsize", "duiming_fontcolor", "duiming_fontname");
+        fonts(CnAALabel, 11, "fenzhi_fontsize", "fenzhi_fontcolor", "fenzhi_fontname");
+
+        requestRecentre();
+    });
+}
+
+void TForm1::PlaceGrid() {
+    PictureBox* first = Image[1];
+    first->resize(first->width(), ReadSettingInt("Pic_height"));
+    first->resize(ReadSettingInt("Pic_width"), first->height());
+    first->move(first->x(), ReadSettingInt("Pic1_top"));
+    first->move(ReadSettingInt("Pic1_left"), first->y());
+    for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(Image[slot]->width(), first->height());
+    for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(first->width(), Image[slot]->height());
+    const int W = first->width(), H = first->height();
+    const int G = ReadSettingInt("Pic1ToPic2_space");
+    const int V = ReadSettingInt("Pic1ToPic6_space");
+    for (int slot = 2; slot <= 10; ++slot) {
+        const board::Point p = board::TilePlace(slot, first->x(), first->y(), W, H, G, V);
+        Image[slot]->move(Image[slot]->x(), p.y);
+    }
+    for (int slot = 2; slot <= 10; ++slot) {
+        const board::Point p = board::TilePlace(slot, first->x(), first->y(), W, H, G, V);
+        Image[slot]->move(p.x, Image[slot]->y());
+    }
+    const int nameHeight = CnAALabel[1]->height();
+    for (int slot = 1; slot <= 10; ++slot) {
+        AALabel* score = ScoreLabel(slot);
+        score->move(score->x(), board::ScoreRowTop(Image[board::RowOf(slot) == 0 ? 1 : 6]->y(), H, nameHeight));
+    }
+}
+
+void TForm1::PlaceNameRows() {
+    for (int slot = 1; slot <= 10; ++slot) {
+        AALabel* name = NameLabel(slot);
+        name->move(name->x(), board::NameRowTop(Image[board::RowOf(slot) == 0 ? 1 : 6]->y()));
+    }
+}
+
+void TForm1::PlaceTitle() {
+    AALabel* title = CnAALabel[21];
+    switch (board::TitleRuleFor(ReadSetting("zhubiaoti_juzhong"))) {
+    case board::TitleRule::AtSetLeft:
+        title->move(ReadSettingInt("zhubiaoti_left"), title->y());
+        break;
+    case board::TitleRule::Centred:
+        title->move(board::CentredTitleLeft(frameGeometry().width(), title->width()), title->y());
+        break;
+    case board::TitleRule::Unchanged:
+        break;
+    }
+}
+
+void TForm1::CentreLabels() {
+    const int W = Image[1]->width();
+    for (int first : {1, 11})
+        for (int slot = 1; slot <= 10; ++slot) {
+            AALabel* label = CnAALabel[first - 1 + slot];
+            label->move(board::CentredLeft(Image[slot]->x(), W, label->width()), label->y());
+        }
+}
+
+void TForm1::FormShow() {
+    if (!platform::unguarded([&] { PlaceTitle(); })) return;
+    requestRecentre();
+}
+
+void TForm1::FormResize() {
+    platform::guarded([&] { CentreLabels(); });
+    platform::unguarded([&] { PlaceTitle(); });
+}
+
+void TForm1::requestRecentre() {
+    if (!Timer1->isActive()) Timer1->start();
+}
+
+void TForm1::Timer1Timer() {
+    // Labels whose text or font changed take their new size when drawn: draw them first.
+    bool undrawn = false;
+    for (int i = 1; i <= 21; ++i) {
+        AALabel* label = CnAALabel[i];
+        if (!label->sizePending() || !label->isVisible()) continue;
+        label->drawNow();
+        undrawn = undrawn || label->sizePending();
+    }
+    const QWindow* window = windowHandle();
+    if (undrawn && !(window && window->isExposed())) {
+        // Not on screen yet: the labels' first draw restarts the pass.
+        waitingForDraw_ = true;
+        Timer1->stop();
+        return;
+    }
+    waitingForDraw_ = false;
+    ++recentrePasses_;
+    // A title left that is not a whole number was reported when the window was shown and is
+    // reported on every resize; here it only leaves the title where it is, and the labels
+    // are centred all the same.
+    platform::guarded([&] { PlaceTitle(); });
+    CentreLabels();
+    Timer1->stop();
+}
+
+void TForm1::labelResized() {
+    if (waitingForDraw_ && !Timer1->isActive()) Timer1->start();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scroll_->setGeometry(rect());
+    updateScrollRange();
+    FormResize();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_ || event->spontaneous()) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || restoredSizeFixed_) return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if ((old & Qt::WindowMaximized) && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // The restored bounds are the window's outer size.
+        restoredSizeFixed_ = true;
+        if (const QWindow* window = windowHandle()) {
+            const QMargins m = window->frameMargins();
+            if (!m.isNull()) resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
+        }
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        scheduleScrollRange();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::scheduleScrollRange() {
+    if (scrollRangePending_) return;
+    scrollRangePending_ = true;
+    QMetaObject::invokeMethod(this, [this] { updateScrollRange(); }, Qt::QueuedConnection);
+}
+
+// Scroll bars appear when a shown tile or label reaches past the client area, as far as
+// the content needs; the background always fills what is visible.
+void TForm1::updateScrollRange() {
+    scrollRangePending_ = false;
+    int right = 0, bottom = 0;
+    for (QWidget* w : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == Image[0] || w->isHidden()) continue;
+        right = std::max(right, w->geometry().right() + 1);
+        bottom = std::max(bottom, w->geometry().bottom() + 1);
+    }
+    const QSize full = scroll_->size();
+    const int barWidth = scroll_->verticalScrollBar()->sizeHint().width();
+    const int barHeight = scroll_->horizontalScrollBar()->sizeHint().height();
+    bool horizontal = right > full.width();
+    bool vertical = bottom > full.height() - (horizontal ? barHeight : 0);
+    if (vertical && !horizontal) horizontal = right > full.width() - barWidth;
+    scroll_->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const QSize view(full.width() - (vertical ? barWidth : 0), full.height() - (horizontal ? barHeight : 0));
+    canvas_->resize(std::max(right, view.width()), std::max(bottom, view.height()));
+    fitBackground();
+}
+
+void TForm1::fitBackground() {
+    const QSize view = scroll_->viewport()->size();
+    Image[0]->setGeometry(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
+                          view.width(), view.height());
+}

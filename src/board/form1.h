@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.h"
+
 class QDialog;
+class QScrollArea;
 class QMenu;
 class QTimer;
 
@@ -65,11 +68,41 @@ public:
 
     // Requests the re-centring pass.
     void requestRecentre();
+    // How many re-centring passes have run.
+    int recentrePassCount() const { return recentrePasses_; }
+    // The widget whose coordinates are the client area's (scrolled by the scroll area).
+    QWidget* clientArea() const { return canvas_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+
+    // Geometry rules.
+    void PlaceTitle();
+    void CentreLabels();
+    void PlaceGrid();
+    void PlaceNameRows();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
     QDialog* settingsDialog_ = nullptr;
+
+    void buildDesign();
+    void labelResized();
+    void scheduleScrollRange();
+    void updateScrollRange();
+    void fitBackground();
+    QScrollArea* scroll_ = nullptr;
+    QWidget* canvas_ = nullptr;
+    platform::Sound addSound_;
+    platform::Sound subtractSound_;
+    int recentrePasses_ = 0;
+    bool waitingForDraw_ = false;
+    bool shown_ = false;
+    bool restoredSizeFixed_ = false;
+    bool scrollRangePending_ = false;
 };

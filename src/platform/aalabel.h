@@ -1,0 +1,65 @@
+#pragma once
+// A label that draws its text smoothed, in its own font, on a transparent background.
+// Its box takes the size of its text (width = advance of the text, height = line height)
+// only when it is next drawn: until then a label whose text or font changed keeps its
+// old width and height.
+//
+// Colours are 0x00BBGGRR (red in the lowest byte). A value outside 0..0xFFFFFF, such as the
+// colour picker's no-colour value 0x1FFFFFFF, is drawn with its low 24 bits, so the text
+// always stays readable (the no-colour value draws white).
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class AALabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit AALabel(QWidget* parent = nullptr);
+
+    // Texts and face names are cp936 bytes.
+    void setText(std::string text);
+    const std::string& text() const { return text_; }
+    void setFontFace(std::string face);
+    const std::string& fontFace() const { return face_; }
+    void setFontSize(int points);
+    int fontSize() const { return points_; }
+    void setFontColor(int32_t colour);
+    int32_t fontColor() const { return colour_; }
+    void setTextAlignment(Qt::Alignment alignment);
+
+    // The font the label draws with: the face, then a face with Chinese glyphs.
+    QFont drawingFont() const;
+    // The size the box takes when next drawn.
+    QSize textSize() const;
+    // Whether the text or font changed since the label was last drawn.
+    bool sizePending() const { return sizePending_; }
+    // Draws the label now when it is shown, so that it takes its new size.
+    void drawNow();
+
+    // Called after a draw in which the label took the size of its changed text.
+    std::function<void(AALabel*)> onSizeTaken;
+
+    static QColor colourOf(int32_t colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool takeTextSize();
+    void changed(bool sizeMayChange);
+
+    std::string text_;
+    std::string face_;
+    int points_ = 30;
+    int32_t colour_ = 0xFFFFFF;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    QFont font_;
+    bool sizePending_ = false;
+};
+
+}  // namespace platform
