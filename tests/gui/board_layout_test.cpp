@@ -1,0 +1,359 @@
+// The board's start-up, grid, rows, centring and title on fixture program folders.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "board/placement.h"
+#include "board_common.h"
+#include "platform/picture.h"
+#include "platform/strtoint.h"
+#include "settings/settings.h"
+
+using boardtest::ansi;
+using boardtest::Board;
+using boardtest::workedSettings;
+
+namespace {
+
+constexpr int kTileLefts[5] = {64, 282, 500, 718, 936};
+
+// The designed places (stored top + 17) of tiles, name labels and score labels.
+constexpr int kDesignedTiles[10][2] = {{64, 123}, {282, 123}, {500, 123}, {718, 123}, {936, 123},
+                                       {64, 408}, {282, 408}, {500, 408}, {726, 411}, {937, 408}};
+constexpr int kDesignedNames[10][3] = {{72, 136, 155}, {336, 136, 98},  {536, 128, 184}, {760, 161, 184},
+                                       {976, 161, 184}, {128, 425, 184}, {344, 441, 184}, {544, 417, 184},
+                                       {768, 417, 184}, {1104, 425, 184}};
+constexpr int kDesignedScores[10][3] = {{24, 241, 45}, {264, 249, 45}, {488, 305, 45}, {688, 257, 45},
+                                        {904, 241, 45}, {32, 513, 45}, {272, 513, 45}, {480, 537, 45},
+                                        {688, 505, 45}, {920, 481, 67}};
+
+void expectCentred(const TForm1& form) {
+    for (int i = 1; i <= 20; ++i) {
+        const int slot = i <= 10 ? i : i - 10;
+        const platform::AALabel* label = form.CnAALabel[i];
+        EXPECT_EQ(label->x(), board::CentredLeft(form.Image[slot]->x(), form.Image[1]->width(), label->width()))
+            << "label " << i;
+    }
+}
+
+void expectDesignedTilesAndLabels(const TForm1& form, bool tileSizes = true) {
+    for (int slot = 1; slot <= 10; ++slot) {
+        const QRect tile = form.Image[slot]->geometry();
+        EXPECT_EQ(tile.topLeft(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1])) << slot;
+        if (tileSizes) EXPECT_EQ(tile.size(), QSize(192, 262)) << slot;
+        EXPECT_EQ(form.NameLabel(slot)->geometry(),
+                  QRect(kDesignedNames[slot - 1][0], kDesignedNames[slot - 1][1], kDesignedNames[slot - 1][2], 46))
+            << slot;
+        EXPECT_EQ(form.ScoreLabel(slot)->geometry(), QRect(kDesignedScores[slot - 1][0], kDesignedScores[slot - 1][1],
+                                                           kDesignedScores[slot - 1][2], 46))
+            << slot;
+    }
+}
+
+void expectDesignedFonts(const TForm1& form, int last) {
+    const std::string face = ansi("方正大黑_GBK");
+    for (int i = 1; i <= last; ++i) {
+        EXPECT_EQ(form.CnAALabel[i]->fontFace(), face) << i;
+        EXPECT_EQ(form.CnAALabel[i]->fontSize(), 30) << i;
+        const int32_t colour = i <= 10 ? 0xFFFFFF : i <= 20 ? 3937500 : 0xF0FBFF;
+        EXPECT_EQ(form.CnAALabel[i]->fontColor(), colour) << i;
+    }
+}
+
+}  // namespace
+
+TEST(BoardLayout, DesignedWindow) {
+    Board board;
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form.Timer1->interval(), 1);
+    EXPECT_TRUE(form.Timer1->isSingleShot());
+    // Stacking, back to front: every name label before its own tile, scores and title in front of all.
+    const QObjectList order = form.clientArea()->children();
+    auto at = [&](const QWidget* w) { return order.indexOf(const_cast<QWidget*>(w)); };
+    EXPECT_EQ(at(form.Image[0]), 0);
+    const int expected[] = {0, 10, 110, 3, 2, 1, 102, 103, 4, 5, 6, 7, 8, 9, 101, 104, 105, 106, 107,
+                            108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121};
+    for (size_t i = 1; i < std::size(expected); ++i) {
+        auto widget = [&](int id) -> QWidget* { return id < 100 ? static_cast<QWidget*>(form.Image[id]) : form.CnAALabel[id - 100]; };
+        EXPECT_LT(at(widget(expected[i - 1])), at(widget(expected[i]))) << expected[i];
+    }
+}
+
+TEST(BoardLayout, WorkedGridExample) {
+    Board board;
+    TForm1 form;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const QRect tile = form.Image[slot]->geometry();
+        EXPECT_EQ(tile, QRect(kTileLefts[(slot - 1) % 5], slot <= 5 ? 106 : 391, 192, 262)) << slot;
+        EXPECT_EQ(form.NameLabel(slot)->y(), slot <= 5 ? 116 : 401) << slot;
+        EXPECT_EQ(form.ScoreLabel(slot)->y(), slot <= 5 ? 214 : 499) << slot;
+        EXPECT_FALSE(form.TeamTile(slot)->isHidden());
+        EXPECT_EQ(form.ScoreLabel(slot)->text(), "0");
+    }
+    EXPECT_EQ(form.NameLabel(1)->text(), ansi("星火队"));
+    EXPECT_EQ(form.CnAALabel[21]->text(), ansi("知识竞赛"));
+    EXPECT_EQ(form.CnAALabel[21]->y(), 16);
+    EXPECT_EQ(form.ScoreStep, 1);
+    EXPECT_TRUE(form.Timer1->isActive());  // start-up asks for the pass
+
+    boardtest::showWhole(form);
+    EXPECT_EQ(form.scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, 0), form.scrollArea()->viewport()->size()));
+    for (int i = 1; i <= 21; ++i) {
+        EXPECT_FALSE(form.CnAALabel[i]->sizePending()) << i;
+        EXPECT_EQ(form.CnAALabel[i]->size(), form.CnAALabel[i]->textSize()) << i;
+    }
+    expectCentred(form);
+    EXPECT_EQ(form.CnAALabel[21]->x(), board::CentredTitleLeft(form.frameGeometry().width(), form.CnAALabel[21]->width()));
+}
+
+TEST(BoardLayout, CentringTruncatesWithWideLabels) {
+    Board board;
+    TForm1 form;
+    boardtest::showWhole(form);
+    // A resize centres at once with the widths the labels have.
+    const int widths[][2] = {{251, 35}, {155, 82}, {45, 137}, {67, 126}};
+    for (const auto& [width, left] : widths) {
+        for (int slot : {1, 6}) form.NameLabel(slot)->resize(width, 46);
+        form.ScoreLabel(5)->resize(width, 46);
+        form.resize(form.width() + 1, form.height());
+        EXPECT_EQ(form.NameLabel(1)->x(), left) << width;
+        EXPECT_EQ(form.NameLabel(6)->x(), left) << width;
+        EXPECT_EQ(form.ScoreLabel(5)->x(), left - 64 + 936) << width;
+    }
+}
+
+TEST(BoardLayout, SmallTileHeightPutsScoresAtTheTileTop) {
+    auto values = workedSettings();
+    values["Pic_height"] = "45";
+    Board board(values);
+    TForm1 form;
+    EXPECT_EQ(form.ScoreLabel(1)->y(), 106);
+    EXPECT_EQ(form.ScoreLabel(6)->y(), 106 + 45 + 23);
+}
+
+TEST(BoardLayout, EmptySlotsAreHiddenInPlace) {
+    Board board(workedSettings(), {"A", "", "C", " \t ", "  E  "});
+    TForm1 form;
+    const bool shown[10] = {true, false, true, false, true, false, false, false, false, false};
+    for (int slot = 1; slot <= 10; ++slot) {
+        for (QWidget* w : {static_cast<QWidget*>(form.TeamTile(slot)), static_cast<QWidget*>(form.NameLabel(slot)),
+                           static_cast<QWidget*>(form.ScoreLabel(slot))})
+            EXPECT_EQ(!w->isHidden(), shown[slot - 1]) << slot;
+        EXPECT_EQ(form.TeamTile(slot)->pos(), QPoint(kTileLefts[(slot - 1) % 5], slot <= 5 ? 106 : 391));
+    }
+    EXPECT_EQ(form.NameLabel(5)->text(), "  E  ");
+    EXPECT_EQ(form.NameLabel(4)->text(), " \t ");
+    boardtest::showWhole(form);
+    EXPECT_TRUE(form.TeamTile(2)->isHidden());
+    expectCentred(form);  // hidden slots are placed too
+}
+
+TEST(BoardLayout, NoTeamFileHidesEverySlot) {
+    Board board;
+    board.folder.remove("opt/dm.txt");
+    TForm1 form;
+    for (int slot = 1; slot <= 10; ++slot) {
+        EXPECT_TRUE(form.TeamTile(slot)->isHidden());
+        EXPECT_EQ(form.NameLabel(slot)->text(), "");
+    }
+    EXPECT_FALSE(form.CnAALabel[21]->isHidden());
+}
+
+TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int32_t step;
+        bool scoresSet, titleSet, gridSet;
+    };
+    const Case cases[] = {
+        {"jiajianfenzhi", "abc", 0, false, false, false},
+        {"chushifenzhi", "12a", 5, false, false, false},
+        {"Pic1ToPic2_space", nullptr, 5, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto values = workedSettings();
+        values["jiajianfenzhi"] = "5";
+        values["Pic_width"] = "200";
+        values["Pic_height"] = "250";
+        values["Pic1_left"] = "30";
+        values[c.key] = c.value;
+        Board board(values);
+        TForm1 form;
+        EXPECT_EQ(form.ScoreStep, c.step);
+        EXPECT_FALSE(form.Timer1->isActive());
+        for (int slot = 1; slot <= 10; ++slot) {
+            EXPECT_EQ(form.ScoreLabel(slot)->text(), c.scoresSet ? "0" : "");
+            EXPECT_EQ(form.NameLabel(slot)->text(), "");
+        }
+        EXPECT_EQ(form.CnAALabel[21]->text(), c.titleSet ? ansi("知识竞赛") : "");
+        EXPECT_EQ(form.CnAALabel[21]->y(), c.titleSet ? 16 : 33);
+        expectDesignedFonts(form, c.titleSet ? 20 : 21);
+        if (c.titleSet) EXPECT_EQ(form.CnAALabel[21]->fontColor(), 15793151);
+        if (c.gridSet) continue;
+        if (c.scoresSet) {
+            // The tiles took the common size, tile 1 its place; the rest stayed where designed.
+            EXPECT_EQ(form.Image[1]->geometry(), QRect(30, 106, 200, 250));
+            for (int slot = 2; slot <= 10; ++slot) {
+                EXPECT_EQ(form.Image[slot]->size(), QSize(200, 250));
+                EXPECT_EQ(form.Image[slot]->pos(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1]));
+            }
+            for (int slot = 1; slot <= 10; ++slot) {
+                EXPECT_EQ(form.NameLabel(slot)->y(), kDesignedNames[slot - 1][1]);
+                EXPECT_EQ(form.ScoreLabel(slot)->y(), kDesignedScores[slot - 1][1]);
+            }
+        } else {
+            expectDesignedTilesAndLabels(form);
+        }
+    }
+}
+
+TEST(BoardLayout, StartingScoresInOtherNumericForms) {
+    const struct { const char* value; const char* text; } cases[] = {{"007", "7"}, {"$10", "16"}, {"-0x10", "-16"}};
+    for (const auto& c : cases) {
+        auto values = workedSettings();
+        values["chushifenzhi"] = c.value;
+        Board board(values);
+        TForm1 form;
+        EXPECT_EQ(form.InitialScore, platform::StrToInt(c.text));
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), c.text) << c.value;
+    }
+}
+
+TEST(BoardLayout, TilePictureFallsBackToTheShippedOne) {
+    auto values = workedSettings();
+    values["cansaiduibeijing_pic"] = "pic/背景.jpg";  // a JPEG is no PNG
+    values["beijing_pic"] = "pic/01.png";             // a PNG background is chosen by its extension
+    Board board(values);
+    TForm1 form;
+    const QImage shipped = platform::LoadPng(board.folder.path().toStdString() + "pic/01.png");
+    ASSERT_TRUE(form.Image[1]->picture());
+    EXPECT_EQ(form.Image[1]->picture()->image(), shipped);
+    for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.Image[slot]->picture(), form.Image[1]->picture());
+    EXPECT_EQ(form.Image[0]->picture()->image().size(), shipped.size());
+}
+
+TEST(BoardLayout, BothBackgroundsFailing) {
+    auto values = workedSettings();
+    values["beijing_pic"] = "pic/nothing.gif";
+    Board board(values);
+    board.folder.remove(QStringLiteral("pic/背景.jpg"));
+    auto box = guitest::answerNextBox(QStringLiteral("确定"));
+    TForm1 form;
+    EXPECT_TRUE(box->seen);
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_EQ(box->title, QStringLiteral("岚朔记分牌"));
+    // The designed gradient stays; nothing later in start-up ran.
+    ASSERT_TRUE(form.Image[0]->picture());
+    EXPECT_FALSE(form.Image[0]->picture()->image().isNull());
+    for (int slot = 1; slot <= 10; ++slot) {
+        EXPECT_FALSE(form.Image[slot]->picture());
+        EXPECT_FALSE(form.TeamTile(slot)->isHidden());
+    }
+    for (int i = 1; i <= 21; ++i) EXPECT_EQ(form.CnAALabel[i]->text(), "");
+    expectDesignedTilesAndLabels(form);
+    EXPECT_FALSE(form.Timer1->isActive());
+    boardtest::showWhole(form);  // FormShow asks for the pass
+    EXPECT_EQ(form.recentrePassCount(), 1);
+}
+
+TEST(BoardLayout, BothTilePicturesFailing) {
+    auto values = workedSettings();
+    values["cansaiduibeijing_pic"] = "nothing.png";
+    Board board(values);
+    board.folder.remove("pic/01.png");
+    auto box = guitest::answerNextBox(QStringLiteral("确定"));
+    TForm1 form;
+    EXPECT_TRUE(box->seen);
+    EXPECT_TRUE(form.Image[0]->picture());
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
+    EXPECT_EQ(form.ScoreStep, 0);
+}
+
+TEST(BoardLayout, TitlePlacement) {
+    struct Case { const char* juzhong; const char* left; int expected; };  // -1: centred
+    const Case cases[] = {{"是", "448", -1}, {"否", "300", 300}, {"否", "-20", -20},
+                          {"1", "300", 448}, {nullptr, "300", 448}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.juzhong ? c.juzhong : "(absent)");
+        auto values = workedSettings();
+        values["zhubiaoti_juzhong"] = c.juzhong;
+        values["zhubiaoti_left"] = c.left;
+        Board board(values);
+        TForm1 form;
+        boardtest::showWhole(form);
+        const platform::AALabel* title = form.CnAALabel[21];
+        const int expected = c.expected != -1 ? c.expected
+                                              : board::CentredTitleLeft(form.frameGeometry().width(), title->width());
+        EXPECT_EQ(title->x(), expected);
+        // A centred title follows the window's width; the others stay.
+        form.resize(form.width() - 100, form.height());
+        const int after = c.expected == -1 ? board::CentredTitleLeft(form.frameGeometry().width(), title->width()) : expected;
+        EXPECT_EQ(title->x(), after);
+    }
+}
+
+TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
+    auto values = workedSettings();
+    values["zhubiaoti_juzhong"] = "否";
+    values["zhubiaoti_left"] = "left";
+    Board board(values);
+    // Every box that comes up is recorded and closed.
+    QStringList boxes;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !box->buttons().isEmpty()) {
+                boxes << box->text();
+                box->buttons().first()->click();
+            }
+    });
+    answerer.start(10);
+    TForm1 form;  // group E ends, silently, at the title's left
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(form.Image[1]->pos(), QPoint(64, 123));
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1400, 820);
+    form.show();
+    guitest::waitFor([&] { return !boxes.isEmpty(); });
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("left"))) << boxes.first().toStdString();
+    // FormShow stopped before asking for the pass; a resize reports again and centres the labels.
+    EXPECT_EQ(form.recentrePassCount(), 0);
+    const qsizetype seen = boxes.size();
+    form.resize(1300, 820);
+    guitest::waitFor([&] { return boxes.size() > seen; });
+    EXPECT_GT(boxes.size(), seen);
+    for (int slot = 1; slot <= 10; ++slot)
+        EXPECT_EQ(form.ScoreLabel(slot)->x(),
+                  board::CentredLeft(form.Image[slot]->x(), 192, form.ScoreLabel(slot)->width()));
+    EXPECT_EQ(form.CnAALabel[21]->x(), 448);
+    answerer.stop();
+}
+
+TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
+    Board board;
+    TForm1 form;
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1300, 600);  // the lower row reaches 653
+    form.show();
+    guitest::waitFor([&] { return form.recentrePassCount() > 0; });
+    QScrollArea* area = form.scrollArea();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 653 - area->viewport()->height());
+    // The background covers what is shown, wherever the view stands.
+    EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size()));
+    form.resize(1400, 820);
+    guitest::waitFor([&] { return !area->verticalScrollBar()->isVisible(); });
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
+}
