@@ -1,12 +1,9 @@
 // The settings reader and writer on arbitrary file contents: reading never fails, values
 // stay within 2047 bytes, and writing one key changes that key only.
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 
-#include "platform/ansi.h"
+#include "fuzz_support.h"
 #include "settings/inifile.h"
 #include "settings/keys.h"
 #include "settings/settings.h"
@@ -14,25 +11,6 @@
 namespace {
 
 const char* const kValues[] = {"", "1", "\xCA\xC7", "a b", "\"x", "x=y", "[canshu]", ";"};
-
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    static const bool made = QDir(dir.path()).mkdir("opt") &&
-                             (settings::SetProgramFolder(platform::toAnsi(dir.path())), true);
-    (void)made;
-    return dir;
-}
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-// The file round trip costs a disk flush; one input in 32, chosen by its bytes, takes it.
-bool throughFiles(const uint8_t* data, size_t size) {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
-    return hash % 32 == 0;
-}
 
 }  // namespace
 
@@ -44,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const std::string after = settings::IniSet(text, settings::kSection, key.name, value);
-    check(settings::IniLookup(after, settings::kSection, key.name) == value);
-    check(settings::IniSet(after, settings::kSection, key.name, value) == after);
+    fuzzsupport::check(settings::IniLookup(after, settings::kSection, key.name) == value);
+    fuzzsupport::check(settings::IniSet(after, settings::kSection, key.name, value) == after);
     // A few other keys, picked by the input, keep what they read.
     for (size_t i = 1; i < 4 && i < size; ++i) {
         const auto& other = keys[data[i] % keys.size()];
         const auto before = settings::IniLookup(text, settings::kSection, other.name);
-        check(!before || before->size() <= settings::kMaxValueBytes);
+        fuzzsupport::check(!before || before->size() <= settings::kMaxValueBytes);
         if (other.name != key.name)
-            check(before == settings::IniLookup(after, settings::kSection, other.name));
+            fuzzsupport::check(before == settings::IniLookup(after, settings::kSection, other.name));
     }
     // Every byte outside the one changed line is kept: what differs holds at most the end
     // of that line's break.
@@ -63,20 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++tail;
     const std::string_view removed = std::string_view(text).substr(head, text.size() - head - tail);
     const size_t brk = removed.find_first_of("\r\n");
-    check(brk == std::string_view::npos || removed.substr(brk) == "\r" || removed.substr(brk) == "\n" ||
+    fuzzsupport::check(brk == std::string_view::npos || removed.substr(brk) == "\r" || removed.substr(brk) == "\n" ||
           removed.substr(brk) == "\r\n");
 
-    if (!throughFiles(data, size)) return 0;
+    if (!fuzzsupport::throughFiles(data, size)) return 0;
     // The same through the file.
-    QFile file(folder().path() + "/opt/opt.ini");
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QFile file(fuzzsupport::programFolder() + "/opt/opt.ini");
+    fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), qint64(text.size()));
     file.close();
     const auto read = settings::ReadSetting(key.name);
-    check(read == settings::IniLookup(text, settings::kSection, key.name).value_or(std::string(key.name)));
+    fuzzsupport::check(read == settings::IniLookup(text, settings::kSection, key.name).value_or(std::string(key.name)));
     settings::WriteSetting(key.name, value);
-    check(settings::ReadSetting(key.name) == value);
-    check(file.open(QIODevice::ReadOnly));
-    check(file.readAll() == QByteArray(after.data(), qsizetype(after.size())));
+    fuzzsupport::check(settings::ReadSetting(key.name) == value);
+    fuzzsupport::check(file.open(QIODevice::ReadOnly));
+    fuzzsupport::check(file.readAll() == QByteArray(after.data(), qsizetype(after.size())));
     return 0;
 }

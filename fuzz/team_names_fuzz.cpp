@@ -1,12 +1,9 @@
 // The team-name reader against a plain reading of its rule, and saving then loading.
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/ansi.h"
+#include "fuzz_support.h"
 #include "settings/inifile.h"
 #include "settings/settings.h"
 
@@ -38,40 +35,21 @@ settings::TeamNames reference(const std::string& bytes) {
     return names;
 }
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    static const bool made = QDir(dir.path()).mkdir("opt") &&
-                             (settings::SetProgramFolder(platform::toAnsi(dir.path())), true);
-    (void)made;
-    return dir;
-}
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-// The file round trip costs a disk flush; one input in 32, chosen by its bytes, takes it.
-bool throughFiles(const uint8_t* data, size_t size) {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
-    return hash % 32 == 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const settings::TeamNames names = settings::ParseTeamNames(bytes);
-    check(names == reference(bytes));
-    check(settings::ParseTeamNames(settings::FormatTeamNames(names)) == names);
+    fuzzsupport::check(names == reference(bytes));
+    fuzzsupport::check(settings::ParseTeamNames(settings::FormatTeamNames(names)) == names);
 
-    if (!throughFiles(data, size)) return 0;
-    QFile file(folder().path() + "/opt/dm.txt");
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    if (!fuzzsupport::throughFiles(data, size)) return 0;
+    QFile file(fuzzsupport::programFolder() + "/opt/dm.txt");
+    fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.data(), qint64(bytes.size()));
     file.close();
-    check(settings::LoadTeamNames() == names);
+    fuzzsupport::check(settings::LoadTeamNames() == names);
     settings::SaveTeamNames(names);
-    check(settings::LoadTeamNames() == names);
+    fuzzsupport::check(settings::LoadTeamNames() == names);
     return 0;
 }

@@ -8,6 +8,17 @@
 #include "platform/ansi.h"
 #include "settings/settings.h"
 
+// The message of the failure of type E that `action` throws, or "<no failure>".
+template <class E, class F>
+std::string failureOf(F&& action) {
+    try {
+        action();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "<no failure>";
+}
+
 class SettingsFolder {
 public:
     explicit SettingsFolder(bool withOpt = true) {

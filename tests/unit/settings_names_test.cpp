@@ -61,29 +61,4 @@ TEST(TeamNamesSave, WritesTenCrLfLines) {
     EXPECT_EQ(folder.optEntries(), QStringList{"dm.txt"});
 }
 
-TEST(TeamNamesSave, OptAbsentCreatesNothing) {
-    SettingsFolder folder(false);
-    TeamNames names;
-    names[0] = "a";
-    try {
-        settings::SaveTeamNames(names);
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::WriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + settings::TeamNameFilePath());
-    }
-    EXPECT_FALSE(QFileInfo::exists(folder.path("opt")));
-}
-
-TEST(TeamNamesSave, ReadOnlyFileKeepsItsOldLines) {
-    SettingsFolder folder;
-    const std::string before = "a\r\nb\r\n";
-    folder.write(folder.names(), before);
-    SettingsFolder::makeReadOnly(folder.names());
-    TeamNames names;
-    names.fill("new");
-    EXPECT_THROW(settings::SaveTeamNames(names), platform::WriteError);
-    EXPECT_EQ(folder.read(folder.names()), before);
-    EXPECT_EQ(folder.optEntries(), QStringList{"dm.txt"});
-}
-
 }  // namespace

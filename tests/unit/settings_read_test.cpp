@@ -66,12 +66,8 @@ TEST(SettingsRead, DoubleByteNamesMatchExactly) {
 TEST(SettingsRead, AbsentFileSectionOrKeyReadsAsTheKeyName) {
     SettingsFolder folder;
     EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
-    try {
-        settings::ReadSettingInt("Pic_height");
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'Pic_height' is not a valid integer value");
-    }
+    EXPECT_EQ(failureOf<platform::ConversionError>([&] { settings::ReadSettingInt("Pic_height"); }),
+              std::string("'Pic_height' is not a valid integer value"));
     folder.write(folder.ini(), "[other]\r\nPic_height=5\r\n");
     EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
     folder.write(folder.ini(), "[canshu]\r\nPic_width=5\r\n");
@@ -84,12 +80,8 @@ TEST(SettingsRead, EmptyValueFailsItsConversionWithTheEmptyText) {
     folder.write(folder.ini(), "[canshu]\r\nPic_height=\r\nPic_top= $1F \r\n");
     EXPECT_EQ(settings::ReadSetting("Pic_height"), "");
     EXPECT_EQ(settings::ReadSettingInt("Pic_top"), 31);
-    try {
-        settings::ReadSettingInt("Pic_height");
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
-    }
+    EXPECT_EQ(failureOf<platform::ConversionError>([&] { settings::ReadSettingInt("Pic_height"); }),
+              std::string("'' is not a valid integer value"));
 }
 
 TEST(SettingsRead, PathsAreBuiltOnTheProgramFolder) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <functional>
+#include <vector>
 
 #include "platform/failure.h"
 #include "settings/inifile.h"
@@ -56,34 +58,50 @@ TEST(SettingsWrite, WrittenValuesReadBack) {
     EXPECT_EQ(folder.optEntries(), QStringList{"opt.ini"});
 }
 
-TEST(SettingsWrite, CreatesTheFileOnlyWhenOptExists) {
+TEST(SettingsWrite, CreatesTheFileWhenOptExists) {
     SettingsFolder withOpt;
     settings::WriteSetting("zhubiaoti_juzhong", "\xCA\xC7");
     EXPECT_EQ(withOpt.read(withOpt.ini()), "[canshu]\r\nzhubiaoti_juzhong=\xCA\xC7\r\n");
-
-    SettingsFolder noOpt(false);
-    try {
-        settings::WriteSetting("zhubiaoti_juzhong", "\xCA\xC7");
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::WriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + settings::SettingsFilePath());
-    }
-    EXPECT_FALSE(QFileInfo::exists(noOpt.path("opt")));
 }
 
-TEST(SettingsWrite, ReadOnlyFileFailsWithTheFullPathAndStaysAsItWas) {
-    SettingsFolder folder;
-    const std::string before = "[canshu]\r\na=1\r\n";
-    folder.write(folder.ini(), before);
-    SettingsFolder::makeReadOnly(folder.ini());
-    try {
-        settings::WriteSetting("a", "2");
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::WriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + platform::toAnsi(folder.ini()));
+namespace {
+
+// Each writer of the two files, with the file it writes.
+struct Writer {
+    const char* file;
+    std::function<void()> write;
+    std::function<settings::Text()> path;
+};
+
+std::vector<Writer> writers() {
+    settings::TeamNames names;
+    names.fill("new");
+    return {{"opt.ini", [] { settings::WriteSetting("a", "2"); }, settings::SettingsFilePath},
+            {"dm.txt", [names] { settings::SaveTeamNames(names); }, settings::TeamNameFilePath}};
+}
+
+}  // namespace
+
+TEST(SettingsFiles, ReadOnlyFileFailsWithTheFullPathAndKeepsItsBytes) {
+    for (const Writer& w : writers()) {
+        SettingsFolder folder;
+        const QString file = folder.path(QString("opt/") + w.file);
+        const std::string before = "[canshu]\r\na=1\r\nold\r\n";
+        folder.write(file, before);
+        SettingsFolder::makeReadOnly(file);
+        EXPECT_EQ(failureOf<platform::WriteError>(w.write), "Unable to write to " + platform::toAnsi(file))
+            << w.file;
+        EXPECT_EQ(folder.read(file), before) << w.file;
+        EXPECT_EQ(folder.optEntries(), QStringList{w.file});
     }
-    EXPECT_EQ(folder.read(folder.ini()), before);
-    EXPECT_EQ(folder.optEntries(), QStringList{"opt.ini"});
+}
+
+TEST(SettingsFiles, MissingOptFolderFailsAndCreatesNothing) {
+    for (const Writer& w : writers()) {
+        SettingsFolder folder(false);
+        EXPECT_EQ(failureOf<platform::WriteError>(w.write), "Unable to write to " + w.path()) << w.file;
+        EXPECT_FALSE(QFileInfo::exists(folder.path("opt"))) << w.file;
+    }
 }
 
 TEST(SettingsWrite, KeysBeforeAFailedWriteKeepTheirNewValues) {
@@ -102,4 +120,13 @@ TEST(SettingsWrite, KeepsTheFilePermissions) {
     QFile::setPermissions(folder.ini(), mode);
     settings::WriteSetting("a", "1");
     EXPECT_EQ(QFileInfo(folder.ini()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
+}
+
+TEST(SettingsWrite, AnUnreadableFileIsNeverReplacedByOneKey) {
+    SettingsFolder folder;
+    ASSERT_TRUE(QDir().mkdir(folder.ini()));  // a folder where the file should be
+    EXPECT_EQ(settings::ReadSetting("a"), "a");
+    EXPECT_EQ(failureOf<platform::WriteError>([&] { settings::WriteSetting("a", "1"); }),
+              "Unable to write to " + settings::SettingsFilePath());
+    EXPECT_TRUE(QFileInfo(folder.ini()).isDir());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/strtoint.h"
+#include "settings_fixture.h"
 
 using platform::TryStrToInt;
 
@@ -32,12 +33,8 @@ TEST(IntegerRule, AcceptsAndRejects) {
 }
 
 TEST(IntegerRule, FailureNamesTheText) {
-    try {
-        platform::StrToInt(" 1.5");
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::ConversionError& e) {
-        EXPECT_STREQ(e.what(), "' 1.5' is not a valid integer value");
-    }
+    EXPECT_EQ(failureOf<platform::ConversionError>([&] { platform::StrToInt(" 1.5"); }),
+              std::string("' 1.5' is not a valid integer value"));
     EXPECT_EQ(platform::StrToInt("-$10"), -16);
 }
 
