@@ -205,8 +205,16 @@ TEST(DecodePng, PaletteAndGreyscaleDecode) {
     expectNear(DecodePng(encode(grey, "PNG")).pixelColor(3, 3), QColor(200, 200, 200), 1);
 }
 
+std::string seed(const char* name) {
+    QFile file(QStringLiteral(SCOREBOARD_FIXTURES "/../../fuzz/corpus/png/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+// Interlaced 16-bit pictures take a reader of their own; these failures hold there too.
 TEST(DecodePng, DamagedOrForeignDataFails) {
     const std::string good = encode(twoColours(64, 64), "PNG");
+    const std::string interlaced16 = seed("interlaced-rgba16.png");
     const struct {
         const char* what;
         std::string bytes;
@@ -216,6 +224,8 @@ TEST(DecodePng, DamagedOrForeignDataFails) {
         {"signature only", good.substr(0, 8)},
         {"truncated", good.substr(0, good.size() / 2)},
         {"zero height", withPngSize(good, 64, 0)},
+        {"interlaced 16-bit truncated", interlaced16.substr(0, interlaced16.size() * 2 / 3)},
+        {"interlaced 16-bit zero width", withPngSize(interlaced16, 0, 9)},
     };
     for (const auto& c : cases) EXPECT_THROW(DecodePng(c.bytes), Failure) << c.what;
     // Unlike a JPEG's end marker, the end chunk comes after all picture data.
@@ -223,10 +233,10 @@ TEST(DecodePng, DamagedOrForeignDataFails) {
 }
 
 TEST(DecodePng, HugeClaimedSizeIsRefusedBeforeDecoding) {
-    const std::string small = encode(twoColours(8, 8), "PNG");
     const struct {
         uint32_t width, height;
     } cases[] = {{60000, 60000}, {30001, 8}, {8, 30001}, {20000, 20000}, {1000000, 1000000}};
+    for (const std::string& small : {encode(twoColours(8, 8), "PNG"), seed("interlaced-rgba16.png")})
     for (const auto& c : cases) {
         try {
             DecodePng(withPngSize(small, c.width, c.height));
@@ -356,6 +366,52 @@ TEST_F(PictureFiles, LoadPngIgnoresTheName) {
         ADD_FAILURE() << "a JPEG decoded as PNG";
     } catch (const Failure& failure) {
         EXPECT_NE(failure.message().find(ansiOf(path("real.jpg"))), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Largest difference of any premultiplied channel, alpha included, between two pictures of
+// one size (the colour of a clear pixel does not count).
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+// The fuzzers' seeds cover the kinds of file found in the wild (progressive, restart
+// markers, CMYK, palette with transparency, 16-bit, interlaced ...): each decodes, and
+// looks as Qt's own reader shows it.
+TEST(PictureSeeds, DecodeLikeQtsReader) {
+    const struct {
+        const char* folder;
+        QImage (*decode)(const std::string&);
+    } kinds[] = {
+        {"jpeg", [](const std::string& b) { return DecodeJpeg(b); }},
+        {"png", [](const std::string& b) { return DecodePng(b); }},
+    };
+    for (const auto& kind : kinds) {
+        const QDir dir(QStringLiteral(SCOREBOARD_FIXTURES "/../../fuzz/corpus/") + kind.folder);
+        const QStringList names = dir.entryList(QDir::Files);
+        EXPECT_GE(names.size(), 5) << kind.folder;
+        for (const QString& name : names) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::string bytes = file.readAll().toStdString();
+            const QImage ours = kind.decode(bytes);
+            const QImage qts = QImage::fromData(QByteArray::fromStdString(bytes));
+            ASSERT_EQ(ours.size(), qts.size()) << name.toStdString();
+            EXPECT_LE(largestDifference(ours, qts), 3) << name.toStdString();
+        }
     }
 }
 

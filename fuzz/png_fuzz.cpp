@@ -1,0 +1,17 @@
+// libFuzzer target: PNG decoding. Seeds in corpus/png.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        const QImage image =
+            platform::DecodePng(std::string_view(reinterpret_cast<const char*>(data), size));
+        if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied) __builtin_trap();
+    } catch (const platform::Failure&) {
+    }
+    return 0;
+}
