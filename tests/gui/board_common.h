@@ -16,6 +16,7 @@
 #include "platform/aalabel.h"
 #include "platform/ansi.h"
 #include "platform/picturebox.h"
+#include "platform/strtoint.h"
 
 namespace boardtest {
 
@@ -70,12 +71,13 @@ inline void send(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPo
     QCoreApplication::sendEvent(target, &event);
 }
 
-// One press and release at column x of slot's tile, low on the tile where no label lies.
+// One press at column x of slot's tile, low on the tile where no label lies. Only a left
+// press is released: a right release is the menu's.
 inline void click(TForm1& form, int slot, int x, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* tile = form.Image[slot];
     const QPoint at(x, tile->height() - 4);
     send(tile, QEvent::MouseButtonPress, button, at);
-    send(tile, QEvent::MouseButtonRelease, button, at);
+    if (button == Qt::LeftButton) send(tile, QEvent::MouseButtonRelease, button, at);
 }
 
 }  // namespace boardtest

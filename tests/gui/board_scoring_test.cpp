@@ -1,0 +1,172 @@
+// Presses and pointer moves on the real tiles.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <climits>
+
+#include "board/placement.h"
+#include "board_common.h"
+#include "platform/cursors.h"
+
+using boardtest::Board;
+using boardtest::click;
+using boardtest::workedSettings;
+
+namespace {
+
+std::map<std::string, const char*> settingsWith(const char* width, const char* step, const char* start = "100") {
+    auto values = workedSettings();
+    values["Pic_width"] = width;
+    values["jiajianfenzhi"] = step;
+    values["chushifenzhi"] = start;
+    return values;
+}
+
+bool sameCursor(const QCursor& a, const QCursor& b) {
+    if (a.shape() != b.shape()) return false;
+    if (a.shape() != Qt::BitmapCursor) return true;
+    return a.pixmap().toImage() == b.pixmap().toImage() && a.hotSpot() == b.hotSpot();
+}
+
+void settle(TForm1& form) {
+    guitest::waitFor([&] { return !form.Timer1->isActive(); });
+}
+
+}  // namespace
+
+TEST(BoardScoring, MidlineTableForEveryButton) {
+    struct Case { int x, change; };
+    const struct { const char* width; std::vector<Case> columns; } widths[] = {
+        {"192", {{0, -5}, {95, -5}, {96, 0}, {97, 5}, {191, 5}}},
+        {"193", {{0, -5}, {95, -5}, {96, 0}, {97, 5}, {192, 5}}},
+    };
+    for (const auto& w : widths) {
+        Board board(settingsWith(w.width, "5"));
+        TForm1 form;
+        boardtest::showWhole(form);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            for (const Case& c : w.columns)
+                for (int slot : {1, 7}) {
+                    const int before = platform::StrToInt(form.ScoreLabel(slot)->text());
+                    const int passes = form.recentrePassCount();
+                    click(form, slot, c.x, button);
+                    EXPECT_EQ(platform::StrToInt(form.ScoreLabel(slot)->text()), before + c.change)
+                        << "width " << w.width << " column " << c.x << " button " << button << " slot " << slot;
+                    settle(form);
+                    EXPECT_EQ(form.recentrePassCount(), passes + 1) << "every press asks for the pass";
+                }
+    }
+}
+
+TEST(BoardScoring, PressesCountAgainstTileOnesMidline) {
+    // Group E stops after tile 1 took its width and before the others copied it.
+    auto values = settingsWith("100", "5");
+    values["Pic1_top"] = nullptr;
+    Board board(values);
+    TForm1 form;
+    ASSERT_EQ(form.Image[1]->width(), 100);
+    ASSERT_EQ(form.Image[3]->width(), 192);
+    click(form, 3, 60);  // right of tile 1's midline 50, left of tile 3's own 96
+    EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
+    click(form, 3, 50);
+    EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
+    // Moves use the tile's own midline.
+    boardtest::send(form.Image[3], QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
+    EXPECT_TRUE(sameCursor(form.Image[3]->cursor(), platform::ScreenCursor(2)));
+}
+
+TEST(BoardScoring, DoubleClickCountsTwoPresses) {
+    Board board(settingsWith("192", "3", "0"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    // Through the window, as the system delivers it: press, release, double click, release.
+    auto at = [&](int x) { return form.Image[2]->mapTo(&form, QPoint(x, 250)); };
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(150));
+    EXPECT_EQ(form.ScoreLabel(2)->text(), "6");
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(10));
+    EXPECT_EQ(form.ScoreLabel(2)->text(), "0");
+}
+
+TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
+    const struct { const char* text; const char* step; int x; const char* after; } cases[] = {
+        {"007", "1", 150, "8"},   {"007", "0", 10, "7"},    {"$10", "1", 10, "15"},
+        {"2", "5", 10, "-3"},     {"", "1", 150, ""},        {"abc", "1", 10, "abc"},
+        {"12a", "1", 150, "12a"}, {"chushifenzhi", "1", 150, "chushifenzhi"},
+        {"2147483647", "1", 150, "2147483647"}, {"-2147483648", "1", 10, "-2147483648"},
+        {"2147483640", "100", 150, "2147483647"}, {"-2147483640", "-100", 150, "-2147483648"},
+    };
+    Board board(settingsWith("192", "1"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    for (const auto& c : cases) {
+        form.ScoreStep = platform::StrToInt(c.step);
+        form.ScoreLabel(4)->setText(c.text);
+        const int passes = form.recentrePassCount();
+        click(form, 4, c.x);
+        EXPECT_EQ(form.ScoreLabel(4)->text(), c.after) << c.text << " step " << c.step;
+        settle(form);
+        EXPECT_EQ(form.recentrePassCount(), passes + 1) << c.text;
+    }
+}
+
+TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
+    Board board(settingsWith("192", "1", "0"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    const int passes = form.recentrePassCount();
+    const int oldWidth = form.ScoreLabel(1)->width();
+    for (int i = 0; i < 10; ++i) click(form, 1, 150);
+    EXPECT_EQ(form.ScoreLabel(1)->text(), "10");
+    EXPECT_EQ(form.ScoreLabel(1)->width(), oldWidth);  // the box keeps its size until drawn
+    EXPECT_TRUE(form.Timer1->isActive());
+    guitest::waitFor([] { return false; }, 60);
+    EXPECT_EQ(form.recentrePassCount(), passes + 1);
+    platform::AALabel* label = form.ScoreLabel(1);
+    EXPECT_GT(label->width(), oldWidth);
+    EXPECT_EQ(label->width(), label->textSize().width());
+    EXPECT_EQ(label->x(), board::CentredLeft(64, 192, label->width()));
+}
+
+TEST(BoardScoring, APressOnALabelChangesNothing) {
+    Board board(settingsWith("192", "1", "5"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    form.activateWindow();
+    for (int slot : {1, 8}) {
+        for (platform::AALabel* label : {form.ScoreLabel(slot), form.NameLabel(slot)}) {
+            const QPoint inWindow = label->mapTo(&form, label->rect().center());
+            // Delivered through the window, to whatever lies on top at that point.
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inWindow);
+            boardtest::send(label, QEvent::MouseButtonPress, Qt::RightButton, label->rect().center());
+            EXPECT_EQ(form.ScoreLabel(slot)->text(), "5") << slot;
+            EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+        }
+        // The same route reaches the tile where no label lies.
+        const QPoint onTile = form.Image[slot]->mapTo(&form, QPoint(150, 250));
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, onTile);
+        EXPECT_EQ(form.ScoreLabel(slot)->text(), "6") << slot;
+    }
+}
+
+TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {
+    Board board(settingsWith("193", "1"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    EXPECT_TRUE(form.Image[1]->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(form.Image[1]->cursor().shape(), Qt::ArrowCursor);
+    const QCursor plus = platform::ScreenCursor(1), minus = platform::ScreenCursor(2);
+    const struct { int x; const QCursor* expected; } moves[] = {
+        {10, &minus}, {96, &minus}, {97, &plus}, {96, &plus}, {95, &minus}, {192, &plus},
+    };
+    for (int slot : {1, 10}) {
+        QWidget* tile = form.Image[slot];
+        for (const auto& m : moves) {
+            boardtest::send(tile, QEvent::MouseMove, Qt::NoButton, QPoint(m.x, 200));
+            EXPECT_TRUE(sameCursor(tile->cursor(), *m.expected)) << "slot " << slot << " column " << m.x;
+        }
+    }
+    // A move over one tile leaves the others alone.
+    EXPECT_FALSE(form.Image[5]->testAttribute(Qt::WA_SetCursor));
+}
