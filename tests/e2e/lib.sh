@@ -1,0 +1,229 @@
+# Shared harness of the end-to-end tests, sourced by every *_test.sh:
+#   source "$(dirname "$0")/lib.sh" "$@"        # the arguments are APP_DIR BUILD_DIR
+# It drives the real program on a virtual display (Xvfb 1920x1080x24 with
+# matchbox-window-manager), from a copy of the program folder whose path holds a blank and
+# Chinese characters, with a private home whose desktop folder exports can be read back.
+# Everything it starts is ended when the test exits, however it exits.
+#
+# A test calls e2e_pass, e2e_fail MESSAGE or e2e_skip REASON at its end (or simply exits 0).
+
+set -euo pipefail
+
+E2E_APP_DIR=$(realpath "${1:?usage: bash TEST APP_DIR BUILD_DIR}")
+E2E_BUILD_DIR=$(realpath "${2:?usage: bash TEST APP_DIR BUILD_DIR}")
+E2E_NAME=$(basename "$0" .sh)
+E2E_SKIP=77                      # ctest's SKIP_RETURN_CODE for these tests
+E2E_BOARD_TITLE="岚朔记分牌V1.1"
+E2E_SCREEN_W=1920 E2E_SCREEN_H=1080
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e-$E2E_NAME.XXXXXX")
+E2E_GROUPS=()                    # process groups started here, newest last
+E2E_APP_PID=
+E2E_SHOT=$E2E_TMP/screen.png     # the latest screenshot
+
+e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+
+# --- ending -----------------------------------------------------------------------------------
+
+# Pids of every process running an executable inside the copied program folder: the program
+# and any instance it started of itself (a restart runs in a session of its own).
+e2e_program_pids() {
+  local p exe
+  [[ -n ${E2E_PROG_DIR:-} ]] || return 0
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    [[ $exe == "$E2E_PROG_DIR"/* ]] && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+e2e_stop_all() {
+  local status=$? i g pids
+  trap - EXIT INT TERM HUP
+  for ((i = ${#E2E_GROUPS[@]} - 1; i >= 0; i--)); do
+    g=${E2E_GROUPS[i]}
+    kill -TERM -- "-$g" 2>/dev/null || continue
+    for _ in $(seq 20); do kill -0 -- "-$g" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "-$g" 2>/dev/null || true
+  done
+  pids=$(e2e_program_pids)
+  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
+  wait 2>/dev/null || true
+  if [[ $status -ne 0 && $status -ne $E2E_SKIP && -f $E2E_TMP/program.log ]]; then
+    e2e_log "program output:"; sed 's/^/    /' "$E2E_TMP/program.log" >&2
+  fi
+  rm -rf "$E2E_TMP"
+  exit "$status"
+}
+trap e2e_stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+e2e_pass() { e2e_log "PASS"; exit 0; }
+e2e_skip() { e2e_log "SKIP: $*"; exit "$E2E_SKIP"; }
+e2e_fail() {
+  e2e_log "FAIL: $*"
+  if [[ -f $E2E_SHOT ]]; then
+    cp "$E2E_SHOT" "$E2E_BUILD_DIR/$E2E_NAME-failure.png"
+    e2e_log "last screenshot: $E2E_BUILD_DIR/$E2E_NAME-failure.png"
+  fi
+  exit 1
+}
+
+# Runs a command in a process group of its own, remembered for the ending.
+e2e_spawn() { setsid "$@" & E2E_GROUPS+=("$!"); }
+
+# --- set-up -----------------------------------------------------------------------------------
+
+e2e_require_tools() {
+  local t
+  for t in Xvfb matchbox-window-manager xdotool xprop /usr/bin/import /usr/bin/convert /usr/bin/compare fc-list; do
+    command -v "$t" >/dev/null || e2e_fail "$t is missing (run scripts/setup)"
+  done
+}
+
+# Starts Xvfb on a display number the server picks itself, then the window manager.
+e2e_start_display() {
+  e2e_require_tools
+  e2e_spawn Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1
+  local xvfb=${E2E_GROUPS[-1]}
+  for _ in $(seq 100); do
+    [[ -s $E2E_TMP/display ]] && break
+    kill -0 "$xvfb" 2>/dev/null || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
+    sleep 0.1
+  done
+  [[ -s $E2E_TMP/display ]] || e2e_fail "Xvfb did not start in time"
+  export DISPLAY=:$(head -n1 "$E2E_TMP/display")
+  unset WAYLAND_DISPLAY
+  e2e_spawn matchbox-window-manager -use_titlebar no >"$E2E_TMP/wm.log" 2>&1
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  e2e_fail "the window manager did not start"
+}
+
+# Copies the program folder to a fresh place and makes a private home with a desktop folder.
+# Sets E2E_PROG_DIR, E2E_HOME and E2E_DESKTOP.
+e2e_prepare_folders() {
+  E2E_PROG_DIR="$E2E_TMP/记分 程序"
+  mkdir -p "$E2E_PROG_DIR"
+  cp -a "$E2E_APP_DIR/." "$E2E_PROG_DIR/"
+  E2E_HOME="$E2E_TMP/home 家"
+  E2E_DESKTOP="$E2E_HOME/Desktop"
+  mkdir -p "$E2E_DESKTOP" "$E2E_HOME/.config"
+  printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\n' >"$E2E_HOME/.config/user-dirs.dirs"
+  mkdir -m 700 "$E2E_TMP/runtime"
+}
+
+# Starts the program from its own folder as a person would. Sets E2E_APP_PID.
+e2e_start_program() {
+  [[ -n ${E2E_PROG_DIR:-} ]] || e2e_prepare_folders
+  [[ -x $E2E_PROG_DIR/scoreboard ]] || e2e_fail "no program at $E2E_PROG_DIR/scoreboard"
+  (
+    cd "$E2E_PROG_DIR"
+    export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_HOME/.config XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    export QT_QPA_PLATFORM=xcb
+    exec setsid ./scoreboard >>"$E2E_TMP/program.log" 2>&1
+  ) &
+  E2E_APP_PID=$!
+  E2E_GROUPS+=("$E2E_APP_PID")
+}
+
+# Display, folders and program, then waits for the drawn board. Sets E2E_WINDOW.
+e2e_start_board() {
+  e2e_start_display
+  e2e_prepare_folders
+  e2e_start_program
+  E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no board window within 30 s"
+  e2e_wait_drawn
+}
+
+# --- looking ----------------------------------------------------------------------------------
+
+# Prints the id of the first visible window whose title is exactly TITLE, waiting up to
+# SECONDS (default 20). Fails when none comes up.
+e2e_wait_window() {
+  local title=$1 seconds=${2:-20} pattern
+  pattern="^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  timeout "$seconds" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n1 | grep .
+}
+
+# Waits until no window with exactly TITLE is visible (default 20 s).
+e2e_wait_window_gone() {
+  local title=$1 seconds=${2:-20} pattern
+  pattern="^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  for _ in $(seq $((seconds * 10))); do
+    xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until two screen captures in a row are the same (at most SECONDS, default 5).
+e2e_wait_drawn() {
+  local seconds=${1:-5} previous= current=
+  sleep 0.2
+  for _ in $(seq $((seconds * 4))); do
+    current=$(/usr/bin/import -window root rgb:- 2>/dev/null | md5sum)
+    [[ $current == "$previous" ]] && return 0
+    previous=$current
+    sleep 0.25
+  done
+  return 0
+}
+
+# Saves the whole screen as a PNG (default: $E2E_SHOT) and prints its path.
+e2e_screenshot() {
+  local out=${1:-$E2E_SHOT}
+  /usr/bin/import -window root "$out"
+  [[ $out == "$E2E_SHOT" ]] || cp "$out" "$E2E_SHOT"
+  echo "$out"
+}
+
+# Prints "R G B" (0 to 255) of the pixel at X,Y of a picture.
+e2e_pixel() {
+  local p="p{$2,$3}"
+  /usr/bin/convert "$1" -format "%[fx:int(255*$p.r+0.5)] %[fx:int(255*$p.g+0.5)] %[fx:int(255*$p.b+0.5)]\n" info: | head -n1
+}
+
+# Sets E2E_X, E2E_Y (client origin on the screen), E2E_W and E2E_H of a window.
+e2e_geometry() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  E2E_X=$X E2E_Y=$Y E2E_W=$WIDTH E2E_H=$HEIGHT
+}
+
+# How many pixels of the WxH+X+Y region differ between two pictures of the same size,
+# beyond FUZZ percent (default 10).
+e2e_differing_pixels() {
+  local a=$1 b=$2 region=$3 fuzz=${4:-10} n
+  n=$(/usr/bin/compare -metric AE -fuzz "$fuzz%" "$a[$region]" "$b[$region]" null: 2>&1 >/dev/null || true)
+  awk -v n="$n" 'BEGIN { printf "%d\n", n + 0 }'
+}
+
+# --- acting -----------------------------------------------------------------------------------
+
+# Clicks at screen X,Y with BUTTON (1 left, 2 middle, 3 right; default 1).
+e2e_click() {
+  xdotool mousemove --sync "$1" "$2"
+  xdotool click "${3:-1}"
+}
+
+# Presses keys on the focused window, e.g. e2e_keys Return, e2e_keys alt+y.
+e2e_keys() { xdotool key --clearmodifiers "$@"; }
+
+# Types text into the focused window.
+e2e_type() { xdotool type --clearmodifiers --delay 20 -- "$1"; }
+
+# Waits until process PID has ended (default 20 s).
+e2e_wait_exit() {
+  local pid=$1 seconds=${2:-20}
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
