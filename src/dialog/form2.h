@@ -1,12 +1,86 @@
 #pragma once
+// The settings dialog, created hidden at start-up; its constructor runs FormCreate.
 #include <QDialog>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The settings dialog, created hidden at start-up. Its constructor runs FormCreate.
+#include "platform/filedialogs.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace platform {
+class Button;
+class ButtonEdit;
+class CheckBox;
+class ColorPicker;
+class ComboBox;
+class FontPicker;
+class LabeledEdit;
+class Spinner;
+}  // namespace platform
+
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-private:
+    // Controls.
+    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
+    platform::Button* RzButton1;
+    platform::Spinner *RzSpinner1, *RzSpinner2, *RzSpinner3, *RzSpinner4, *RzSpinner5,
+        *RzSpinner6, *RzSpinner7, *RzSpinner8, *RzSpinner9, *RzSpinner10, *RzSpinner11;
+    platform::ColorPicker *RzColorEdit1, *RzColorEdit2, *RzColorEdit3;
+    platform::FontPicker *RzFontComboBox1, *RzFontComboBox2, *RzFontComboBox3;
+    platform::ButtonEdit *RzButtonEdit1, *RzButtonEdit2, *RzButtonEdit3, *RzButtonEdit4;
+    std::array<platform::LabeledEdit*, 11> LabeledEdit{};  // [1] .. [10], [0] unused
+    QLineEdit* Edit1;
+    platform::ComboBox *ComboBox1, *ComboBox2, *ComboBox3;
+    platform::CheckBox *CheckBox1, *CheckBox2;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
+        *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18,
+        *Label19, *Label20, *Label21, *Label22, *Label23, *Label24, *Label25;
+    std::vector<std::string> Memo1;  // the team-name lines, never shown
+    platform::OpenFileOptions OpenPictureDialog1;
+    platform::OpenFileOptions OpenDialog1;
+
+    // Handlers.
     void FormCreate();
+    void FormShow();
+    void ComboBox1Change();
+    void LabeledEditClick(int slot);
+    void RzButtonEditButtonClick(int field);
+    void CheckBox1Click();
+    void RzButton1Click();
+
+    void setVisible(bool visible) override;
+
+    // How a control's value is read from and written to its key.
+    enum class Conversion { Text, Integer, Colour, FontName, YesNo, OnOff, TrimmedText };
+    struct Binding {
+        std::string_view key;
+        Conversion conversion;
+        QWidget* control;
+    };
+    // The 27 keys in loading order; saving writes zhubiaoti_juzhong first, then the others
+    // in this order.
+    std::array<Binding, 27> bindings() const;
+
+    // The cp936 text a text control holds, or nothing when a character has no cp936 form.
+    // A text put in by setAnsiText and left alone gives back the very bytes put in.
+    static std::optional<std::string> ansiText(const QLineEdit* field);
+    static void setAnsiText(QLineEdit* field, const std::string& bytes);
+
+private:
+    void createControls();
+    void setUpTabOrder();
+    void connectHandlers();
+    void centreOnScreen();
+    // The caption of a text control's label, for messages about it.
+    QString fieldName(const QWidget* control) const;
+    bool shownBefore_ = false;
 };

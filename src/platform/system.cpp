@@ -9,6 +9,8 @@
 namespace platform {
 namespace {
 std::function<QDateTime()> g_clock;
+std::function<bool(const QString&)> g_starter;
+std::function<void()> g_end;
 }
 
 QString ExecutableFolder() {
@@ -20,6 +22,7 @@ QString ExecutableFolder() {
 QString ExecutablePath() { return QCoreApplication::applicationFilePath(); }
 
 bool StartProgram(const QString& program) {
+    if (g_starter) return g_starter(program);
     return QProcess::startDetached(program, QStringList{}, QFileInfo(program).absolutePath());
 }
 
@@ -32,5 +35,12 @@ void OpenWebAddress(const QString& address) { QDesktopServices::openUrl(QUrl(add
 }  // namespace platform
 
 namespace platform {
-void EndApplication() { QCoreApplication::exit(0); }
+void EndApplication() {
+    if (g_end) return g_end();
+    QCoreApplication::exit(0);
+}
+void SetEndApplicationForTesting(std::function<void()> end) { g_end = std::move(end); }
+void SetProgramStarterForTesting(std::function<bool(const QString&)> starter) {
+    g_starter = std::move(starter);
+}
 }  // namespace platform

@@ -14,6 +14,8 @@ QString ExecutablePath();
 
 // Starts a program by its full path, no shell in between. Returns whether it started.
 bool StartProgram(const QString& program);
+// Tests may take the place of StartProgram; an empty function restores it.
+void SetProgramStarterForTesting(std::function<bool(const QString&)> starter);
 
 // The user's desktop folder, or nothing when the system names none.
 std::optional<QString> DesktopFolder();
@@ -30,4 +32,6 @@ void OpenWebAddress(const QString& address);
 namespace platform {
 // Ends the application at once: every event loop returns and no window is asked to close.
 void EndApplication();
+// Tests may take the place of EndApplication; an empty function restores it.
+void SetEndApplicationForTesting(std::function<void()> end);
 }  // namespace platform

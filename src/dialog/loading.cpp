@@ -1,0 +1,93 @@
+// Loading the settings file and the team-name file into the controls, once, at creation.
+#include <QLineEdit>
+
+#include "dialog/form2.h"
+#include "platform/ansi.h"
+#include "platform/buttonedit.h"
+#include "platform/checkbox.h"
+#include "platform/colorpicker.h"
+#include "platform/combobox.h"
+#include "platform/failure.h"
+#include "platform/fontpicker.h"
+#include "platform/spinner.h"
+#include "settings/settings.h"
+
+std::array<TForm2::Binding, 27> TForm2::bindings() const {
+    using C = Conversion;
+    return {{
+        {"beijing_pic", C::Text, RzButtonEdit1},
+        {"cansaiduibeijing_pic", C::Text, RzButtonEdit2},
+        {"Pic_height", C::Integer, RzSpinner8},
+        {"Pic_width", C::Integer, RzSpinner4},
+        {"Pic1ToPic2_space", C::Integer, RzSpinner6},
+        {"Pic1ToPic6_space", C::Integer, RzSpinner7},
+        {"Pic1_top", C::Integer, RzSpinner5},
+        {"Pic1_left", C::Integer, RzSpinner3},
+        {"zhubiaoti_caption", C::Text, Edit1},
+        {"zhubiaoti_fontcolor", C::Colour, RzColorEdit3},
+        {"zhubiaoti_fontsize", C::Integer, RzSpinner9},
+        {"zhubiaoti_fontname", C::FontName, RzFontComboBox1},
+        {"zhubiaoti_top", C::Integer, RzSpinner10},
+        {"zhubiaoti_left", C::Integer, RzSpinner11},
+        {"zhubiaoti_juzhong", C::YesNo, CheckBox1},
+        {"cansaidui_count", C::TrimmedText, ComboBox1},
+        {"duiming_fontcolor", C::Colour, RzColorEdit1},
+        {"duiming_fontsize", C::Integer, RzSpinner1},
+        {"duiming_fontname", C::FontName, RzFontComboBox3},
+        {"chushifenzhi", C::TrimmedText, ComboBox2},
+        {"jiajianfenzhi", C::TrimmedText, ComboBox3},
+        {"fenzhi_fontcolor", C::Colour, RzColorEdit2},
+        {"fenzhi_fontsize", C::Integer, RzSpinner2},
+        {"fenzhi_fontname", C::FontName, RzFontComboBox2},
+        {"jiafenyinxiao", C::Text, RzButtonEdit3},
+        {"jianfenyinxiao", C::Text, RzButtonEdit4},
+        {"kaiqiyinxiao", C::OnOff, CheckBox2},
+    }};
+}
+
+namespace {
+
+QLineEdit* textFieldOf(QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}
+
+void load(const TForm2::Binding& b) {
+    using C = TForm2::Conversion;
+    switch (b.conversion) {
+    case C::Text:
+    case C::TrimmedText:
+        // Set by the program: a combo box's change handler does not run.
+        TForm2::setAnsiText(textFieldOf(b.control), settings::ReadSetting(b.key));
+        break;
+    case C::Integer:
+        static_cast<platform::Spinner*>(b.control)->setValue(settings::ReadSettingInt(b.key));
+        break;
+    case C::Colour:
+        static_cast<platform::ColorPicker*>(b.control)->setValue(settings::ReadSettingInt(b.key));
+        break;
+    case C::FontName:
+        static_cast<platform::FontPicker*>(b.control)->setFontName(platform::fromAnsi(settings::ReadSetting(b.key)));
+        break;
+    case C::YesNo:
+    case C::OnOff: {
+        // Exact bytes; any other text leaves the box as it is. A change fires its click.
+        const std::string value = settings::ReadSetting(b.key);
+        const bool yesNo = b.conversion == C::YesNo;
+        auto* box = static_cast<platform::CheckBox*>(b.control);
+        if (value == (yesNo ? "\xCA\xC7" : "1")) box->setCheckedAndClick(true);       // 是
+        else if (value == (yesNo ? "\xB7\xF1" : "0")) box->setCheckedAndClick(false); // 否
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void TForm2::FormCreate() {
+    platform::guarded([&] {
+        for (const Binding& b : bindings()) load(b);
+        const settings::TeamNames names = settings::LoadTeamNames();
+        Memo1.assign(names.begin(), names.end());
+    });
+}

@@ -1,0 +1,128 @@
+// Saving both files and restarting the program from them.
+#include <QLineEdit>
+
+#include "dialog/form2.h"
+#include "platform/ansi.h"
+#include "platform/checkbox.h"
+#include "platform/colorpicker.h"
+#include "platform/combobox.h"
+#include "platform/errorbox.h"
+#include "platform/failure.h"
+#include "platform/fontpicker.h"
+#include "platform/labelededit.h"
+#include "platform/messagebox.h"
+#include "platform/spinner.h"
+#include "platform/system.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr const char* kYes = "\xCA\xC7";  // 是
+constexpr const char* kNo = "\xB7\xF1";   // 否
+
+// Leading and trailing bytes 0 to 32 removed.
+std::string trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(begin, end - begin);
+}
+
+QLineEdit* textFieldOf(QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}
+
+// What a control writes under its key, or nothing when its text has no cp936 form.
+std::optional<std::string> valueOf(const TForm2::Binding& b) {
+    using C = TForm2::Conversion;
+    switch (b.conversion) {
+    case C::Text: return TForm2::ansiText(textFieldOf(b.control));
+    case C::TrimmedText: {
+        const auto text = TForm2::ansiText(textFieldOf(b.control));
+        if (!text) return std::nullopt;
+        return trimmed(*text);
+    }
+    case C::Integer: return std::to_string(static_cast<platform::Spinner*>(b.control)->value());
+    case C::Colour: return std::to_string(static_cast<platform::ColorPicker*>(b.control)->value());
+    case C::FontName: return platform::toAnsiExact(static_cast<platform::FontPicker*>(b.control)->fontName());
+    case C::YesNo: return std::string(static_cast<platform::CheckBox*>(b.control)->isChecked() ? kYes : kNo);
+    case C::OnOff: return std::string(static_cast<platform::CheckBox*>(b.control)->isChecked() ? "1" : "0");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TForm2::RzButton1Click() {
+    // Text that code page 936 cannot hold would be changed on its way into the files:
+    // refuse the save and say where it is.
+    std::vector<std::pair<QWidget*, std::optional<std::string>>> values;
+    for (const Binding& b : bindings()) values.emplace_back(b.control, valueOf(b));
+    settings::TeamNames names;
+    for (int n = 1; n <= 10; ++n) {
+        const auto name = ansiText(LabeledEdit[n]);
+        values.emplace_back(LabeledEdit[n], name);
+        if (name) names[size_t(n - 1)] = *name;
+    }
+    for (const auto& [control, value] : values)
+        if (!value) {
+            platform::ShowMessage(this, QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。")
+                                            .arg(fieldName(control)));
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+
+    // The centring flag goes first and on its own: when the file cannot be written at all,
+    // the standard error box says so and nothing else happens.
+    if (!platform::unguarded([&] {
+            settings::WriteSetting("zhubiaoti_juzhong", CheckBox1->isChecked() ? kYes : kNo);
+        }))
+        return;
+
+    const bool saved = platform::guarded([&] {
+        for (size_t i = 0; i < bindings().size(); ++i) {
+            const Binding& b = bindings()[i];
+            if (b.conversion == Conversion::YesNo) continue;  // written above
+            settings::WriteSetting(b.key, *values[i].second);
+        }
+        Memo1.assign(names.begin(), names.end());
+        settings::SaveTeamNames(names);
+    });
+    if (!saved) {
+        platform::ShowMessage(this, QStringLiteral("保存失败！请重启电脑试试。"));
+        return;
+    }
+    platform::ShowMessage(this, QStringLiteral("保存成功，软件即将重启！"));
+    if (!platform::StartProgram(platform::ExecutablePath())) {
+        // Ending now would leave the operator with no board at all.
+        platform::ShowMessage(this, QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+        return;
+    }
+    platform::EndApplication();
+}
+
+void TForm2::RzButtonEditButtonClick(int field) {
+    platform::ButtonEdit* fields[] = {nullptr, RzButtonEdit1, RzButtonEdit2, RzButtonEdit3, RzButtonEdit4};
+    const QString folder = platform::fromAnsi(settings::ProgramFolder());
+    platform::OpenFileOptions* dialog = nullptr;
+    switch (field) {
+    case 1:
+        OpenPictureDialog1.startFolder = folder + QStringLiteral("pic");
+        OpenPictureDialog1.filter = QStringLiteral("jpg格式图片|*.jpg");
+        dialog = &OpenPictureDialog1;
+        break;
+    case 2:
+        OpenPictureDialog1.startFolder = folder + QStringLiteral("pic");
+        OpenPictureDialog1.filter = QStringLiteral("png格式图片|*.png");
+        dialog = &OpenPictureDialog1;
+        break;
+    case 3:
+    case 4:
+        OpenDialog1.startFolder = folder + QStringLiteral("yx");
+        dialog = &OpenDialog1;
+        break;
+    default: return;
+    }
+    if (const auto path = platform::OpenFile(this, *dialog)) fields[field]->setText(*path);
+}
