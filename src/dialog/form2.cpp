@@ -227,6 +227,7 @@ void TForm2::createControls() {
         auto* field = new platform::LabeledEdit(GroupBox2);
         field->setCaption(text(kNameFields[n].caption));
         field->setGeometry(kNameFields[n].left, kNameFields[n].top, 121, 21);
+        field->placeLabel();
         field->setEnabled(false);
         LabeledEdit[n] = field;
     }

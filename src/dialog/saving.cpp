@@ -3,6 +3,7 @@
 
 #include "dialog/form2.h"
 #include "platform/ansi.h"
+#include "platform/buttonedit.h"
 #include "platform/checkbox.h"
 #include "platform/colorpicker.h"
 #include "platform/combobox.h"

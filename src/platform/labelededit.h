@@ -12,6 +12,8 @@ public:
     explicit LabeledEdit(QWidget* parent = nullptr);
     QLabel* EditLabel() const { return label_; }
     void setCaption(const QString& caption);
+    // Puts the label back above the field (done on every move and resize once shown).
+    void placeLabel();
 
 signals:
     void clicked();
@@ -24,7 +26,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void placeLabel();
     QLabel* label_;
     bool pressed_ = false;
 };

@@ -33,8 +33,8 @@ Spinner::Spinner(QWidget* parent) : QWidget(parent) {
     row->addWidget(minus_);
     row->addWidget(edit_, 1);
     row->addWidget(plus_);
-    setFocusProxy(edit_);
-    setFocusPolicy(Qt::StrongFocus);
+    // The field takes the focus; the spinner itself is no tab stop.
+    setFocusPolicy(Qt::NoFocus);
     connect(minus_, &QToolButton::clicked, this, [this] { stepDown(); });
     connect(plus_, &QToolButton::clicked, this, [this] { stepUp(); });
     connect(edit_, &QLineEdit::editingFinished, this, [this] { show(value()); });
