@@ -58,8 +58,9 @@ std::optional<std::string> valueOf(const TForm2::Binding& b) {
 void TForm2::RzButton1Click() {
     // Text that code page 936 cannot hold would be changed on its way into the files:
     // refuse the save and say where it is.
+    const auto table = bindings();
     std::vector<std::pair<QWidget*, std::optional<std::string>>> values;
-    for (const Binding& b : bindings()) values.emplace_back(b.control, valueOf(b));
+    for (const Binding& b : table) values.emplace_back(b.control, valueOf(b));
     settings::TeamNames names;
     for (int n = 1; n <= 10; ++n) {
         const auto name = ansiText(LabeledEdit[n]);
@@ -82,8 +83,8 @@ void TForm2::RzButton1Click() {
         return;
 
     const bool saved = platform::guarded([&] {
-        for (size_t i = 0; i < bindings().size(); ++i) {
-            const Binding& b = bindings()[i];
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Binding& b = table[i];
             if (b.conversion == Conversion::YesNo) continue;  // written above
             settings::WriteSetting(b.key, *values[i].second);
         }

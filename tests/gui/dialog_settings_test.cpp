@@ -1,0 +1,433 @@
+// Loading the two files into the settings dialog, and saving them back with the restart.
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+
+#include "dialog/form2.h"
+#include "platform/ansi.h"
+#include "platform/button.h"
+#include "platform/buttonedit.h"
+#include "platform/checkbox.h"
+#include "platform/colorpicker.h"
+#include "platform/combobox.h"
+#include "platform/fontpicker.h"
+#include "platform/labelededit.h"
+#include "platform/spinner.h"
+#include "platform/system.h"
+#include "settings/keys.h"
+#include "settings/settings.h"
+#include "support/gui_support.h"
+
+namespace {
+
+std::string A(const char* utf8) { return platform::toAnsi(QString::fromUtf8(utf8)); }
+
+// An installed font, named as the font pickers list it.
+std::string installedFont() {
+    const QStringList families = QFontDatabase::families();
+    for (const char* wanted : {"DejaVu Sans", "WenQuanYi Micro Hei"})
+        if (families.contains(wanted)) return wanted;
+    return platform::toAnsi(families.value(0));
+}
+
+using Values = std::map<std::string, std::optional<std::string>>;
+
+// A complete settings file, as the dialog's save writes one.
+Values completeValues() {
+    const std::string font = installedFont();
+    return {
+        {"zhubiaoti_juzhong", A("否")},
+        {"beijing_pic", A("/srv/比赛 图片/背景.jpg")},
+        {"cansaiduibeijing_pic", A("pic/01.png")},
+        {"Pic_height", "262"},
+        {"Pic_width", "192"},
+        {"Pic1ToPic2_space", "26"},
+        {"Pic1ToPic6_space", "23"},
+        {"Pic1_top", "106"},
+        {"Pic1_left", "64"},
+        {"zhubiaoti_caption", A("知识竞赛 第一场")},
+        {"zhubiaoti_fontcolor", "255"},
+        {"zhubiaoti_fontsize", "40"},
+        {"zhubiaoti_fontname", font},
+        {"zhubiaoti_top", "24"},
+        {"zhubiaoti_left", "448"},
+        {"cansaidui_count", "6"},
+        {"duiming_fontcolor", "16777215"},
+        {"duiming_fontsize", "30"},
+        {"duiming_fontname", font},
+        {"chushifenzhi", "100"},
+        {"jiajianfenzhi", "5"},
+        {"fenzhi_fontcolor", "1234567"},
+        {"fenzhi_fontsize", "48"},
+        {"fenzhi_fontname", font},
+        {"jiafenyinxiao", A("yx/加分.wav")},
+        {"jianfenyinxiao", A("yx/减分.wav")},
+        {"kaiqiyinxiao", "1"},
+    };
+}
+
+std::string iniText(const Values& values) {
+    std::string text = "[canshu]\r\n";
+    for (const settings::SettingKey& k : settings::kSaveOrder) {
+        const auto it = values.find(std::string(k.name));
+        if (it != values.end() && it->second) text += std::string(k.name) + "=" + *it->second + "\r\n";
+    }
+    return text;
+}
+
+std::string namesText(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += A(line) + "\r\n";
+    return text;
+}
+
+const std::string kTenNames = namesText({"星火队", "雄鹰队", "飞龙队", "", "  ", "凌云队", "启航队",
+                                         "智慧队", "先锋队", "探索队"});
+
+// Answers every message box that comes up with its OK button and keeps what it showed.
+class Boxes {
+public:
+    Boxes() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
+                box->setProperty("answered", true);
+                texts.push_back(box->text());
+                titles.push_back(box->windowTitle());
+                icons.push_back(box->icon());
+                const QList<QAbstractButton*> buttons = box->buttons();
+                if (!buttons.isEmpty()) buttons.first()->click();
+                else box->reject();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<QString> texts, titles;
+    std::vector<QMessageBox::Icon> icons;
+
+private:
+    QTimer timer_;
+};
+
+class DialogSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetProgramStarterForTesting([this](const QString& program) {
+            started.push_back(program);
+            iniWhenStarted = folder.readBytes("opt/opt.ini");
+            namesWhenStarted = folder.readBytes("opt/dm.txt");
+            boxesWhenStarted = boxes.texts.size();
+            return startSucceeds;
+        });
+        platform::SetEndApplicationForTesting([this] { ++ended; });
+    }
+    void TearDown() override {
+        platform::SetProgramStarterForTesting({});
+        platform::SetEndApplicationForTesting({});
+    }
+
+    // Writes the files and creates the dialog, which loads them.
+    TForm2& open(const Values& values, std::optional<std::string> names = kTenNames) {
+        folder.writeBytes("opt/opt.ini", iniText(values));
+        if (names) folder.writeBytes("opt/dm.txt", *names);
+        else folder.remove("opt/dm.txt");
+        form = std::make_unique<TForm2>();
+        form->show();
+        return *form;
+    }
+    void save() { form->RzButton1->click(); }
+    std::string saved(const char* key) { return settings::ReadSetting(key); }
+
+    guitest::ProgramFolderFixture folder;
+    Boxes boxes;
+    std::unique_ptr<TForm2> form;
+    std::vector<QString> started;
+    std::string iniWhenStarted, namesWhenStarted;
+    size_t boxesWhenStarted = 0;
+    bool startSucceeds = true;
+    int ended = 0;
+};
+
+TEST_F(DialogSettings, CompleteFilesRoundTripUnchangedAndTheProgramRestarts) {
+    Values centred = completeValues();
+    centred["zhubiaoti_juzhong"] = A("是");
+    centred["kaiqiyinxiao"] = "0";
+    centred["cansaidui_count"] = "10";
+    for (const Values& values : {completeValues(), centred}) {
+        const std::string ini = iniText(values);
+        open(values);
+        save();
+        EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
+        EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], QStringLiteral("保存成功，软件即将重启！"));
+        EXPECT_EQ(boxes.titles[0], QStringLiteral("岚朔记分牌"));
+        // The new instance starts from the written files, after the message was closed.
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0], platform::ExecutablePath());
+        EXPECT_EQ(iniWhenStarted, ini);
+        EXPECT_EQ(namesWhenStarted, kTenNames);
+        EXPECT_EQ(boxesWhenStarted, 1u);
+        EXPECT_EQ(ended, 1);
+        boxes.texts.clear();
+        started.clear();
+        ended = 0;
+    }
+}
+
+TEST_F(DialogSettings, LoadingPutsEachValueIntoItsControl) {
+    TForm2& f = open(completeValues());
+    EXPECT_EQ(f.RzButtonEdit1->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
+    EXPECT_EQ(f.RzSpinner8->value(), 262);
+    EXPECT_EQ(f.RzSpinner7->value(), 23);
+    EXPECT_EQ(f.RzSpinner3->value(), 64);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("知识竞赛 第一场"));
+    EXPECT_EQ(f.RzColorEdit3->value(), 255);
+    EXPECT_EQ(f.RzColorEdit2->value(), 1234567);
+    EXPECT_EQ(f.RzFontComboBox1->fontName(), platform::fromAnsi(installedFont()));
+    EXPECT_EQ(f.RzSpinner11->value(), 448);
+    EXPECT_TRUE(f.RzSpinner11->isEnabled());
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_TRUE(f.CheckBox2->isChecked());
+    EXPECT_EQ(f.ComboBox1->text(), "6");
+    EXPECT_EQ(f.ComboBox2->text(), "100");
+    EXPECT_EQ(f.RzButtonEdit4->text(), QStringLiteral("yx/减分.wav"));
+    // The count was set by the program: the slot map has not run.
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(f.LabeledEdit[n]->isEnabled()) << n;
+    EXPECT_EQ(f.LabeledEdit[1]->text(), QStringLiteral("星火队"));
+    EXPECT_EQ(f.LabeledEdit[4]->text(), QString());
+    EXPECT_EQ(f.LabeledEdit[5]->text(), QStringLiteral("  "));
+    EXPECT_EQ(f.LabeledEdit[10]->text(), QStringLiteral("探索队"));
+}
+
+// One stored value changed: what the dialog shows and what saving then writes.
+TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
+    const struct Case {
+        const char* what;
+        const char* key;
+        std::optional<std::string> stored;
+        std::function<void(TForm2&)> check;
+        std::string written;
+    } cases[] = {
+        {"spinner above its range", "Pic_height", "1500",
+         [](TForm2& f) { EXPECT_EQ(f.RzSpinner8->value(), 1000); }, "1000"},
+        {"spinner below its range", "zhubiaoti_fontsize", "-5",
+         [](TForm2& f) { EXPECT_EQ(f.RzSpinner9->value(), 0); }, "0"},
+        {"hexadecimal integer", "Pic_width", "$64",
+         [](TForm2& f) { EXPECT_EQ(f.RzSpinner4->value(), 100); }, "100"},
+        {"font not installed", "zhubiaoti_fontname", "No Such Font Face",
+         [](TForm2& f) { EXPECT_EQ(f.RzFontComboBox1->currentIndex(), -1); }, ""},
+        {"font missing", "fenzhi_fontname", std::nullopt,
+         [](TForm2& f) { EXPECT_EQ(f.RzFontComboBox2->currentIndex(), -1); }, ""},
+        {"font in other letter case", "duiming_fontname", "dEJAVU sANS",
+         [](TForm2& f) { EXPECT_EQ(f.RzFontComboBox3->fontName(), "DejaVu Sans"); }, "DejaVu Sans"},
+        {"colour outside the palette", "duiming_fontcolor", "1234567",
+         [](TForm2& f) { EXPECT_EQ(f.RzColorEdit1->value(), 1234567); }, "1234567"},
+        {"colour beyond 24 bits", "zhubiaoti_fontcolor", "-16777201",
+         [](TForm2& f) { EXPECT_EQ(f.RzColorEdit3->value(), -16777201); }, "-16777201"},
+        {"sound switch neither 1 nor 0", "kaiqiyinxiao", "yes",
+         [](TForm2& f) { EXPECT_FALSE(f.CheckBox2->isChecked()); }, "0"},
+        {"centring yes", "zhubiaoti_juzhong", A("是"),
+         [](TForm2& f) {
+             EXPECT_TRUE(f.CheckBox1->isChecked());
+             EXPECT_FALSE(f.RzSpinner11->isEnabled());
+         },
+         A("是")},
+        {"centring neither yes nor no", "zhubiaoti_juzhong", "yes",
+         [](TForm2& f) {
+             EXPECT_FALSE(f.CheckBox1->isChecked());
+             EXPECT_TRUE(f.RzSpinner11->isEnabled());
+         },
+         A("否")},
+        {"count with a leading blank", "cansaidui_count", "\" 6\"",
+         [](TForm2& f) { EXPECT_EQ(f.ComboBox1->text(), " 6"); }, "6"},
+        {"count not a number", "cansaidui_count", "abc",
+         [](TForm2& f) { EXPECT_EQ(f.ComboBox1->text(), "abc"); }, "abc"},
+        {"score with blanks around", "chushifenzhi", "\" 100 \"",
+         [](TForm2& f) { EXPECT_EQ(f.ComboBox2->text(), " 100 "); }, "100"},
+        {"step with a tab and a control byte", "jiajianfenzhi", "\"\t5\x01\"",
+         [](TForm2& f) { EXPECT_EQ(f.ComboBox3->text(), "\t5\x01"); }, "5"},
+        {"missing path", "beijing_pic", std::nullopt,
+         [](TForm2& f) { EXPECT_EQ(f.RzButtonEdit1->text(), "beijing_pic"); }, "beijing_pic"},
+        {"missing caption", "zhubiaoti_caption", std::nullopt,
+         [](TForm2& f) { EXPECT_EQ(f.Edit1->text(), "zhubiaoti_caption"); }, "zhubiaoti_caption"},
+        {"bytes that are no cp936 text", "jiafenyinxiao", "yx/\x81.wav",
+         [](TForm2&) {}, "yx/\x81.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Values values = completeValues();
+        if (std::string(c.key) == "duiming_fontname" && installedFont() != "DejaVu Sans") continue;
+        values[c.key] = c.stored;
+        TForm2& f = open(values);
+        c.check(f);
+        save();
+        EXPECT_EQ(saved(c.key), c.written);
+        EXPECT_EQ(started.size(), 1u);
+        // Everything else is written as it was.
+        for (const auto& [key, value] : completeValues())
+            if (key != c.key) EXPECT_EQ(saved(key.c_str()), *value) << key;
+        started.clear();
+        boxes.texts.clear();
+    }
+}
+
+TEST_F(DialogSettings, AMissingIntegerEndsLoadingAndSavingWritesTheDesignedValues) {
+    Values values = completeValues();
+    values["Pic_height"] = std::nullopt;
+    TForm2& f = open(values);
+    EXPECT_EQ(f.RzButtonEdit1->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
+    EXPECT_EQ(f.RzButtonEdit2->text(), "pic/01.png");
+    EXPECT_TRUE(f.Memo1.empty());
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(f.LabeledEdit[n]->text(), QString()) << n;
+    save();
+    const std::map<std::string, std::string> expected = {
+        {"zhubiaoti_juzhong", A("否")}, {"beijing_pic", A("/srv/比赛 图片/背景.jpg")},
+        {"cansaiduibeijing_pic", "pic/01.png"}, {"Pic_height", "0"}, {"Pic_width", "0"},
+        {"Pic1ToPic2_space", "0"}, {"Pic1ToPic6_space", "20"}, {"Pic1_top", "0"}, {"Pic1_left", "0"},
+        {"zhubiaoti_caption", ""}, {"zhubiaoti_fontcolor", "536870911"}, {"zhubiaoti_fontsize", "0"},
+        {"zhubiaoti_fontname", ""}, {"zhubiaoti_top", "0"}, {"zhubiaoti_left", "0"},
+        {"cansaidui_count", ""}, {"duiming_fontcolor", "536870911"}, {"duiming_fontsize", "0"},
+        {"duiming_fontname", ""}, {"chushifenzhi", ""}, {"jiajianfenzhi", ""},
+        {"fenzhi_fontcolor", "536870911"}, {"fenzhi_fontsize", "0"}, {"fenzhi_fontname", ""},
+        {"jiafenyinxiao", ""}, {"jianfenyinxiao", ""}, {"kaiqiyinxiao", "0"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(saved(key.c_str()), value) << key;
+    std::string tenEmptyLines;
+    for (int n = 0; n < 10; ++n) tenEmptyLines += "\r\n";
+    EXPECT_EQ(folder.readBytes("opt/dm.txt"), tenEmptyLines);
+}
+
+TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {
+    const struct {
+        const char* what;
+        std::optional<std::string> file;
+        std::vector<const char*> shown;  // fields 1 to 10
+        std::string written;
+    } cases[] = {
+        {"three lines", A("甲\r\n乙\r\n丙\r\n"), {"甲", "乙", "丙", "", "", "", "", "", "", ""},
+         namesText({"甲", "乙", "丙", "", "", "", "", "", "", ""})},
+        {"three lines ended by LF, CR and CR LF", A("甲\n乙\r丙\r\n"),
+         {"甲", "乙", "丙", "", "", "", "", "", "", ""},
+         namesText({"甲", "乙", "丙", "", "", "", "", "", "", ""})},
+        {"twelve lines", namesText({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         namesText({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})},
+        {"no file", std::nullopt, {"", "", "", "", "", "", "", "", "", ""},
+         namesText({"", "", "", "", "", "", "", "", "", ""})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm2& f = open(completeValues(), c.file);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(f.LabeledEdit[n]->text(), QString::fromUtf8(c.shown[size_t(n - 1)])) << n;
+        // Loading reached its end: the last setting before the names is in place.
+        EXPECT_TRUE(f.CheckBox2->isChecked());
+        save();
+        EXPECT_TRUE(boxes.texts.size() == 1 && boxes.texts[0] == QStringLiteral("保存成功，软件即将重启！"));
+        EXPECT_EQ(folder.readBytes("opt/dm.txt"), c.written);
+        boxes.texts.clear();
+    }
+}
+
+TEST_F(DialogSettings, AWriteProtectedTeamFileSavesEveryKeyButNotTheNames) {
+    TForm2& f = open(completeValues());
+    QFile::setPermissions(folder.file("opt/dm.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    f.RzSpinner3->setValue(70);
+    f.CheckBox2->setChecked(false);
+    f.LabeledEdit[1]->setText(QStringLiteral("新名字"));
+    save();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("保存失败！请重启电脑试试。"));
+    EXPECT_EQ(saved("Pic1_left"), "70");
+    EXPECT_EQ(saved("kaiqiyinxiao"), "0");
+    EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(f.isVisible());
+    // The names typed are what the next showing shows.
+    f.hide();
+    f.show();
+    EXPECT_EQ(f.LabeledEdit[1]->text(), QStringLiteral("新名字"));
+    EXPECT_EQ(f.LabeledEdit[2]->text(), QStringLiteral("雄鹰队"));
+}
+
+TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesTheFile) {
+    TForm2& f = open(completeValues());
+    folder.remove("opt");
+    save();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("Unable to write to %1.").arg(platform::fromAnsi(settings::SettingsFilePath())));
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+    EXPECT_EQ(boxes.titles[0], QStringLiteral("岚朔记分牌"));
+    EXPECT_FALSE(QFile::exists(folder.file("opt")));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
+    const struct {
+        const char* what;
+        std::function<void(TForm2&)> type;
+        const char* field;
+    } cases[] = {
+        {"title", [](TForm2& f) { f.Edit1->setText(QStringLiteral("决赛 😀")); }, "主标题名称"},
+        {"team name", [](TForm2& f) { f.LabeledEdit[7]->setText(QStringLiteral("队😀")); }, "第07队名称"},
+        {"count", [](TForm2& f) { f.ComboBox1->setEditText(QStringLiteral("6😀")); }, "参赛队数量"},
+        {"sound", [](TForm2& f) { f.RzButtonEdit3->setText(QStringLiteral("yx/😀.wav")); }, "加分音效"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm2& f = open(completeValues());
+        const std::string ini = folder.readBytes("opt/opt.ini");
+        c.type(f);
+        f.CheckBox1->setChecked(true);
+        save();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。").arg(QString::fromUtf8(c.field)));
+        EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
+        EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
+        EXPECT_TRUE(started.empty());
+        EXPECT_TRUE(f.isVisible());
+        boxes.texts.clear();
+    }
+}
+
+TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgramKeepsRunning) {
+    startSucceeds = false;
+    TForm2& f = open(completeValues());
+    f.RzSpinner8->setValue(300);
+    save();
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("保存成功，软件即将重启！"));
+    EXPECT_EQ(boxes.texts[1], QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(saved("Pic_height"), "300");
+}
+
+TEST_F(DialogSettings, ChangesSurviveClosingButNamesAreRefilled) {
+    TForm2& f = open(completeValues());
+    f.RzSpinner2->setValue(12);
+    f.Edit1->setText(QStringLiteral("未保存"));
+    f.LabeledEdit[3]->setText(QStringLiteral("临时"));
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    f.show();
+    EXPECT_EQ(f.RzSpinner2->value(), 12);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("未保存"));
+    EXPECT_EQ(f.LabeledEdit[3]->text(), QStringLiteral("飞龙队"));
+    EXPECT_TRUE(started.empty());
+}
+
+}  // namespace
