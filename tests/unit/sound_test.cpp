@@ -63,14 +63,14 @@ std::string wav(int rate, int channels, int bits, const std::string& samples) {
     return out + samples;
 }
 
-// Stereo 16-bit frames in the device's own format: the left channel counts up, so that no
-// stretch repeats, and the right one tells the sounds apart. No byte is zero, so the frames
+// Stereo 16-bit frames in the device's own format: the frames count up, so that no stretch
+// repeats, and the right channel's high byte tells the sounds apart. No byte is zero, so the frames
 // stand out from the silence around them.
 std::string pattern(int frames, uint16_t mark) {
     std::string out;
     for (int i = 0; i < frames; ++i) {
         putLE(out, uint32_t(1 + i % 255) | uint32_t(1 + (i / 255) % 255) << 8, 2);
-        putLE(out, mark, 2);
+        putLE(out, uint32_t(mark & 0xFF00) | uint32_t(1 + (i / (255 * 255)) % 255), 2);
     }
     return out;
 }
@@ -98,7 +98,8 @@ size_t findAfter(const std::string& haystack, const std::string& needle, size_t 
 
 TEST(Sound, AddAndSubtractSoundsArePlayed) {
     outputFile();
-    const std::string add = pattern(4410, 0x1111), subtract = pattern(4410, 0x3131);
+    // Half a second each: a play that waited for its sound would show in the times below.
+    const std::string add = pattern(22050, 0x1111), subtract = pattern(22050, 0x3131);
     const Sound addSound = Sound::load(writeWav("add.wav", wav(44100, 2, 16, add)));
     const Sound subtractSound = Sound::load(writeWav("subtract.wav", wav(44100, 2, 16, subtract)));
     ASSERT_FALSE(addSound.isSilent());
@@ -114,13 +115,13 @@ TEST(Sound, AddAndSubtractSoundsArePlayed) {
 
     timer.restart();
     subtractSound.play();
-    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_LT(timer.elapsed(), 250);
     ASSERT_TRUE(waitFor([&] { return findAfter(played(), subtract, at + add.size()) != std::string::npos; }));
 }
 
 TEST(Sound, NewSoundCutsOffTheOldOne) {
     outputFile();
-    const std::string longSound = pattern(44100, 0x1515), shortSound = pattern(2205, 0x4343);
+    const std::string longSound = pattern(3 * 44100, 0x1515), shortSound = pattern(2205, 0x4343);
     const Sound first = Sound::load(writeWav("long.wav", wav(44100, 2, 16, longSound)));
     const Sound second = Sound::load(writeWav("short.wav", wav(44100, 2, 16, shortSound)));
 
