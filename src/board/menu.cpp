@@ -1,17 +1,137 @@
-// Placeholder definitions until the menu and export land.
+// The board's popup menu, the reset, the export and the close question.
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
 
+#include "board/export.h"
 #include "board/form1.h"
+#include "platform/aalabel.h"
+#include "platform/errorbox.h"
+#include "platform/failure.h"
+#include "platform/messagebox.h"
+#include "platform/system.h"
+#include "settings/settings.h"
 
-void TForm1::setupPopupMenu() {}
-void TForm1::N1Click() {}
-void TForm1::N5Click() {}
-void TForm1::N4Click() {}
+namespace {
+
+struct MenuEntry {
+    const char* name;
+    const char* caption;  // nullptr: a separator
+    void (TForm1::*handler)();
+};
+
+// Captions carry no '&': they have no access keys.
+constexpr MenuEntry kPopupMenu1[] = {
+    {"N1", "设置", &TForm1::N1Click},
+    {"N5", "初始化得分", &TForm1::N5Click},
+    {"N4", "保存导出得分", &TForm1::N4Click},
+    {"N9", "退出软件", &TForm1::N9Click},
+    {"N3", nullptr, nullptr},
+    {"N2", "岚朔科技官方网站", &TForm1::N2Click},
+    {"N6", "岚朔科技官方淘宝店", &TForm1::N6Click},
+};
+
+// Opens the board's menu when the right button is released anywhere over the board. Qt on X11
+// sends its context-menu event on the press, so that event is swallowed and the release used
+// instead. Watching the whole application covers every widget of the board, whenever made.
+class PopupOnRightRelease : public QObject {
+public:
+    PopupOnRightRelease(TForm1* board, QMenu* menu) : QObject(board), board_(board), menu_(menu) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || (widget != board_ && !board_->isAncestorOf(widget))) return false;
+        if (type == QEvent::ContextMenu) {
+            auto* request = static_cast<QContextMenuEvent*>(event);
+            if (request->reason() == QContextMenuEvent::Keyboard) open(request->globalPos());
+            return true;
+        }
+        auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() != Qt::RightButton) return false;
+        open(release->globalPosition().toPoint());
+        return true;
+    }
+
+private:
+    void open(const QPoint& at) {
+        if (QApplication::activeModalWidget() || !board_->isVisible()) return;
+        menu_->popup(at);
+    }
+
+    TForm1* board_;
+    QMenu* menu_;
+};
+
+}  // namespace
+
+void TForm1::setupPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    for (const MenuEntry& entry : kPopupMenu1) {
+        QAction* action = entry.caption ? PopupMenu1->addAction(QString::fromUtf8(entry.caption))
+                                        : PopupMenu1->addSeparator();
+        action->setObjectName(entry.name);
+        if (entry.handler)
+            connect(action, &QAction::triggered, this,
+                    [this, handler = entry.handler] { platform::unguarded([&] { (this->*handler)(); }); });
+    }
+    qApp->installEventFilter(new PopupOnRightRelease(this, PopupMenu1));
+}
+
+void TForm1::N1Click() {
+    if (settingsDialog_) settingsDialog_->exec();
+}
+
+void TForm1::N5Click() {
+    if (!platform::AskYesNo(
+            this, QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
+        return;
+    platform::guarded([&] {
+        for (int slot = 1; slot <= 10; ++slot)
+            ScoreLabel(slot)->setText(settings::ReadSetting("chushifenzhi"));
+        requestRecentre();
+    });
+}
+
+// A desktop folder that the system does not name is a failure: the record is never written
+// anywhere else.
+void TForm1::N4Click() {
+    const bool saved = platform::guarded([&] {
+        Memo1.clear();
+        for (int slot = 1; slot <= 10; ++slot)
+            Memo1.push_back(board::ScoreRecordLine(NameLabel(slot)->text(), ScoreLabel(slot)->text()));
+        const std::optional<QString> desktop = platform::DesktopFolder();
+        if (!desktop) throw platform::WriteError("No desktop folder");
+        board::WriteScoreRecord(*desktop, board::ScoreRecordFileName(platform::LocalNow()),
+                                board::ScoreRecordBytes(Memo1));
+        platform::ShowMessage(this, QStringLiteral("得分记录已成功保存到电脑桌面。"));
+    });
+    if (!saved) platform::ShowMessage(this, QStringLiteral("保存失败。"));
+}
+
 void TForm1::N9Click() { close(); }
-void TForm1::N2Click() {}
-void TForm1::N6Click() {}
-bool TForm1::FormClose() { return true; }
+
+void TForm1::N2Click() { platform::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
+
+void TForm1::N6Click() { platform::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }
+
+bool TForm1::FormClose() {
+    return platform::AskYesNo(
+        this, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
+}
+
+// Every close of the window asks, whoever asks for it. Ending the application directly
+// (platform::EndApplication) closes no window and so asks nothing.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (FormClose()) event->accept();
+    bool mayClose = false;
+    platform::unguarded([&] { mayClose = FormClose(); });
+    if (mayClose) event->accept();
     else event->ignore();
 }

@@ -1,0 +1,511 @@
+// The board's popup menu, reset, export and close question, on the real board.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include "board/form1.h"
+#include "support/gui_support.h"
+#include "platform/aalabel.h"
+#include "platform/errorbox.h"
+#include "platform/picturebox.h"
+#include "platform/system.h"
+#include "settings/settings.h"
+
+namespace {
+
+const QString kResetQuestion =
+    QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！");
+const QString kCloseQuestion =
+    QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！");
+const QString kSaved = QStringLiteral("得分记录已成功保存到电脑桌面。");
+const QString kSaveFailed = QStringLiteral("保存失败。");
+
+const std::string kScoreWord = "\xB5\xC3\xB7\xD6\xA3\xBA";  // 得分：
+const std::string kTeam1 = "\xD2\xBB\xB6\xD3";              // 一队
+const std::string kTeam2 = "\xB6\xFE\xB6\xD3";              // 二队
+
+// Every box shown while it lives, each answered with the button whose text starts with
+// `answer`; none is left open.
+class BoxRecorder {
+public:
+    explicit BoxRecorder(QString answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+    struct Box {
+        QString title, text;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Box>& boxes() const { return boxes_; }
+    QStringList texts() const {
+        QStringList all;
+        for (const Box& b : boxes_) all << b.text;
+        return all;
+    }
+
+private:
+    void poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || answered_.contains(box)) continue;
+            answered_ << box;
+            boxes_.push_back({box->windowTitle(), box->text(), box->icon()});
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().startsWith(answer_)) chosen = b;
+            if (chosen) chosen->click();
+            else box->reject();
+        }
+    }
+    QString answer_;
+    QTimer timer_;
+    std::vector<Box> boxes_;
+    QList<QPointer<QMessageBox>> answered_;
+};
+
+QAction* entry(TForm1& board, const char* name) {
+    return board.PopupMenu1 ? board.PopupMenu1->findChild<QAction*>(name) : nullptr;
+}
+
+void trigger(TForm1& board, const char* name) {
+    QAction* action = entry(board, name);
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+}
+
+std::array<std::string, 11> scores(const TForm1& board) {
+    std::array<std::string, 11> all;
+    for (int slot = 1; slot <= 10; ++slot) all[slot] = board.ScoreLabel(slot)->text();
+    return all;
+}
+
+// Sends a mouse event to the widget under `at` (board coordinates), as the window would.
+void mouse(TForm1& board, QEvent::Type type, const QPoint& at, Qt::MouseButton button) {
+    QWidget* target = board.childAt(at);
+    if (!target) target = &board;
+    const QPoint local = target->mapFrom(&board, at);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
+                                                                   : Qt::NoButton;
+    QMouseEvent event(type, QPointF(local), QPointF(board.mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// What X11 sends on a right press: a context-menu request with the mouse as its reason.
+void contextRequest(TForm1& board, const QPoint& at) {
+    QWidget* target = board.childAt(at);
+    if (!target) target = &board;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(&board, at),
+                            board.mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+QMenu* openMenu() {
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void closeMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        QApplication::processEvents();
+    }
+}
+
+// A program folder with the shipped data, slots 3 and 7 without a team.
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_.writeBytes("opt/dm.txt", kTeam1 + "\r\n" + kTeam2 + "\r\n\r\nD\r\nE\r\nF\r\n\r\nH\r\nI\r\nJ\r\n");
+        settings::WriteSetting("chushifenzhi", "5");
+        settings::WriteSetting("jiajianfenzhi", "3");
+    }
+    void TearDown() override { closeMenus(); }
+
+    guitest::ProgramFolderFixture folder_;
+};
+
+TEST_F(MenuTest, EntriesInOrderWithTheSeparatorAndNoAccessKeys) {
+    TForm1 board;
+    ASSERT_NE(board.PopupMenu1, nullptr);
+    EXPECT_EQ(board.PopupMenu1->parentWidget(), &board);
+    const struct { const char* name; const char* caption; } expected[] = {
+        {"N1", "设置"},       {"N5", "初始化得分"},       {"N4", "保存导出得分"},
+        {"N9", "退出软件"},   {"N3", nullptr},            {"N2", "岚朔科技官方网站"},
+        {"N6", "岚朔科技官方淘宝店"},
+    };
+    const QList<QAction*> actions = board.PopupMenu1->actions();
+    ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        QAction* a = actions[qsizetype(i)];
+        EXPECT_EQ(a->objectName(), expected[i].name);
+        EXPECT_EQ(a->isSeparator(), expected[i].caption == nullptr) << expected[i].name;
+        if (expected[i].caption) {
+            EXPECT_EQ(a->text(), QString::fromUtf8(expected[i].caption));
+            EXPECT_FALSE(a->text().contains(u'&'));
+            EXPECT_TRUE(a->isEnabled());
+        }
+    }
+}
+
+TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
+    TForm1 board;
+    board.show();
+    ASSERT_TRUE(guitest::waitFor([&] { return board.isVisible(); }));
+    QApplication::processEvents();
+
+    const QPoint background(20, 20);
+    const auto onBoard = [&](QWidget* w) { return QRect(w->mapTo(&board, QPoint(0, 0)), w->size()); };
+    const QRect tile = onBoard(board.TeamTile(1));
+    const QPoint rightHalf(tile.left() + tile.width() * 3 / 4, tile.bottom() - 5);
+    const QPoint overName = onBoard(board.NameLabel(2)).center();
+    QWidget* behind = board.childAt(background);
+    ASSERT_TRUE(behind == nullptr || behind == board.Image[0]);
+    ASSERT_EQ(board.childAt(rightHalf), board.TeamTile(1));
+    ASSERT_EQ(board.childAt(overName), board.NameLabel(2));
+
+    const struct { const char* where; QPoint at; } places[] = {
+        {"background", background}, {"tile", rightHalf}, {"label", overName}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.where);
+        mouse(board, QEvent::MouseButtonPress, p.at, Qt::RightButton);
+        contextRequest(board, p.at);
+        EXPECT_EQ(openMenu(), nullptr) << "open on the press";
+        mouse(board, QEvent::MouseButtonRelease, p.at, Qt::RightButton);
+        QMenu* menu = openMenu();
+        ASSERT_EQ(menu, board.PopupMenu1);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), board.mapToGlobal(p.at));
+        closeMenus();
+    }
+    // The right press over the tile's right half counted like any press: 5 + 3.
+    EXPECT_EQ(board.ScoreLabel(1)->text(), "8");
+    EXPECT_EQ(board.ScoreLabel(2)->text(), "5");
+
+    // Left and middle releases open nothing.
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton}) {
+        mouse(board, QEvent::MouseButtonRelease, background, b);
+        EXPECT_EQ(openMenu(), nullptr);
+    }
+}
+
+// A widget that keeps its releases to itself, so none reaches the board by propagation.
+struct KeepsReleases : QWidget {
+    using QWidget::QWidget;
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
+    TForm1 board;
+    auto* late = new KeepsReleases(board.TeamTile(1));
+    late->setGeometry(1, 1, 10, 10);
+    late->show();
+    board.show();
+    QApplication::processEvents();
+    const QPoint at = late->mapTo(&board, QPoint(5, 5));
+    ASSERT_EQ(board.childAt(at), late);
+    mouse(board, QEvent::MouseButtonRelease, at, Qt::RightButton);
+    EXPECT_EQ(openMenu(), board.PopupMenu1);
+}
+
+TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
+    const struct {
+        const char* why;
+        QString answer;
+        std::optional<std::string> stored;  // nothing: the key is absent
+        std::string shown;                  // after the reset; empty: unchanged
+    } cases[] = {
+        {"no keeps the scores", "否", "9", ""},
+        {"yes, the text unconverted", "是", "007", "007"},
+        {"yes, key absent", "是", std::nullopt, "chushifenzhi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        settings::WriteSetting("chushifenzhi", "007");
+        TForm1 board;
+        EXPECT_EQ(board.ScoreLabel(4)->text(), "7");  // start-up converts
+        board.ScoreLabel(1)->setText("-12");
+        board.ScoreLabel(3)->setText("abc");  // hidden slot
+        const auto before = scores(board);
+        if (c.stored) {
+            settings::WriteSetting("chushifenzhi", *c.stored);
+        } else {
+            std::string ini = folder_.readBytes("opt/opt.ini");
+            const size_t at = ini.find("chushifenzhi=");
+            ASSERT_NE(at, std::string::npos);
+            ini.erase(at, ini.find('\n', at) + 1 - at);
+            folder_.writeBytes("opt/opt.ini", ini);
+            ASSERT_EQ(settings::ReadSetting("chushifenzhi"), "chushifenzhi");
+        }
+        board.Timer1->stop();
+        BoxRecorder boxes(c.answer);
+        trigger(board, "N5");
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, kResetQuestion);
+        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Question);
+        for (int slot = 1; slot <= 10; ++slot)
+            EXPECT_EQ(board.ScoreLabel(slot)->text(), c.shown.empty() ? before[slot] : c.shown)
+                << "slot " << slot;
+        EXPECT_EQ(board.Timer1->isActive(), !c.shown.empty());
+    }
+}
+
+TEST_F(MenuTest, ResetWithoutTheSettingsFileShowsTheKeysName) {
+    TForm1 board;
+    folder_.remove("opt/opt.ini");
+    BoxRecorder boxes("是");
+    trigger(board, "N5");
+    for (int slot = 1; slot <= 10; ++slot)
+        EXPECT_EQ(board.ScoreLabel(slot)->text(), "chushifenzhi") << slot;
+}
+
+// A private desktop folder for the export, named through the XDG user-dirs file.
+class ExportTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        ASSERT_TRUE(home_.isValid());
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+        pointDesktopAt(home_.filePath("桌面"));
+        ASSERT_TRUE(QDir().mkpath(desktop()));
+        platform::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7, 500)); });
+    }
+    void TearDown() override {
+        platform::SetClockForTesting({});
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+        QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        MenuTest::TearDown();
+    }
+    void pointDesktopAt(const QString& dir) {
+        desktop_ = dir;
+        QDir().mkpath(home_.filePath("config"));
+        QFile f(home_.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("XDG_DESKTOP_DIR=\"" + dir.toUtf8() + "\"\n");
+    }
+    QString desktop() const { return desktop_; }
+    QString recordPath() const { return desktop() + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt"); }
+    std::string record() const {
+        QFile f(recordPath());
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        const QByteArray all = f.readAll();
+        return std::string(all.constData(), size_t(all.size()));
+    }
+    QStringList desktopFiles() const { return QDir(desktop()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir home_;
+    QString desktop_;
+    QByteArray savedConfig_;
+};
+
+TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
+    TForm1 board;
+    board.ScoreLabel(1)->setText("-7");
+    board.ScoreLabel(2)->setText("007");
+    board.ScoreLabel(3)->setText("chushifenzhi");  // hidden slot
+    board.ScoreLabel(8)->setText("");
+    board.ScoreLabel(10)->setText("2147483647");
+    const std::string expected = kTeam1 + kScoreWord + "-7\r\n" +
+                                 kTeam2 + kScoreWord + "007\r\n" +
+                                 kScoreWord + "chushifenzhi\r\n" +
+                                 "D" + kScoreWord + "5\r\n" +
+                                 "E" + kScoreWord + "5\r\n" +
+                                 "F" + kScoreWord + "5\r\n" +
+                                 kScoreWord + "5\r\n" +
+                                 "H" + kScoreWord + "\r\n" +
+                                 "I" + kScoreWord + "5\r\n" +
+                                 "J" + kScoreWord + "2147483647\r\n";
+    {
+        BoxRecorder boxes("确定");
+        trigger(board, "N4");
+        EXPECT_EQ(boxes.texts(), QStringList{kSaved});
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].title, platform::ApplicationTitle());
+    }
+    EXPECT_EQ(record(), expected);
+    EXPECT_EQ(desktopFiles(), QStringList{QFileInfo(recordPath()).fileName()});
+    ASSERT_EQ(board.Memo1.size(), 10u);
+    EXPECT_EQ(board.Memo1[0], kTeam1 + kScoreWord + "-7");
+
+    // Within the same second the second export replaces the first.
+    board.ScoreLabel(1)->setText("100");
+    {
+        BoxRecorder boxes("确定");
+        trigger(board, "N4");
+        EXPECT_EQ(boxes.texts(), QStringList{kSaved});
+    }
+    EXPECT_EQ(record(), kTeam1 + kScoreWord + "100\r\n" + expected.substr(expected.find("\r\n") + 2));
+    EXPECT_EQ(desktopFiles().size(), 1);
+    EXPECT_EQ(board.Memo1.size(), 10u);
+    // The names on the board stay as they were.
+    EXPECT_EQ(board.NameLabel(1)->text(), kTeam1);
+}
+
+TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
+    const QString missing = home_.filePath("no desktop");
+    const QString aFile = home_.filePath("a file");
+    {
+        QFile f(aFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* why;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"missing folder", [&] { pointDesktopAt(missing); }},
+        {"a file in its place", [&] { pointDesktopAt(aFile); }},
+        {"read-only folder",
+         [&] { QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::ExeOwner); }},
+        {"read-only record of the same second",
+         [&] {
+             QFile f(recordPath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("old");
+             f.close();
+             QFile::setPermissions(recordPath(), QFile::ReadOwner);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        pointDesktopAt(home_.filePath("桌面"));
+        QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(recordPath(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(recordPath());
+        c.arrange();
+        TForm1 board;
+        const auto before = scores(board);
+        BoxRecorder boxes("确定");
+        trigger(board, "N4");
+        EXPECT_EQ(boxes.texts(), QStringList{kSaveFailed});
+        EXPECT_EQ(scores(board), before);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_EQ(board.Memo1.size(), 10u);  // the lines were built before the write failed
+    }
+    QFile::setPermissions(recordPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(record(), "old");
+}
+
+TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
+    const struct { const char* how; std::function<void(TForm1&)> close; } ways[] = {
+        {"close()", [](TForm1& b) { b.close(); }},
+        {"menu entry", [](TForm1& b) { trigger(b, "N9"); }},
+        {"window system", [](TForm1& b) { b.windowHandle()->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        TForm1 board;
+        board.show();
+        QApplication::processEvents();
+        board.ScoreLabel(2)->setText("42");
+        const auto before = scores(board);
+        {
+            BoxRecorder boxes("否");
+            way.close(board);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, kCloseQuestion);
+            EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("提示"));
+            EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Question);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(board.isVisible());
+        EXPECT_EQ(scores(board), before);
+        {
+            BoxRecorder boxes("是");
+            way.close(board);
+            EXPECT_EQ(boxes.texts(), QStringList{kCloseQuestion});
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(board.isVisible());
+    }
+}
+
+// A watchdog that ends a loop run by a test which would otherwise hang.
+struct Watchdog {
+    Watchdog() {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        timer.start(5000);
+    }
+    QTimer timer;
+};
+
+TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
+    TForm1 board;
+    QDialog dialog(&board);
+    board.setSettingsDialog(&dialog);
+    board.show();
+    BoxRecorder boxes("是");
+    QTimer::singleShot(50, &board, [&] { trigger(board, "N9"); });
+    Watchdog watchdog;
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(boxes.texts(), QStringList{kCloseQuestion});
+    EXPECT_FALSE(board.isVisible());
+}
+
+TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
+    TForm1 board;
+    board.show();
+    BoxRecorder boxes("否");
+    QTimer::singleShot(50, [] { platform::EndApplication(); });
+    Watchdog watchdog;
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(board.isVisible());
+}
+
+TEST_F(MenuTest, SettingsEntryShowsTheDialogModally) {
+    TForm1 board;
+    QDialog dialog(&board);
+    board.setSettingsDialog(&dialog);
+    board.show();
+    bool wasModal = false;
+    QTimer::singleShot(50, &dialog, [&] {
+        wasModal = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
+        dialog.accept();
+    });
+    trigger(board, "N1");
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(board.isVisible());
+}
+
+class AddressCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(MenuTest, WebEntriesOpenTheirAddresses) {
+    TForm1 board;
+    AddressCatcher catcher;
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    BoxRecorder boxes("确定");
+    trigger(board, "N2");
+    trigger(board, "N6");
+    for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_EQ(catcher.opened,
+              (QList<QUrl>{QUrl(SCOREBOARD_SITE_URL), QUrl(SCOREBOARD_SHOP_URL)}));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+}  // namespace
+
+#include "menu_test.moc"
