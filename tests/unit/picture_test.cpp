@@ -416,3 +416,20 @@ TEST(PictureSeeds, DecodeLikeQtsReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refused at the header, before any pixel is allocated.
+TEST_F(PictureFiles, HugeClaimedBitmapIsRefused) {
+    for (int side : {60000, 20000}) {
+        std::string bmp = encode(twoColours(8, 8), "BMP");
+        for (int i = 0; i < 4; ++i) {
+            bmp[18 + i] = char((side >> (8 * i)) & 0xFF);  // width
+            bmp[22 + i] = char((side >> (8 * i)) & 0xFF);  // height
+        }
+        writeFile(path("huge.bmp"), bmp);
+        EXPECT_THROW(LoadPictureByExtension(ansiOf(path("huge.bmp"))), Failure) << side;
+    }
+}
+
+}  // namespace
