@@ -121,12 +121,20 @@ answer "提示" Return         # Yes
 press 5 right
 sleep 1.1                    # the next record gets a name of its own
 
-# Closing through the window manager asks; No keeps the board and its scores.
-wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
-answer "提示" Escape         # No
-sleep 0.3
-alive || e2e_fail "the program ended after No"
-e2e_wait_window "$E2E_BOARD_TITLE" 5 >/dev/null || e2e_fail "the board is gone after No"
+# Closing through the window manager, by its close request and by its keyboard command, asks;
+# No keeps the board and its scores.
+for how in request keyboard; do
+  if [[ $how == request ]]; then
+    wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
+  else
+    xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
+    e2e_keys alt+F4
+  fi
+  answer "提示" Escape       # No
+  sleep 0.3
+  alive || e2e_fail "the program ended after No ($how)"
+  e2e_wait_window "$E2E_BOARD_TITLE" 5 >/dev/null || e2e_fail "the board is gone after No ($how)"
+done
 
 pick 3
 answer "岚朔记分牌" Return

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "board/form1.h"
+#include "dialog/form2.h"
 #include "support/gui_support.h"
 #include "platform/aalabel.h"
 #include "platform/errorbox.h"
@@ -194,6 +195,12 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
     // The right press over the tile's right half counted like any press: 5 + 3.
     EXPECT_EQ(board.ScoreLabel(1)->text(), "8");
     EXPECT_EQ(board.ScoreLabel(2)->text(), "5");
+
+    // The keyboard's menu key asks for the menu too.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(30, 40), board.mapToGlobal(QPoint(30, 40)));
+    QApplication::sendEvent(&board, &key);
+    EXPECT_EQ(openMenu(), board.PopupMenu1);
+    closeMenus();
 
     // Left and middle releases open nothing.
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::MiddleButton}) {
@@ -446,7 +453,7 @@ struct Watchdog {
 
 TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
     TForm1 board;
-    QDialog dialog(&board);
+    TForm2 dialog(&board);
     board.setSettingsDialog(&dialog);
     board.show();
     BoxRecorder boxes("是");
