@@ -228,6 +228,19 @@ TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
     EXPECT_EQ(openMenu(), board.PopupMenu1);
 }
 
+TEST_F(MenuTest, NotOverTheBoardsOwnWindowsOfItsChildren) {
+    TForm1 board;
+    TForm2 dialog(&board);
+    board.show();
+    dialog.show();  // not modal here, so only the window decides
+    QApplication::processEvents();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(dialog.mapToGlobal(QPoint(10, 10))),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &release);
+    EXPECT_EQ(openMenu(), nullptr);
+    dialog.hide();
+}
+
 TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
     const struct {
         const char* why;
