@@ -37,9 +37,9 @@ Spinner::Spinner(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     connect(minus_, &QToolButton::clicked, this, [this] { stepDown(); });
     connect(plus_, &QToolButton::clicked, this, [this] { stepUp(); });
-    connect(edit_, &QLineEdit::editingFinished, this, [this] { show(value()); });
+    connect(edit_, &QLineEdit::editingFinished, this, [this] { display(value()); });
     resize(121, 21);
-    show(value_);
+    display(value_);
 }
 
 int Spinner::clamp(long long value) const {
@@ -52,16 +52,16 @@ int Spinner::value() const {
     return ok ? clamp(typed) : value_;
 }
 
-void Spinner::setValue(int value) { show(clamp(value)); }
-void Spinner::setValue(long long value) { show(clamp(value)); }
+void Spinner::setValue(int value) { display(clamp(value)); }
+void Spinner::setValue(long long value) { display(clamp(value)); }
 
 void Spinner::setRange(int minimum, int maximum) {
     min_ = minimum;
     max_ = std::max(minimum, maximum);
-    show(clamp(value_));
+    display(clamp(value_));
 }
 
-void Spinner::show(int value) {
+void Spinner::display(int value) {
     value_ = value;
     const QString text = QString::number(value);
     if (edit_->text() != text) edit_->setText(text);
@@ -69,7 +69,7 @@ void Spinner::show(int value) {
 
 void Spinner::step(int direction) {
     if (!isEnabled()) return;
-    show(clamp((long long)value() + (long long)direction * increment_));
+    display(clamp((long long)value() + (long long)direction * increment_));
 }
 
 void Spinner::keyPressEvent(QKeyEvent* event) {
@@ -99,7 +99,7 @@ void Spinner::wheelEvent(QWheelEvent* event) {
 }
 
 void Spinner::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) show(value());
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) display(value());
     QWidget::changeEvent(event);
 }
 

@@ -39,7 +39,7 @@ protected:
 
 private:
     void step(int direction);
-    void show(int value);
+    void display(int value);
     int clamp(long long value) const;
 
     QLineEdit* edit_;

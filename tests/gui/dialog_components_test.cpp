@@ -1,0 +1,185 @@
+// The dialog's components on their own: spinner, colour picker, font picker, check box,
+// file field and the save button.
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "platform/button.h"
+#include "platform/buttonedit.h"
+#include "platform/checkbox.h"
+#include "platform/colorpicker.h"
+#include "platform/fontpicker.h"
+#include "platform/spinner.h"
+#include "support/gui_support.h"
+
+namespace {
+
+TEST(Spinner, HoldsEveryValueWithinItsRange) {
+    platform::Spinner s;
+    s.setRange(0, 1000);
+    s.setIncrement(5);
+    const struct { long long put; int held; } cases[] = {
+        {1500, 1000}, {-5, 0}, {1000, 1000}, {0, 0}, {2147483647LL, 1000}, {-2147483648LL, 0}, {37, 37}};
+    for (const auto& c : cases) {
+        s.setValue(c.put);
+        EXPECT_EQ(s.value(), c.held) << c.put;
+        EXPECT_EQ(s.editor()->text(), QString::number(c.held)) << c.put;
+    }
+}
+
+TEST(Spinner, TypedTextBeyondTheRangeReadsAsTheNearerEnd) {
+    platform::Spinner s;
+    s.setRange(0, 1000);
+    s.show();
+    s.editor()->setText("1500");  // still being edited
+    EXPECT_EQ(s.value(), 1000);
+    s.editor()->setText("-40");
+    EXPECT_EQ(s.value(), 0);
+    s.editor()->setText("99999999999");
+    EXPECT_EQ(s.value(), 1000);
+    s.editor()->setText("250");
+    EXPECT_EQ(s.value(), 250);
+    s.editor()->setText("1500");
+    emit s.editor()->editingFinished();
+    EXPECT_EQ(s.editor()->text(), "1000");
+}
+
+TEST(Spinner, EachPressStepsByTheIncrementAndStopsAtTheEnds) {
+    platform::Spinner s;
+    s.setRange(0, 1000);
+    s.setIncrement(5);
+    s.setValue(3);
+    s.plusButton()->click();
+    EXPECT_EQ(s.value(), 8);
+    s.minusButton()->click();
+    s.minusButton()->click();
+    EXPECT_EQ(s.value(), 0);
+    s.setValue(998);
+    s.plusButton()->click();
+    EXPECT_EQ(s.value(), 1000);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(s.editor(), &down);
+    EXPECT_EQ(s.value(), 995);
+    EXPECT_EQ(s.minusButton()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(ColorPicker, StartsWithNoColourAndHoldsAnyValuePutIn) {
+    platform::ColorPicker p;
+    EXPECT_EQ(p.value(), 536870911);
+    for (int32_t v : {0, 255, 1234567, 16777215, 536870911, -1, 0x7FFFFFFF}) {
+        p.setValue(v);
+        EXPECT_EQ(p.value(), v);
+    }
+    EXPECT_EQ(platform::colourOf(255), QColor(255, 0, 0));
+    EXPECT_EQ(platform::colourOf(0xFF0000), QColor(0, 0, 255));
+    EXPECT_FALSE(platform::colourOf(536870911).isValid());
+}
+
+TEST(ColorPicker, ThePaletteOffersFixedColoursOnlyAndAPickSetsTheValue) {
+    const auto& colours = platform::ColorPicker::colours();
+    EXPECT_GE(colours.size(), 16u);
+    EXPECT_EQ(std::set<int32_t>(colours.begin(), colours.end()).size(), colours.size());
+    for (int32_t c : colours) {
+        EXPECT_GE(c, 0);
+        EXPECT_LE(c, 0xFFFFFF);
+    }
+    platform::ColorPicker p;
+    p.resize(121, 21);
+    p.show();
+    int picks = 0;
+    int32_t picked = -1;
+    QObject::connect(&p, &platform::ColorPicker::picked, [&](int32_t v) { ++picks; picked = v; });
+    p.setValue(1234567);  // the program's own change is no pick
+    p.showPalette();
+    ASSERT_NE(p.paletteWindow(), nullptr);
+    const QList<QToolButton*> cells = p.paletteWindow()->findChildren<QToolButton*>();
+    ASSERT_EQ(size_t(cells.size()), colours.size());  // nothing but the colours
+    QToolButton* cell = cells[9];
+    const int32_t expected = cell->property("colourValue").toInt();
+    cell->click();
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(picked, expected);
+    EXPECT_EQ(p.value(), expected);
+    EXPECT_FALSE(p.paletteWindow()->isVisible());
+}
+
+TEST(FontPicker, ListsEveryInstalledFontSortedWithoutTyping) {
+    platform::FontPicker p;
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_EQ(p.count(), installed.size());
+    for (int i = 1; i < p.count(); ++i)
+        EXPECT_LE(QString::compare(p.itemText(i - 1), p.itemText(i), Qt::CaseInsensitive), 0) << i;
+    EXPECT_FALSE(p.isEditable());
+    EXPECT_EQ(p.maxVisibleItems(), 14);
+    EXPECT_EQ(p.currentIndex(), -1);
+    EXPECT_EQ(p.fontName(), QString());
+    // Symbol fonts too: nothing is filtered by writing system.
+    for (const QString& family : installed)
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol))
+            EXPECT_NE(p.findText(family), -1) << family.toStdString();
+}
+
+TEST(FontPicker, ANameSelectsTheEntryEqualToItIgnoringCaseOrNone) {
+    platform::FontPicker p;
+    ASSERT_GT(p.count(), 0);
+    const QString some = p.itemText(p.count() / 2);
+    p.setFontName(some.toUpper());
+    EXPECT_EQ(p.fontName(), some);
+    p.setFontName(some.left(some.size() - 1));  // a prefix is no match
+    EXPECT_EQ(p.currentIndex(), -1);
+    EXPECT_EQ(p.fontName(), QString());
+    p.setFontName(some);
+    p.setFontName(QString());
+    EXPECT_EQ(p.currentIndex(), -1);
+}
+
+TEST(CheckBox, AChangeByTheProgramFiresItsClick) {
+    platform::CheckBox box;
+    int clicks = 0;
+    QObject::connect(&box, &platform::CheckBox::Click, [&] { ++clicks; });
+    box.setCheckedAndClick(true);
+    EXPECT_EQ(clicks, 1);
+    box.setCheckedAndClick(true);  // no change, no click
+    EXPECT_EQ(clicks, 1);
+    box.click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(box.isChecked());
+}
+
+TEST(ButtonEdit, TheLookupButtonRaisesItsSignalWhileEnabled) {
+    platform::ButtonEdit field;
+    int presses = 0;
+    QObject::connect(&field, &platform::ButtonEdit::buttonClicked, [&] { ++presses; });
+    field.lookupAction()->trigger();
+    EXPECT_EQ(presses, 1);
+    field.setEnabled(false);
+    field.lookupAction()->trigger();
+    EXPECT_EQ(presses, 1);
+    field.setEnabled(true);
+    field.setText("typed");
+    EXPECT_EQ(field.text(), "typed");
+}
+
+TEST(Button, IsHighlightedWhileThePointerIsOverIt) {
+    platform::Button b;
+    b.resize(75, 25);
+    b.show();
+    const QImage plain = b.grab().toImage();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&b, &enter);
+    EXPECT_TRUE(b.hot());
+    EXPECT_NE(b.grab().toImage(), plain);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&b, &leave);
+    EXPECT_FALSE(b.hot());
+    EXPECT_FALSE(b.autoDefault());
+}
+
+}  // namespace

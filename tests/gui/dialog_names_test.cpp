@@ -1,0 +1,198 @@
+// The team count and the ten name fields: filling at each showing, the slot map, and the
+// click that empties a field.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include "dialog/form2.h"
+#include "platform/ansi.h"
+#include "platform/checkbox.h"
+#include "platform/combobox.h"
+#include "platform/labelededit.h"
+#include "platform/spinner.h"
+#include "support/gui_support.h"
+
+namespace {
+
+void typeInto(QWidget* to, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &release);
+    }
+}
+
+void pressKey(QWidget* to, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &release);
+}
+
+void leftClick(QWidget* on, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, on->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, on->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &release);
+}
+
+// Picks an item from the open list with the mouse, as a person does.
+void pick(platform::ComboBox* combo, const QString& item) {
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QModelIndex index = view->model()->index(combo->findText(item), 0);
+    ASSERT_TRUE(index.isValid());
+    ASSERT_TRUE(guitest::waitFor([&] { return view->isVisible(); }));
+    view->scrollTo(index);
+    leftClick(view->viewport(), view->visualRect(index).center());
+    guitest::waitFor([&] { return !view->isVisible(); }, 1000);
+}
+
+// Enabled fields as "1,2,3", and the names they show, "甲|乙|...".
+std::string enabledFields(TForm2& f) {
+    std::string out;
+    for (int n = 1; n <= 10; ++n)
+        if (f.LabeledEdit[n]->isEnabled()) out += (out.empty() ? "" : ",") + std::to_string(n);
+    return out;
+}
+QString shownNames(TForm2& f) {
+    QStringList names;
+    for (int n = 1; n <= 10; ++n) names << f.LabeledEdit[n]->text();
+    return names.join(u'|');
+}
+
+const QString kAll = QStringLiteral("一|二|三|四|五|六|七|八|九|十");
+
+class DialogNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.writeBytes("opt/dm.txt", platform::toAnsi(QString(kAll).replace(u'|', QStringLiteral("\r\n")) + "\r\n"));
+        form = std::make_unique<TForm2>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
+    }
+    guitest::ProgramFolderFixture folder;
+    std::unique_ptr<TForm2> form;
+};
+
+TEST_F(DialogNames, AtTheFirstShowingEveryFieldIsDisabledAndShowsItsName) {
+    EXPECT_EQ(form->ComboBox1->text(), "10");  // the shipped count
+    EXPECT_EQ(enabledFields(*form), "");
+    EXPECT_EQ(shownNames(*form), kAll);
+}
+
+TEST_F(DialogNames, PickingACountAppliesTheSlotMap) {
+    const struct { const char* count; const char* enabled; QString names; } cases[] = {
+        {"6", "1,2,3,6,7,8", QStringLiteral("一|二|三|||六|七|八||")},
+        {"7", "1,2,3,4,5,7,9", QStringLiteral("一|二|三|四|五||七||九|")},
+        {"2", "1,2", QStringLiteral("一|二||||||||")},
+        {"10", "1,2,3,4,5,6,7,8,9,10", kAll},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        form->hide();
+        form->show();  // refills the names
+        pick(form->ComboBox1, c.count);
+        EXPECT_EQ(form->ComboBox1->text(), c.count);
+        EXPECT_EQ(enabledFields(*form), c.enabled);
+        EXPECT_EQ(shownNames(*form), c.names);
+    }
+}
+
+TEST_F(DialogNames, ANameEmptiedByTheMapComesBackOnlyAtTheNextShowing) {
+    pick(form->ComboBox1, "2");
+    pick(form->ComboBox1, "10");
+    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(shownNames(*form), QStringLiteral("一|二||||||||"));
+    form->close();
+    form->show();
+    EXPECT_EQ(shownNames(*form), kAll);
+    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");  // enabled states are kept
+}
+
+TEST_F(DialogNames, TypedTextIsComparedExactly) {
+    const struct { const char* typed; const char* enabled; const char* names; } cases[] = {
+        {"6", "1,2,3,6,7,8", "一|二|三|||六|七|八||"},
+        {" 6", "1,2,3,4,5,6,7,8,9,10", nullptr},
+        {"11", "1,2,3,4,5,6,7,8,9,10", nullptr},
+        {"abc", "1,2,3,4,5,6,7,8,9,10", nullptr},
+        {"８", "1,2,3,4,5,6,7,8,9,10", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->hide();
+        form->show();
+        form->ComboBox1->setFocus();
+        form->ComboBox1->lineEdit()->selectAll();
+        typeInto(form->ComboBox1->lineEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(form->ComboBox1->lineEdit()->text().left(int(QString::fromUtf8(c.typed).size())), QString::fromUtf8(c.typed));
+        EXPECT_EQ(enabledFields(*form), c.enabled);
+        EXPECT_EQ(shownNames(*form), c.names ? QString::fromUtf8(c.names) : kAll);
+    }
+}
+
+TEST_F(DialogNames, TextSetByTheProgramDoesNotRunTheSlotMap) {
+    form->ComboBox1->setText("6");
+    form->ComboBox1->setEditText("2");
+    EXPECT_EQ(enabledFields(*form), "");
+    EXPECT_EQ(shownNames(*form), kAll);
+}
+
+TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
+    pick(form->ComboBox1, "10");
+    platform::LabeledEdit* third = form->LabeledEdit[3];
+    // Reached by Tab from the field before it: the name stays.
+    form->LabeledEdit[2]->setFocus();
+    pressKey(form->LabeledEdit[2], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), third);
+    EXPECT_EQ(third->text(), QStringLiteral("三"));
+    // Clicked: emptied at once, and what is typed next is the whole name.
+    leftClick(third, third->rect().center());
+    EXPECT_EQ(third->text(), QString());
+    typeInto(third, QStringLiteral("新队"));
+    EXPECT_EQ(third->text(), QStringLiteral("新队"));
+    // A press that is released outside the field is no click.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), third->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(third, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-20, 5), third->mapToGlobal(QPointF(-20, 5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(third, &release);
+    EXPECT_EQ(third->text(), QStringLiteral("新队"));
+    // The right button empties nothing.
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), third->mapToGlobal(QPointF(5, 5)), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(third, &right);
+    QMouseEvent rightUp(QEvent::MouseButtonRelease, QPointF(5, 5), third->mapToGlobal(QPointF(5, 5)), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(third, &rightUp);
+    EXPECT_EQ(third->text(), QStringLiteral("新队"));
+}
+
+TEST_F(DialogNames, ADisabledFieldTakesNoClick) {
+    pick(form->ComboBox1, "2");
+    form->close();
+    form->show();
+    platform::LabeledEdit* fifth = form->LabeledEdit[5];
+    ASSERT_FALSE(fifth->isEnabled());
+    // A click on the dialog where the field stands reaches no handler.
+    const QPoint at = fifth->mapTo(form.get(), fifth->rect().center());
+    QWidget* under = form->childAt(at);
+    if (under) leftClick(under, under->mapFrom(form.get(), at));
+    EXPECT_EQ(fifth->text(), QStringLiteral("五"));
+}
+
+TEST_F(DialogNames, CheckingTheCentringBoxDisablesTheTitleLeftSpinner) {
+    // The shipped settings centre the title: loading checked the box and ran its click.
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(form->RzSpinner11->isEnabled());
+    form->CheckBox1->click();
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_TRUE(form->RzSpinner11->isEnabled());
+    pressKey(form->CheckBox1, Qt::Key_Space);
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(form->RzSpinner11->isEnabled());
+}
+
+}  // namespace

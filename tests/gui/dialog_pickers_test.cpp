@@ -1,0 +1,112 @@
+// The four file pickers of the settings dialog.
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "dialog/form2.h"
+#include "platform/ansi.h"
+#include "platform/buttonedit.h"
+#include "platform/filedialogs.h"
+#include "support/gui_support.h"
+
+namespace {
+
+struct Seen {
+    QString title, directory;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::ExistingFiles;
+    bool native = true, preview = false, sizeGrip = false;
+    QString acceptLabel;
+};
+
+class DialogPickers : public ::testing::Test {
+protected:
+    void TearDown() override { platform::SetFileDialogHookForTesting({}); }
+
+    // Presses the field's button; the running file dialog is looked at, then answered.
+    void press(int field, const std::function<void(QFileDialog&)>& answer) {
+        platform::SetFileDialogHookForTesting([&](QFileDialog& d) {
+            seen.title = d.windowTitle();
+            seen.directory = d.directory().absolutePath();
+            seen.filters = d.nameFilters();
+            seen.mode = d.fileMode();
+            seen.native = !d.testOption(QFileDialog::DontUseNativeDialog);
+            seen.preview = d.findChild<QLabel*>("picturePreview") != nullptr;
+            seen.sizeGrip = d.isSizeGripEnabled();
+            seen.acceptLabel = d.labelText(QFileDialog::Accept);
+            answer(d);
+        });
+        platform::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
+                                          form.RzButtonEdit3, form.RzButtonEdit4};
+        fields[field]->lookupAction()->trigger();
+    }
+
+    guitest::ProgramFolderFixture folder;
+    TForm2 form;
+    Seen seen;
+};
+
+TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) {
+    const struct { int field; const char* folder; const char* filter; bool preview; const char* file; } cases[] = {
+        {1, "pic", "jpg格式图片 (*.jpg)", true, "新 背景.jpg"},
+        {2, "pic", "png格式图片 (*.png)", true, "队.png"},
+        {3, "yx", "wav音效 (*.wav)", false, "加分 2.wav"},
+        {4, "yx", "wav音效 (*.wav)", false, "减分.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString chosen = folder.file(QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.file));
+        press(c.field, [&](QFileDialog& d) {
+            d.selectFile(chosen);  // need not exist
+            static_cast<QDialog&>(d).accept();
+        });
+        EXPECT_EQ(seen.title, QStringLiteral("打开"));
+        EXPECT_EQ(QDir(seen.directory), QDir(folder.file(QString::fromUtf8(c.folder))));
+        EXPECT_EQ(seen.filters, QStringList{QString::fromUtf8(c.filter)});
+        EXPECT_EQ(seen.mode, QFileDialog::AnyFile);
+        EXPECT_FALSE(seen.native);
+        EXPECT_EQ(seen.preview, c.preview);
+        EXPECT_TRUE(seen.sizeGrip);
+        EXPECT_EQ(seen.acceptLabel, QStringLiteral("打开(&O)"));
+        platform::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
+                                          form.RzButtonEdit3, form.RzButtonEdit4};
+        EXPECT_EQ(fields[c.field]->text(), QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+        EXPECT_EQ(TForm2::ansiText(fields[c.field]), platform::toAnsi(fields[c.field]->text()));
+    }
+}
+
+TEST_F(DialogPickers, CancellingLeavesTheFieldUnchanged) {
+    form.RzButtonEdit3->setText("yx/old.wav");
+    press(3, [](QFileDialog& d) { d.reject(); });
+    EXPECT_EQ(form.RzButtonEdit3->text(), "yx/old.wav");
+}
+
+TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.file("pic/red.png"), "PNG"));
+    QPixmap shown;
+    QString noPreview;
+    press(2, [&](QFileDialog& d) {
+        auto* preview = d.findChild<QLabel*>("picturePreview");
+        emit d.currentChanged(folder.file("pic/red.png"));
+        shown = preview->pixmap();
+        emit d.currentChanged(folder.file("pic/none.png"));
+        noPreview = preview->text();
+        d.reject();
+    });
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LE(shown.width(), 160);
+    EXPECT_EQ(shown.width(), 2 * shown.height());
+    EXPECT_EQ(shown.toImage().pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_FALSE(noPreview.isEmpty());
+}
+
+TEST(Filters, PairsBecomeTheToolkitsFilters) {
+    EXPECT_EQ(platform::qtFilter(QStringLiteral("jpg格式图片|*.jpg")), QStringLiteral("jpg格式图片 (*.jpg)"));
+    EXPECT_EQ(platform::qtFilter("Pictures|*.jpg;*.png|All|*.*"), "Pictures (*.jpg *.png);;All (*.*)");
+}
+
+}  // namespace
