@@ -98,6 +98,12 @@ else
   failures+=("$CHECK")
 fi
 
+# The program icon on the window, 128 x 128, and the class the desktop entries name.
+CHECK="window icon 128 x 128"
+check eval 'xprop -id "$E2E_WINDOW" -notype 32c _NET_WM_ICON | grep -q "= 128, 128,"'
+CHECK="window class scoreboard"
+check eval 'xprop -id "$E2E_WINDOW" WM_CLASS | grep -q "\"scoreboard\"$"'
+
 if (( ${#failures[@]} > 0 )); then
   printf '  not as expected: %s\n' "${failures[@]}" >&2
   e2e_fail "${#failures[@]} checks of the drawn board failed"

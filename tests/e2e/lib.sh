@@ -21,7 +21,7 @@ E2E_GROUPS=()                    # process groups started here, newest last
 E2E_APP_PID=
 E2E_SHOT=$E2E_TMP/screen.png     # the latest screenshot
 
-e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+e2e_log() { printf '[%s %ss] %s\n' "$E2E_NAME" "$SECONDS" "$*" >&2; }
 
 # --- ending -----------------------------------------------------------------------------------
 
@@ -206,10 +206,11 @@ e2e_differing_pixels() {
 
 # --- acting -----------------------------------------------------------------------------------
 
-# Clicks at screen X,Y with BUTTON (1 left, 2 middle, 3 right; default 1).
+# Clicks at screen X,Y with BUTTON (1 left, 2 middle, 3 right; default 1). No --sync: it
+# waits for a motion that never comes when the pointer is already there.
 e2e_click() {
-  xdotool mousemove --sync "$1" "$2"
-  xdotool click "${3:-1}"
+  xdotool mousemove "$1" "$2" sleep 0.05 click "${3:-1}"
+  sleep 0.1
 }
 
 # Presses keys on the focused window, e.g. e2e_keys Return, e2e_keys alt+y.

@@ -104,7 +104,7 @@ for entry in "$folder/scoreboard.desktop" "$menu_entry" "$E2E_DESKTOP/scoreboard
   fi
 done
 expect "desktop icon executable" test -x "$E2E_DESKTOP/scoreboard.desktop"
-(cd / && exec gio launch "$folder/scoreboard.desktop") >>"$E2E_TMP/program.log" 2>&1 ||
+(cd / && exec timeout 30 gio launch "$folder/scoreboard.desktop") >>"$E2E_TMP/program.log" 2>&1 ||
   e2e_fail "gio could not launch $folder/scoreboard.desktop"
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "folder entry: no board window"
 check_board "folder entry"
@@ -119,7 +119,7 @@ E2E_PROG_DIR=$folder
 "$folder/install-desktop-entry" >"$E2E_TMP/entry.log" 2>&1 ||
   { cat "$E2E_TMP/entry.log" >&2; e2e_fail "install-desktop-entry failed after the move"; }
 expect "menu entry names the new place" grep -qxF "Path=$folder" "$menu_entry"
-(cd / && exec gio launch "$menu_entry") >>"$E2E_TMP/program.log" 2>&1 ||
+(cd / && exec timeout 30 gio launch "$menu_entry") >>"$E2E_TMP/program.log" 2>&1 ||
   e2e_fail "gio could not launch $menu_entry"
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "menu entry: no board window"
 check_board "menu entry"
