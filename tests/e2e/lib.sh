@@ -86,7 +86,7 @@ e2e_require_tools() {
 # Starts Xvfb on a display number the server picks itself, then the window manager.
 e2e_start_display() {
   e2e_require_tools
-  e2e_spawn Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset \
+  e2e_spawn Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -dpi 96 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1
   local xvfb=${E2E_GROUPS[-1]}
   for _ in $(seq 100); do
