@@ -30,8 +30,8 @@ void addOk(QMessageBox& box) {
 }  // namespace
 
 void SetApplicationTitle(const QString& title) {
+    // Not the toolkit's display name: that would be appended to every window's caption.
     g_title = title;
-    QApplication::setApplicationDisplayName(title);
 }
 
 QString ApplicationTitle() { return g_title; }

@@ -416,6 +416,17 @@ TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgr
     EXPECT_EQ(saved("Pic_height"), "300");
 }
 
+TEST_F(DialogSettings, ASaveWithoutASettingsFileCreatesItWithTheKeysInTheirOrder) {
+    TForm2& f = open(completeValues());
+    folder.remove("opt/opt.ini");
+    save();
+    Values values = completeValues();
+    values["zhubiaoti_juzhong"] = A("否");
+    EXPECT_EQ(folder.readBytes("opt/opt.ini"), iniText(values));
+    EXPECT_EQ(started.size(), 1u);
+    (void)f;
+}
+
 TEST_F(DialogSettings, ChangesSurviveClosingButNamesAreRefilled) {
     TForm2& f = open(completeValues());
     f.RzSpinner2->setValue(12);
