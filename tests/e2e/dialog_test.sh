@@ -1,6 +1,7 @@
-# The settings dialog of the running program: opened from the board's menu, a value changed
-# and saved; the success box answered, the old instance ends without the close question and a
-# new one starts from the files just written.
+# The settings dialog of the running program, opened from the board's menu. At the first showing
+# the first Tab reaches the save button; saving shows the success box, and once it is answered
+# the old instance ends without the close question and a new one starts from the files just
+# written. A changed title reaches the new board.
 source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_start_board
@@ -21,54 +22,71 @@ before_ini=$(setting zhubiaoti_caption)
 [[ -n $before_ini && $before_ini != "Final Round 7" ]] || e2e_fail "unexpected shipped caption '$before_ini'"
 e2e_screenshot "$E2E_TMP/board-before.png" >/dev/null
 
-# The menu opens on the right button's release; its first entry is 设置.
-e2e_click $(( bx + bw - 200 )) $(( by + 60 )) 3
-sleep 0.5
-e2e_keys Down Return
-dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
-e2e_wait_drawn
-[[ $(xprop -id "$dialog" _NET_WM_NAME) == *'= "设置"' ]] || e2e_fail "dialog caption: $(xprop -id "$dialog" _NET_WM_NAME)"
-client_origin "$dialog"
-dx=$CX dy=$CY
-(( CW == 1045 && CH == 510 )) || e2e_fail "dialog client area ${CW}x${CH}, not 1045x510"
-centre_x=$(( dx + CW / 2 - E2E_SCREEN_W / 2 )) centre_y=$(( dy + CH / 2 - E2E_SCREEN_H / 2 ))
-(( ${centre_x#-} <= 30 && ${centre_y#-} <= 30 )) ||
-  e2e_fail "dialog not centred on the screen (client at $dx,$dy)"
+# Opens the dialog from the board's menu (on the right button's release; 设置 comes first).
+# Sets dialog, dx and dy.
+open_dialog() {
+  e2e_click $(( bx + bw - 200 )) $(( by + 60 )) 3
+  sleep 0.5
+  e2e_keys Down Return
+  dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
+  e2e_wait_drawn
+  [[ $(xprop -id "$dialog" _NET_WM_NAME) == *'= "设置"' ]] || e2e_fail "dialog caption: $(xprop -id "$dialog" _NET_WM_NAME)"
+  client_origin "$dialog"
+  dx=$CX dy=$CY
+  (( CW == 1045 && CH == 510 )) || e2e_fail "dialog client area ${CW}x${CH}, not 1045x510"
+  local centre_x=$(( dx + CW / 2 - E2E_SCREEN_W / 2 )) centre_y=$(( dy + CH / 2 - E2E_SCREEN_H / 2 ))
+  (( ${centre_x#-} <= 30 && ${centre_y#-} <= 30 )) ||
+    e2e_fail "dialog not centred on the screen (client at $dx,$dy)"
+}
+
+# Answers the success box and waits for the old instance to end and a new board to come up.
+# Sets old_pid to the new instance.
+restart_after_message() {
+  local new_pid=
+  e2e_wait_window "岚朔记分牌" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
+  # Nothing restarts while the message is up.
+  sleep 0.5
+  [[ $(e2e_program_pids | wc -l) -eq 1 ]] || e2e_fail "a new instance started before the message was closed"
+  e2e_keys Return
+  e2e_wait_exit "$old_pid" 15 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
+  # Ending asked nothing: no question box came up on the way out.
+  xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1 && e2e_fail "a question was asked on the way out"
+  for _ in $(seq 150); do
+    new_pid=$(e2e_program_pids | grep -vx "$old_pid" | head -n1)
+    [[ -n $new_pid ]] && break
+    sleep 0.1
+  done
+  [[ -n $new_pid ]] || e2e_fail "no new instance started"
+  [[ $(readlink "/proc/$new_pid/exe") == "$E2E_PROG_DIR/scoreboard" ]] ||
+    e2e_fail "the new instance is not the program's own executable"
+  E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "the new board did not come up"
+  e2e_wait_drawn
+  old_pid=$new_pid
+}
+
+# At the first showing no control has the focus: the first Tab reaches 保存设置, and Space
+# presses it. The unchanged settings are saved and the program restarts.
+open_dialog
 cp "$(e2e_screenshot)" "$E2E_BUILD_DIR/e2e-dialog.png"
 e2e_log "screenshot: $E2E_BUILD_DIR/e2e-dialog.png"
+ini_before=$(md5sum <"$E2E_PROG_DIR/opt/opt.ini")
+e2e_keys Tab space
+restart_after_message
+[[ $(md5sum <"$E2E_PROG_DIR/opt/opt.ini") == "$ini_before" ]] || e2e_fail "saving unchanged settings changed opt.ini"
 
+# In the new instance: a new title, saved with the mouse.
+open_dialog
 # A new title: the title field stands in 主标题设置 (320,10) at 104,24, 576 wide.
 e2e_click $(( dx + 320 + 104 + 300 )) $(( dy + 10 + 24 + 10 ))
 e2e_keys ctrl+a
 e2e_type "Final Round 7"
 # 保存设置 at 507,473, 75x25.
 e2e_click $(( dx + 507 + 37 )) $(( dy + 473 + 12 ))
-box=$(e2e_wait_window "岚朔记分牌" 10) || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
+e2e_wait_window "岚朔记分牌" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
 [[ $(setting zhubiaoti_caption) == "Final Round 7" ]] || e2e_fail "the new title was not written before the message"
-# Nothing restarts while the message is up.
-sleep 0.5
-[[ $(e2e_program_pids | wc -l) -eq 1 ]] || e2e_fail "a new instance started before the message was closed"
-e2e_screenshot >/dev/null
-e2e_keys Return
+restart_after_message
 
-e2e_wait_exit "$old_pid" 15 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
-# Ending asked nothing: no question box came up on the way out.
-xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1 && e2e_fail "a question was asked on the way out"
-
-new_pid=
-for _ in $(seq 150); do
-  new_pid=$(e2e_program_pids | grep -vx "$old_pid" | head -n1)
-  [[ -n $new_pid ]] && break
-  sleep 0.1
-done
-[[ -n $new_pid ]] || e2e_fail "no new instance started"
-[[ $(readlink "/proc/$new_pid/exe") == "$E2E_PROG_DIR/scoreboard" ]] ||
-  e2e_fail "the new instance is not the program's own executable"
-[[ $(readlink "/proc/$new_pid/cwd") == "$E2E_PROG_DIR" ]] || e2e_log "note: new instance runs in $(readlink "/proc/$new_pid/cwd")"
-
-# The new board comes up with the title just saved.
-E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "the new board did not come up"
-e2e_wait_drawn
+# The new board shows the title just saved, and nothing else changed.
 e2e_screenshot "$E2E_TMP/board-after.png" >/dev/null
 cp "$E2E_TMP/board-after.png" "$E2E_BUILD_DIR/e2e-dialog-restarted.png"
 title_band="${bw}x120+${bx}+${by}"
