@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace platform {
@@ -23,7 +24,7 @@ void addPreview(QFileDialog& dialog) {
     preview->setFrameShape(QFrame::StyledPanel);
     preview->setText(QStringLiteral("（无预览）"));
     grid->addWidget(preview, 1, grid->columnCount(), 2, 1, Qt::AlignTop);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+    const auto show = [preview](const QString& path) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         QSize size = reader.size();
@@ -31,14 +32,21 @@ void addPreview(QFileDialog& dialog) {
             size.scale(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio);
             reader.setScaledSize(size);
         }
-        const QImage image = reader.read();
+        const QImage image = QFileInfo(path).isFile() ? reader.read() : QImage();
         if (image.isNull()) {
             preview->setPixmap({});
             preview->setText(QStringLiteral("（无预览）"));
         } else {
             preview->setPixmap(QPixmap::fromImage(image));
         }
-    });
+    };
+    // The picture under the cursor in the list, or the one whose name is typed.
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, show);
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(name, &QLineEdit::textChanged, preview, [&dialog, show](const QString& text) {
+            if (!text.isEmpty()) show(dialog.directory().absoluteFilePath(text));
+        });
+    dialog.resize(720, 420);
 }
 
 }  // namespace
@@ -62,6 +70,9 @@ std::optional<QString> OpenFile(QWidget* owner, const OpenFileOptions& options) 
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(&T)："));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开(&O)"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    // No places bar: the folder list and the file name are all there is.
+    dialog.setSidebarUrls({});
+    if (QWidget* places = dialog.findChild<QWidget*>(QStringLiteral("sidebar"))) places->hide();
     if (options.picturePreview) addPreview(dialog);
     if (g_hook) {
         auto hook = g_hook;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "dialog/form2.h"
@@ -17,7 +18,7 @@ struct Seen {
     QString title, directory;
     QStringList filters;
     QFileDialog::FileMode mode = QFileDialog::ExistingFiles;
-    bool native = true, preview = false, sizeGrip = false;
+    bool native = true, preview = false, sizeGrip = false, places = true;
     QString acceptLabel;
 };
 
@@ -36,6 +37,8 @@ protected:
             seen.preview = d.findChild<QLabel*>("picturePreview") != nullptr;
             seen.sizeGrip = d.isSizeGripEnabled();
             seen.acceptLabel = d.labelText(QFileDialog::Accept);
+            auto* sidebar = d.findChild<QWidget*>("sidebar");
+            seen.places = !sidebar || !d.sidebarUrls().isEmpty() || sidebar->isVisible();
             answer(d);
         });
         platform::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
@@ -69,6 +72,7 @@ TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) 
         EXPECT_FALSE(seen.native);
         EXPECT_EQ(seen.preview, c.preview);
         EXPECT_TRUE(seen.sizeGrip);
+        EXPECT_FALSE(seen.places);
         EXPECT_EQ(seen.acceptLabel, QStringLiteral("打开(&O)"));
         platform::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
                                           form.RzButtonEdit3, form.RzButtonEdit4};
@@ -87,7 +91,7 @@ TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {
     QImage picture(400, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder.file("pic/red.png"), "PNG"));
-    QPixmap shown;
+    QPixmap shown, typed;
     QString noPreview;
     press(2, [&](QFileDialog& d) {
         auto* preview = d.findChild<QLabel*>("picturePreview");
@@ -95,6 +99,8 @@ TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {
         shown = preview->pixmap();
         emit d.currentChanged(folder.file("pic/none.png"));
         noPreview = preview->text();
+        if (auto* name = d.findChild<QLineEdit*>("fileNameEdit")) name->setText("red.png");
+        typed = preview->pixmap();
         d.reject();
     });
     ASSERT_FALSE(shown.isNull());
@@ -102,6 +108,7 @@ TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {
     EXPECT_EQ(shown.width(), 2 * shown.height());
     EXPECT_EQ(shown.toImage().pixelColor(10, 10), QColor(Qt::red));
     EXPECT_FALSE(noPreview.isEmpty());
+    EXPECT_EQ(typed.size(), shown.size());  // the picture whose name is typed
 }
 
 TEST(Filters, PairsBecomeTheToolkitsFilters) {
