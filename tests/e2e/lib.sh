@@ -48,7 +48,7 @@ e2e_stop_all() {
   done
   pids=$(e2e_program_pids)
   [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
-  wait 2>/dev/null || true
+  ((${#E2E_GROUPS[@]})) && wait "${E2E_GROUPS[@]}" 2>/dev/null || true
   if [[ $status -ne 0 && $status -ne $E2E_SKIP && -f $E2E_TMP/program.log ]]; then
     e2e_log "program output:"; sed 's/^/    /' "$E2E_TMP/program.log" >&2
   fi
