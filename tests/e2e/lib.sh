@@ -99,7 +99,8 @@ e2e_start_display() {
   unset WAYLAND_DISPLAY
   e2e_spawn matchbox-window-manager -use_titlebar no >"$E2E_TMP/wm.log" 2>&1
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # ready once it publishes the work area, after it has taken over the root window
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= ' && return 0
     sleep 0.1
   done
   e2e_fail "the window manager did not start"
@@ -138,6 +139,14 @@ e2e_start_board() {
   e2e_prepare_folders
   e2e_start_program
   E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no board window within 30 s"
+  # The window manager gives the maximised board the whole screen.
+  for _ in $(seq 50); do
+    e2e_geometry "$E2E_WINDOW"
+    (( E2E_W == E2E_SCREEN_W && E2E_H == E2E_SCREEN_H )) && break
+    sleep 0.1
+  done
+  (( E2E_W == E2E_SCREEN_W && E2E_H == E2E_SCREEN_H )) ||
+    e2e_log "the board is not maximised: ${E2E_W}x$E2E_H at $E2E_X,$E2E_Y"
   e2e_wait_drawn
 }
 
