@@ -1,0 +1,225 @@
+// The board's speed, as ratios measured in one run:
+//   startup_vs_bare_window  process start to the first drawn frame of the board with the
+//                           shipped starting data, against a bare window shown the same way
+//   full_repaint_vs_frame   one full repaint of the board at 1920 x 1080 against a 60 Hz frame
+//   press_cpu_vs_frame      CPU time of one press, with the re-centring and repaint it causes
+//   press_area_vs_labels    area repainted for a press against the changed label's old and new boxes
+// Usage: board_bench [PROGRAM_FOLDER]   (default: the build's app folder)
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "board/form1.h"
+#include "platform/aalabel.h"
+#include "platform/ansi.h"
+#include "platform/errorbox.h"
+#include "platform/picturebox.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A 1920 x 1080 screen at 96 dots per inch on the offscreen platform.
+QString screenConfig() {
+    static QTemporaryFile file(QDir::tempPath() + "/board_bench_XXXXXX.json");
+    if (!file.isOpen() && file.open()) {
+        file.write(R"({"screens":[{"name":"bench","x":0,"y":0,"width":1920,"height":1080,)"
+                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        file.flush();
+    }
+    return "offscreen:configfile=" + file.fileName();
+}
+
+// Child: shows the board or a bare window maximised and reports once its first frame is drawn.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget* watched) : watched_(watched) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object == watched_ && !seen_) {
+            seen_ = true;
+            // Runs once the whole frame is drawn and flushed.
+            QTimer::singleShot(0, [] {
+                std::puts("painted");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* watched_;
+    bool seen_ = false;
+};
+
+int firstFrameChild(int argc, char** argv, bool board) {
+    QApplication app(argc, argv);
+    if (!board) {
+        QWidget bare;
+        FirstFrame watch(&bare);
+        bare.showMaximized();
+        return app.exec();
+    }
+    platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    settings::SetProgramFolder(platform::toAnsi(QDir::currentPath() + "/"));
+    TForm1 form;
+    FirstFrame watch(form.Image[0]);
+    form.showMaximized();
+    return app.exec();
+}
+
+double timeChild(const QString& self, const QString& mode, const QString& folder) {
+    QProcess child;
+    child.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", screenConfig());
+    child.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(self, {"--first-frame", mode});
+    while (!child.canReadLine())
+        if (!child.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "board_bench: the %s child drew no frame\n", qPrintable(mode));
+            std::exit(1);
+        }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    child.waitForFinished();
+    return ms;
+}
+
+void send(QWidget* target, QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// Collects every region painted on the board, in client-area coordinates.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* client) : client_(client) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* w = qobject_cast<QWidget*>(object);
+            if (w && (w == client_ || w->parentWidget() == client_))
+                region += static_cast<QPaintEvent*>(event)->region().translated(w == client_ ? QPoint() : w->pos());
+        }
+        return false;
+    }
+    QRegion region;
+
+private:
+    QWidget* client_;
+};
+
+qint64 area(const QRegion& region) {
+    qint64 sum = 0;
+    for (const QRect& r : region) sum += qint64(r.width()) * r.height();
+    return sum;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && QByteArray(argv[1]) == "--first-frame") return firstFrameChild(argc, argv, QByteArray(argv[2]) == "board");
+
+    const QString folder = QDir(argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SCOREBOARD_APP_DIR)).absolutePath();
+    qputenv("QT_QPA_PLATFORM", screenConfig().toLocal8Bit());
+    QApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+
+    // Start-up: children in turn, medians.
+    std::vector<double> bare, board;
+    timeChild(self, "bare", folder);  // warm the file cache
+    timeChild(self, "board", folder);
+    for (int i = 0; i < 9; ++i) {
+        bare.push_back(timeChild(self, "bare", folder));
+        board.push_back(timeChild(self, "board", folder));
+    }
+
+    // The board in this process, at 1920 x 1080.
+    QDir::setCurrent(folder);
+    platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    settings::SetProgramFolder(platform::toAnsi(folder + "/"));
+    TForm1 form;
+    form.showMaximized();
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 3000 && (form.recentrePassCount() == 0 || form.Timer1->isActive()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (form.size() != QSize(1920, 1080)) {
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1920, 1080);
+    }
+    wait.restart();
+    while (wait.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    // A full repaint: the whole window drawn into a frame like the backing store's.
+    QImage frame(form.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> repaint;
+    PaintedArea full(form.clientArea());
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        form.render(&frame);
+        repaint.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    if (area(full.region) < qint64(form.width() - 20) * (form.height() - 20)) {
+        std::fprintf(stderr, "board_bench: the full repaint did not cover the window\n");
+        return 1;
+    }
+
+    // Presses on the right and left half in turn, across a change of width (9 and 10).
+    platform::AALabel* score = form.ScoreLabel(1);
+    score->setText("9");
+    form.requestRecentre();
+    while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    QWidget* tile = form.Image[1];
+    const int low = tile->height() - 4;
+    std::vector<double> pressCpu;
+    std::vector<double> areaRatio;
+    for (int i = 0; i < 40; ++i) {
+        const QPoint at(i % 2 == 0 ? tile->width() - 10 : 10, low);
+        const QRect before = score->geometry();
+        PaintedArea painted(form.clientArea());
+        const double start = cpuMs();
+        send(tile, QEvent::MouseButtonPress, at);
+        send(tile, QEvent::MouseButtonRelease, at);
+        while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();  // the repaint the pass caused
+        pressCpu.push_back(cpuMs() - start);
+        const QRegion boxes = QRegion(before) + QRegion(score->geometry());
+        areaRatio.push_back(double(area(painted.region)) / double(area(boxes)));
+    }
+
+    std::printf("startup_vs_bare_window: %.3f\n", median(board) / median(bare));
+    std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
+    std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
+    std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
+    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, full repaint %.2f ms at %dx%d, press %.3f ms CPU)\n",
+                 median(board), median(bare), median(repaint), form.width(), form.height(), median(pressCpu));
+    return 0;
+}
