@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <future>
 
 #include "board/placement.h"
 #include "platform/aalabel.h"
@@ -87,10 +88,33 @@ std::shared_ptr<const platform::Picture> designedBackground() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+struct TForm1::PictureLoads {
+    std::string backgroundPath;
+    std::string tilePath;
+    std::future<QImage> background;
+    std::future<QImage> tile;
+
+    // The picture for the path read now: the early load when it was started with that path.
+    static QImage take(std::future<QImage>* early, const std::string& startedWith,
+                       const std::string& path, const std::function<QImage()>& load) {
+        if (early && early->valid() && startedWith == path) return early->get();  // rethrows its failure
+        return load();
+    }
+};
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<PictureLoads>()) {
+    // Decoding is the longest step of start-up: it runs beside the building of the window.
+    const QSize screen = screenPixels();
+    loads_->backgroundPath = ReadSetting("beijing_pic");
+    loads_->tilePath = ReadSetting("cansaiduibeijing_pic");
+    loads_->background = std::async(std::launch::async, [path = loads_->backgroundPath, screen] {
+        return platform::LoadPictureByExtension(path, screen);
+    });
+    loads_->tile = std::async(std::launch::async, [path = loads_->tilePath] { return platform::LoadPng(path); });
     buildDesign();
     setupPopupMenu();
     FormCreate();
+    loads_.reset();
 }
 
 TForm1::~TForm1() = default;
@@ -186,8 +210,10 @@ void TForm1::FormCreate() {
     const QSize screen = screenPixels();
     // 7. Group C, with an unguarded fallback.
     if (!platform::guarded([&] {
-            Image[0]->setPicture(std::make_shared<platform::Picture>(
-                platform::LoadPictureByExtension(ReadSetting("beijing_pic"), screen)));
+            const std::string path = ReadSetting("beijing_pic");
+            Image[0]->setPicture(std::make_shared<platform::Picture>(PictureLoads::take(
+                loads_ ? &loads_->background : nullptr, loads_ ? loads_->backgroundPath : path, path,
+                [&] { return platform::LoadPictureByExtension(path, screen); })));
         })) {
         const bool loaded = platform::unguarded([&] {
             Image[0]->setPicture(std::make_shared<platform::Picture>(platform::LoadPictureByExtension(
@@ -199,7 +225,9 @@ void TForm1::FormCreate() {
     // 8. Group D: one decoded picture shared by the ten tiles.
     std::shared_ptr<const platform::Picture> tilePicture;
     if (!platform::guarded([&] {
-            tilePicture = std::make_shared<platform::Picture>(platform::LoadPng(ReadSetting("cansaiduibeijing_pic")));
+            const std::string path = ReadSetting("cansaiduibeijing_pic");
+            tilePicture = std::make_shared<platform::Picture>(PictureLoads::take(
+                loads_ ? &loads_->tile : nullptr, loads_ ? loads_->tilePath : path, path, [&] { return platform::LoadPng(path); }));
         })) {
         const bool loaded = platform::unguarded([&] {
             tilePicture = std::make_shared<platform::Picture>(

@@ -4,6 +4,7 @@
 // 11-20 scores, 21 the title).
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,4 +106,8 @@ private:
     bool shown_ = false;
     bool restoredSizeFixed_ = false;
     bool scrollRangePending_ = false;
+    // Pictures decoded on worker threads while the window is built; used when the
+    // path read at their step is the one they were started with.
+    struct PictureLoads;
+    std::unique_ptr<PictureLoads> loads_;
 };

@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <QPaintEvent>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace platform {
 
@@ -19,24 +22,53 @@ const QImage& Picture::image() const {
     return image_;
 }
 
-const QPixmap& Picture::stretched(QSize size) const {
+namespace {
+
+QImage stretch(const QImage& source, QSize size) {
+    if (source.isNull() || size.isEmpty()) return {};
+    if (source.size() == size) return source;
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+const QPixmap* Picture::stretchedIfMade(QSize size) const {
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
         if (it->first == size) {
             if (it != cache_.begin()) std::rotate(cache_.begin(), it, it + 1);
-            return cache_.front().second;
+            return &cache_.front().second;
         }
-    const QImage& source = image();
-    QPixmap pixmap;
-    if (!source.isNull() && !size.isEmpty()) {
-        const QImage scaled = source.size() == size
-            ? source
-            : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        pixmap = QPixmap::fromImage(scaled);
-    }
+    return nullptr;
+}
+
+void Picture::keep(QSize size, QPixmap pixmap) const {
     constexpr size_t kSizesKept = 3;
     if (cache_.size() >= kSizesKept) cache_.pop_back();
     cache_.insert(cache_.begin(), {size, std::move(pixmap)});
+}
+
+const QPixmap& Picture::stretched(QSize size) const {
+    if (const QPixmap* made = stretchedIfMade(size)) return *made;
+    keep(size, QPixmap::fromImage(stretch(image(), size)));
     return cache_.front().second;
+}
+
+void Picture::stretchInBackground(QSize size, QObject* context, std::function<void()> made) const {
+    if (std::find(making_.begin(), making_.end(), size) != making_.end()) return;
+    making_.push_back(size);
+    QThreadPool::globalInstance()->start(
+        [self = shared_from_this(), source = image(), size, context = QPointer<QObject>(context), made] {
+            QImage scaled = stretch(source, size);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, size, scaled = std::move(scaled), context, made]() mutable {
+                    self->making_.erase(std::remove(self->making_.begin(), self->making_.end(), size),
+                                        self->making_.end());
+                    if (!self->stretchedIfMade(size)) self->keep(size, QPixmap::fromImage(std::move(scaled)));
+                    if (context) made();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -51,10 +83,24 @@ void PictureBox::setPicture(std::shared_ptr<const Picture> picture) {
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     if (!picture_) return;
-    const QPixmap& pixmap = picture_->stretched(size());
-    if (pixmap.isNull()) return;
+    const QPixmap* pixmap = picture_->stretchedIfMade(size());
+    if (!pixmap) {
+        const QImage& source = picture_->image();
+        // A large picture is drawn quickly at once and smoothly as soon as its stretched copy
+        // is made, so that the first frame does not wait for the smoothing.
+        constexpr qint64 kLarge = 1000000;
+        if (qint64(source.width()) * source.height() > kLarge && source.size() != size()) {
+            picture_->stretchInBackground(size(), this, [this] { update(); });
+            QPainter p(this);
+            p.setClipRegion(event->region());
+            p.drawImage(rect(), source);
+            return;
+        }
+        pixmap = &picture_->stretched(size());
+    }
+    if (pixmap->isNull()) return;
     QPainter p(this);
-    for (const QRect& r : event->region()) p.drawPixmap(r, pixmap, r);
+    for (const QRect& r : event->region()) p.drawPixmap(r, *pixmap, r);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class Picture {
+class Picture : public std::enable_shared_from_this<Picture> {
 public:
     explicit Picture(QImage image);
     // Decoded on first use, for a picture that may be replaced before it is ever shown.
@@ -21,11 +21,18 @@ public:
     bool hasAlpha() const { return image().hasAlphaChannel(); }
     // The picture stretched to a size, kept for the sizes asked for most recently.
     const QPixmap& stretched(QSize size) const;
+    // The stretched copy when it has been made already.
+    const QPixmap* stretchedIfMade(QSize size) const;
+    // Makes the stretched copy on a worker thread, then calls `made` on this thread while
+    // `context` lives.
+    void stretchInBackground(QSize size, QObject* context, std::function<void()> made) const;
 
 private:
+    void keep(QSize size, QPixmap pixmap) const;
     mutable std::function<QImage()> decode_;
     mutable QImage image_;
     mutable std::vector<std::pair<QSize, QPixmap>> cache_;
+    mutable std::vector<QSize> making_;
 };
 
 class PictureBox : public QWidget {
