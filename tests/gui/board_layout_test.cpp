@@ -327,6 +327,9 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("left"))) << boxes.first().toStdString();
     // FormShow stopped before asking for the pass; a resize reports again and centres the labels.
     EXPECT_EQ(form.recentrePassCount(), 0);
+    // Once drawn, the labels have their new widths, but nothing centred them yet.
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ScoreLabel(10)->sizePending(); }));
+    EXPECT_EQ(form.ScoreLabel(10)->x(), board::CentredLeft(form.Image[10]->x(), 192, 67));
     const qsizetype seen = boxes.size();
     form.resize(1300, 820);
     guitest::waitFor([&] { return boxes.size() > seen; });
