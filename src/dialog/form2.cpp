@@ -137,12 +137,12 @@ QStringList itemsOf(Items items) {
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QFont dialogFont() {
-    // The designed face has no Chinese; a CJK face keeps the labels readable and in place.
+    // 8 pt at 96 dpi, in a face with Chinese glyphs so the labels stay readable and in place.
     QFont font;
     font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
                       QStringLiteral("Droid Sans Fallback")});
-    font.setPixelSize(12);
+    font.setPixelSize(11);
     return font;
 }
 

@@ -122,8 +122,9 @@ TEST(FontPicker, ListsEveryInstalledFontSortedWithoutTyping) {
     EXPECT_EQ(p.fontName(), QString());
     // Symbol fonts too: nothing is filtered by writing system.
     for (const QString& family : installed)
-        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol))
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol)) {
             EXPECT_NE(p.findText(family), -1) << family.toStdString();
+        }
 }
 
 TEST(FontPicker, ANameSelectsTheEntryEqualToItIgnoringCaseOrNone) {

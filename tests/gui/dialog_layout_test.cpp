@@ -114,8 +114,12 @@ TEST_F(DialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
         EXPECT_EQ(p.widget->parentWidget(), p.parent);
         EXPECT_EQ(p.widget->x(), p.geometry.x());
         EXPECT_EQ(p.widget->y(), p.geometry.y());
-        if (p.geometry.width() > 0) EXPECT_EQ(p.widget->width(), p.geometry.width());
-        if (p.geometry.height() > 0) EXPECT_EQ(p.widget->height(), p.geometry.height());
+        if (p.geometry.width() > 0) {
+            EXPECT_EQ(p.widget->width(), p.geometry.width());
+        }
+        if (p.geometry.height() > 0) {
+            EXPECT_EQ(p.widget->height(), p.geometry.height());
+        }
     }
     EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("主标题设置"));
     EXPECT_EQ(form.GroupBox4->title(), QStringLiteral("界面设置"));

@@ -275,7 +275,9 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
         EXPECT_EQ(started.size(), 1u);
         // Everything else is written as it was.
         for (const auto& [key, value] : completeValues())
-            if (key != c.key) EXPECT_EQ(saved(key.c_str()), *value) << key;
+            if (key != c.key) {
+                EXPECT_EQ(saved(key.c_str()), *value) << key;
+            }
         started.clear();
         boxes.texts.clear();
     }
