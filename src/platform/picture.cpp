@@ -214,6 +214,23 @@ QImage decodePngRows(std::string_view bytes) {
     return std::move(job->image);
 }
 
+// A chunk other than picture data that claims more bytes than are left ends the data where it
+// starts: libpng would otherwise allocate what its length claims before finding the bytes
+// missing. The picture decodes, or fails, as it would on that shorter file.
+std::string_view withoutCutChunk(std::string_view png) {
+    size_t at = 8;
+    while (png.size() - at >= 8) {
+        const auto byte = [&](size_t i) { return uint32_t(uint8_t(png[at + i])); };
+        const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        const std::string_view type = png.substr(at + 4, 4);
+        if (type == "IEND") break;
+        if (length > png.size() - at - 8) return type == "IDAT" ? png : png.substr(0, at);
+        if (png.size() - at - 8 - length < 4) break;
+        at += 12 + size_t(length);
+    }
+    return png;
+}
+
 bool isInterlaced16Bit(std::string_view png) {
     // The header chunk is always first: bit depth at byte 24, interlace method at byte 28.
     return png.size() > 28 && uint8_t(png[24]) == 16 && uint8_t(png[28]) != 0;
@@ -296,6 +313,7 @@ QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
 }
 
 QImage DecodePng(std::string_view bytes) {
+    if (bytes.size() > 8) bytes = withoutCutChunk(bytes);
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;

@@ -14,6 +14,7 @@
 
 #include "platform/ansi.h"
 #include "platform/failure.h"
+#include "../common/child_probe.h"
 
 namespace {
 
@@ -244,6 +245,38 @@ TEST(DecodePng, HugeClaimedSizeIsRefusedBeforeDecoding) {
         } catch (const Failure& failure) {
             EXPECT_NE(failure.message().find("too large"), std::string::npos) << failure.message();
         }
+    }
+}
+
+// A chunk that claims more bytes than the file holds: libpng would allocate the claimed length
+// before finding the bytes missing. The file decodes or fails as it would without that chunk.
+TEST(DecodePng, ChunkClaimingMoreThanTheFileHoldsIsNotRead) {
+    const std::string good = encode(twoColours(8, 8), "PNG");
+    const size_t iend = good.size() - 12;
+    ASSERT_EQ(good.substr(iend + 4, 4), "IEND");
+    std::string claim(8, '\0');
+    putBigEndian(claim, 0, 0x61050000u);  // about 1.6 GB
+    claim.replace(4, 4, "tEXt");
+    claim += "date:modify";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    } cases[] = {
+        {"after the picture data", good.substr(0, iend) + claim, true},
+        {"after the header", good.substr(0, 33) + claim + good.substr(33), false},
+    };
+    for (const auto& c : cases) {
+        const probe::Growth growth = probe::inChild([&] {
+            try {
+                return DecodePng(c.bytes).size() == QSize(8, 8) ? 1 : 0;
+            } catch (const Failure&) {
+                return 0;
+            }
+        });
+        EXPECT_EQ(growth.result, c.decodes ? 1 : 0) << c.what;
+        EXPECT_GE(growth.addressKb, 0) << c.what;
+        EXPECT_LT(growth.addressKb, 64 << 10) << c.what;
     }
 }
 
