@@ -47,13 +47,15 @@ struct JpegErrors {
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings are dropped, except the end of the data coming too soon: a truncated file would
-// otherwise decode with its missing part filled in grey, and that is a failure.
+// Warnings are dropped, except the picture data ending too soon, at the end of the file or
+// at a marker: a truncated file, or one whose header claims a larger picture than its data
+// holds, would otherwise decode with the missing part filled in grey, and that is a failure.
 void jpegEmitMessage(j_common_ptr cinfo, int level) {
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
     if (level < 0) {
         errors->pub.num_warnings++;
-        if (errors->pub.msg_code == JWRN_JPEG_EOF) jpegErrorExit(cinfo);
+        if (errors->pub.msg_code == JWRN_JPEG_EOF || errors->pub.msg_code == JWRN_HIT_MARKER)
+            jpegErrorExit(cinfo);
     }
 }
 

@@ -159,8 +159,14 @@ TEST(DecodeJpeg, DamagedDataFails) {
         {"a PNG", encode(twoColours(8, 8), "PNG")},
         {"garbage after the start marker", std::string("\xFF\xD8\xFF\x01garbage", 11)},
         {"zero width", withJpegSize(good, 0, 32)},
+        // The data ends at the end marker long before the picture that the header claims.
+        {"claims more rows than its data", withJpegSize(good, 64, 3000)},
+        {"claims 10000 x 10000", withJpegSize(good, 10000, 10000)},
     };
-    for (const auto& c : cases) EXPECT_THROW(DecodeJpeg(c.bytes), Failure) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_THROW(DecodeJpeg(c.bytes), Failure) << c.what;
+        EXPECT_THROW(DecodeJpeg(c.bytes, QSize(1920, 1080)), Failure) << c.what;
+    }
 }
 
 TEST(DecodeJpeg, HugeClaimedSizeIsRefusedBeforeDecoding) {
