@@ -1,0 +1,303 @@
+// Damaged, foreign and oversized pictures on the real board: the fallback takes over, both
+// failing shows the error box over the designed gradient, and nothing crashes or swells.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <functional>
+
+#include "../common/child_probe.h"
+#include "board_common.h"
+#include "platform/failure.h"
+#include "platform/picture.h"
+
+namespace {
+
+using boardtest::Board;
+using boardtest::workedSettings;
+
+std::string encode(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, 90)) << format;
+    return bytes.toStdString();
+}
+
+QImage stripes(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (int x = 0; x < width; x += 4) painter.fillRect(x, 0, 2, height, QColor(20, 200, x % 256, 200));
+    return image;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = char(value >> (8 * (width - 1 - i)));
+}
+
+uint32_t crc32(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The same small file, its header claiming another size.
+std::string jpegClaiming(uint16_t width, uint16_t height) {
+    std::string jpeg = encode(stripes(16, 16).convertToFormat(QImage::Format_RGB32), "JPG");
+    const size_t sof = jpeg.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    putBigEndian(jpeg, sof + 5, height, 2);
+    putBigEndian(jpeg, sof + 7, width, 2);
+    return jpeg;
+}
+
+std::string pngClaiming(uint32_t width, uint32_t height) {
+    std::string png = encode(stripes(8, 8), "PNG");
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, crc32(std::string_view(png).substr(12, 17)), 4);
+    return png;
+}
+
+// A text chunk after the header whose length claims about 1.6 GB.
+std::string pngWithGiantChunk() {
+    const std::string png = encode(stripes(8, 8), "PNG");
+    std::string chunk(8, '\0');
+    putBigEndian(chunk, 0, 0x61050000u, 4);
+    chunk.replace(4, 4, "tEXt");
+    return png.substr(0, 33) + chunk + "date:modify" + png.substr(33);
+}
+
+std::string flipped(std::string bytes, size_t from) {
+    for (size_t i = from; i < bytes.size(); i += 7) bytes[i] = char(~bytes[i]);
+    return bytes;
+}
+
+// Every message box shown while it lives, answered with its first button.
+class Boxes {
+public:
+    Boxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
+                box->setProperty("answered", true);
+                texts << box->text();
+                icons.push_back(box->icon());
+                if (!box->buttons().isEmpty()) box->buttons().first()->click();
+                else box->reject();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList texts;
+    std::vector<QMessageBox::Icon> icons;
+
+private:
+    QTimer timer_;
+};
+
+struct BadPicture {
+    const char* what;
+    const char* name;  // file name under pic/; a name ending in "/" is made a folder
+    std::function<std::string()> bytes;
+};
+
+const std::vector<BadPicture>& badPictures() {
+    static const std::vector<BadPicture> table = {
+        {"empty JPEG", "empty.jpg", [] { return std::string(); }},
+        {"truncated JPEG", "cut.jpg",
+         [] {
+             const std::string j = encode(stripes(200, 120).convertToFormat(QImage::Format_RGB32), "JPG");
+             return j.substr(0, j.size() / 2);
+         }},
+        {"corrupt JPEG", "corrupt.jpg",
+         [] { return flipped(encode(stripes(200, 120).convertToFormat(QImage::Format_RGB32), "JPG"), 2); }},
+        {"JPEG claiming 60000 x 60000", "huge.jpg", [] { return jpegClaiming(60000, 60000); }},
+        {"JPEG claiming 10000 x 10000", "big.jpg", [] { return jpegClaiming(10000, 10000); }},
+        {"truncated PNG", "cut.png",
+         [] {
+             const std::string p = encode(stripes(200, 120), "PNG");
+             return p.substr(0, p.size() / 2);
+         }},
+        {"corrupt PNG", "corrupt.png", [] { return flipped(encode(stripes(200, 120), "PNG"), 40); }},
+        {"PNG claiming 1000000 x 1000000", "huge.png", [] { return pngClaiming(1000000, 1000000); }},
+        {"PNG claiming 10000 x 10000", "big.png", [] { return pngClaiming(10000, 10000); }},
+        {"PNG with a chunk claiming 1.6 GB", "giant.png", [] { return pngWithGiantChunk(); }},
+        {"binary garbage named .png", "garbage.png",
+         [] {
+             std::string g(4096, '\0');
+             uint32_t x = 12345;
+             for (char& c : g) c = char((x = x * 1103515245u + 12345u) >> 24);
+             return g;
+         }},
+        {"a folder named .jpg", "folder.jpg/", nullptr},
+        {"a folder named .png", "folder.png/", nullptr},
+        {"a missing file", "missing.png", nullptr},
+    };
+    return table;
+}
+
+// Puts the bad picture in place (file, folder or nothing) and returns its full path.
+std::string place(const guitest::ProgramFolderFixture& folder, const BadPicture& bad, const QString& as = {}) {
+    QString name = as.isEmpty() ? QStringLiteral("pic/") + bad.name : as;
+    if (name.endsWith('/')) {
+        name.chop(1);
+        folder.remove(name);
+        EXPECT_TRUE(QDir().mkpath(folder.file(name)));
+    } else if (bad.bytes) {
+        folder.writeBytes(name, bad.bytes());
+    } else {
+        folder.remove(name);
+    }
+    return platform::toAnsi(folder.file(name));
+}
+
+void writeSettings(const guitest::ProgramFolderFixture& folder, const std::map<std::string, std::string>& values) {
+    std::string ini = "[canshu]\r\n";
+    for (const auto& [key, value] : values) ini += key + "=" + value + "\r\n";
+    folder.writeBytes("opt/opt.ini", ini);
+}
+
+// The worked settings in cp936, with one key replaced by bytes.
+std::map<std::string, std::string> settingsWith(const char* key, const std::string& value) {
+    std::map<std::string, std::string> values;
+    for (const auto& [k, v] : workedSettings()) values[k] = boardtest::ansi(v);
+    values[key] = value;
+    return values;
+}
+
+QImage referenceBackground() {
+    Board board;
+    TForm1 form;
+    return form.Image[0]->picture()->image();
+}
+
+TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
+    const QImage shipped = referenceBackground();
+    ASSERT_FALSE(shipped.isNull());
+    for (const BadPicture& bad : badPictures()) {
+        SCOPED_TRACE(bad.what);
+        Board board;
+        writeSettings(board.folder, settingsWith("beijing_pic", place(board.folder, bad)));
+        Boxes boxes;
+        QElapsedTimer clock;
+        clock.start();
+        TForm1 form;
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(boxes.texts, QStringList());
+        EXPECT_EQ(form.Image[0]->picture()->image(), shipped);
+        EXPECT_EQ(form.ScoreStep, 1);  // start-up went on to the end
+        EXPECT_EQ(form.ScoreLabel(1)->text(), "0");
+    }
+}
+
+TEST(BadPictures, TilePictureFallsBackToTheShippedOne) {
+    for (const BadPicture& bad : badPictures()) {
+        SCOPED_TRACE(bad.what);
+        Board board;
+        writeSettings(board.folder, settingsWith("cansaiduibeijing_pic", place(board.folder, bad)));
+        const QImage shipped = platform::LoadPng(platform::toAnsi(board.folder.file("pic/01.png")));
+        Boxes boxes;
+        TForm1 form;
+        EXPECT_EQ(boxes.texts, QStringList());
+        for (int slot = 1; slot <= 10; ++slot) {
+            ASSERT_TRUE(form.Image[slot]->picture());
+            EXPECT_EQ(form.Image[slot]->picture()->image(), shipped);
+        }
+        EXPECT_EQ(form.ScoreLabel(10)->text(), "0");
+    }
+}
+
+// The bad picture both as the chosen one and in the fallback's place.
+TEST(BadPictures, BothBackgroundsBadShowTheErrorBoxOverTheDesignedGradient) {
+    for (const BadPicture& bad : badPictures()) {
+        if (std::string_view(bad.name).find(".jpg") == std::string_view::npos) continue;
+        SCOPED_TRACE(bad.what);
+        auto values = workedSettings();
+        values["beijing_pic"] = "pic/背景.jpg";
+        Board board(values);
+        place(board.folder, bad, QStringLiteral("pic/背景.jpg") + (QString(bad.name).endsWith('/') ? "/" : ""));
+        Boxes boxes;
+        TForm1 form;
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("背景.jpg"))) << boxes.texts[0].toStdString();
+        // The designed picture is a tall gradient; nothing after the fallback ran.
+        const QImage designed = form.Image[0]->picture()->image();
+        EXPECT_GT(designed.height(), designed.width());
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
+        EXPECT_EQ(form.CnAALabel[21]->text(), "");
+        boardtest::showWhole(form);
+        const QImage shown = form.grab().toImage();
+        const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        EXPECT_GT(centre.red(), centre.blue()) << "an orange gradient, not an empty window";
+    }
+}
+
+TEST(BadPictures, BothTilePicturesBadShowTheErrorBoxAndLeaveTilesEmpty) {
+    for (const BadPicture& bad : badPictures()) {
+        SCOPED_TRACE(bad.what);
+        auto values = workedSettings();
+        values["cansaiduibeijing_pic"] = "pic/01.png";
+        Board board(values);
+        place(board.folder, bad, QStringLiteral("pic/01.png") + (QString(bad.name).endsWith('/') ? "/" : ""));
+        Boxes boxes;
+        TForm1 form;
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("01.png"))) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(form.Image[0]->picture());
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
+        boardtest::showWhole(form);  // draws without a picture
+    }
+}
+
+// Decoding in a child, so that its own peaks can be read: a file that claims a huge picture
+// fails at once, having touched little memory, and never tries to allocate gigabytes.
+TEST(BadPictures, HugeClaimsFailFastWithoutSwelling) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool png;
+    } cases[] = {
+        {"JPEG claiming 60000 x 60000", jpegClaiming(60000, 60000), false},
+        {"JPEG claiming 30000 x 3333", jpegClaiming(30000, 3333), false},
+        {"JPEG claiming 10000 x 10000", jpegClaiming(10000, 10000), false},
+        {"PNG claiming 1000000 x 1000000", pngClaiming(1000000, 1000000), true},
+        {"PNG claiming 10000 x 10000", pngClaiming(10000, 10000), true},
+        {"PNG with a chunk claiming 1.6 GB", pngWithGiantChunk(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        const probe::Growth growth = probe::inChild([&] {
+            try {
+                if (c.png) platform::DecodePng(c.bytes);
+                else platform::DecodeJpeg(c.bytes, QSize(1920, 1080));
+                return 1;
+            } catch (const platform::Failure&) {
+                return 0;
+            }
+        });
+        const qint64 ms = clock.elapsed();
+        EXPECT_EQ(growth.result, 0);
+        EXPECT_LT(ms, 2000);
+        EXPECT_GE(growth.residentKb, 0);
+        EXPECT_LT(growth.residentKb, 32 << 10);
+        // What a picture of the largest allowed size needs, and no more: 100 million pixels.
+        EXPECT_LE(growth.addressKb, (400 << 10) + (64 << 10));
+        std::printf("%-34s %5lld ms, peak resident +%lld KiB, peak address space +%lld KiB\n", c.what,
+                    ms, growth.residentKb, growth.addressKb);
+    }
+}
+
+}  // namespace
