@@ -1,0 +1,163 @@
+#pragma once
+// Shared by the bad-input tests: boxes answered and recorded, a private desktop for exports,
+// settings files written from bytes, and the dialog's save with its restart caught.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "board/form1.h"
+#include "dialog/form2.h"
+#include "platform/button.h"
+#include "platform/ansi.h"
+#include "platform/system.h"
+#include "settings/keys.h"
+#include "support/gui_support.h"
+
+namespace badinput {
+
+inline std::string A(const char* utf8) { return platform::toAnsi(QString::fromUtf8(utf8)); }
+
+// Every message box shown while it lives, answered with its first button.
+class Boxes {
+public:
+    Boxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
+                box->setProperty("answered", true);
+                texts << box->text();
+                if (!box->buttons().isEmpty()) box->buttons().first()->click();
+                else box->reject();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// The worked settings, cp936 bytes, in the order the dialog's save writes them.
+inline std::vector<std::pair<std::string, std::string>> workedSettings() {
+    const std::map<std::string, const char*> utf8 = {
+        {"zhubiaoti_juzhong", "是"},   {"beijing_pic", "pic/背景.jpg"}, {"cansaiduibeijing_pic", "pic/01.png"},
+        {"Pic_height", "262"},         {"Pic_width", "192"},            {"Pic1ToPic2_space", "26"},
+        {"Pic1ToPic6_space", "23"},    {"Pic1_top", "106"},             {"Pic1_left", "64"},
+        {"zhubiaoti_caption", "知识竞赛"}, {"zhubiaoti_fontcolor", "15793151"}, {"zhubiaoti_fontsize", "30"},
+        {"zhubiaoti_fontname", "WenQuanYi Micro Hei"}, {"zhubiaoti_top", "16"}, {"zhubiaoti_left", "448"},
+        {"cansaidui_count", "10"},     {"duiming_fontcolor", "16777215"}, {"duiming_fontsize", "30"},
+        {"duiming_fontname", "WenQuanYi Micro Hei"}, {"chushifenzhi", "0"}, {"jiajianfenzhi", "1"},
+        {"fenzhi_fontcolor", "3937500"}, {"fenzhi_fontsize", "30"}, {"fenzhi_fontname", "WenQuanYi Micro Hei"},
+        {"jiafenyinxiao", "yx/加分.wav"}, {"jianfenyinxiao", "yx/减分.wav"}, {"kaiqiyinxiao", "0"},
+    };
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const settings::SettingKey& k : settings::kSaveOrder)
+        values.emplace_back(std::string(k.name), A(utf8.at(std::string(k.name))));
+    return values;
+}
+
+inline std::string iniOf(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string ini = "[canshu]\r\n";
+    for (const auto& [key, value] : values) ini += key + "=" + value + "\r\n";
+    return ini;
+}
+
+inline std::string workedIni() { return iniOf(workedSettings()); }
+
+inline std::string namesOf(std::initializer_list<std::string> names) {
+    std::string text;
+    for (const std::string& n : names) text += n + "\r\n";
+    return text;
+}
+
+// A program folder with the worked settings and ten names; relative picture paths count
+// from it.
+struct Folder {
+    explicit Folder(const std::string& ini = workedIni(), const std::string& names = namesOf({A("星火队"), A("雄鹰队"), "C", "D", "E", "F", "G", "H", "I", "J"})) {
+        folder.writeBytes("opt/opt.ini", ini);
+        folder.writeBytes("opt/dm.txt", names);
+        QDir::setCurrent(folder.path());
+    }
+    guitest::ProgramFolderFixture folder;
+};
+
+// A private desktop for exports, a fixed clock, and the record's path.
+class Desktop {
+public:
+    explicit Desktop(const QString& at = {}) {
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+        pointAt(at.isEmpty() ? home_.filePath(QStringLiteral("桌面")) : at);
+        platform::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7)); });
+    }
+    ~Desktop() {
+        platform::SetClockForTesting({});
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+    void pointAt(const QString& dir) {
+        folder = dir;
+        QDir().mkpath(dir);
+        QDir().mkpath(home_.filePath("config"));
+        QFile f(home_.filePath("config/user-dirs.dirs"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("XDG_DESKTOP_DIR=\"" + dir.toUtf8() + "\"\n");
+    }
+    QString recordPath() const { return folder + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt"); }
+    std::string record() const {
+        QFile f(recordPath());
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        return f.readAll().toStdString();
+    }
+    QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    QString folder;
+
+private:
+    QTemporaryDir home_;
+    QByteArray savedConfig_;
+};
+
+// The dialog's save with the restart caught instead of run.
+class Saving {
+public:
+    Saving() {
+        platform::SetProgramStarterForTesting([this](const QString&) {
+            ++started;
+            return true;
+        });
+        platform::SetEndApplicationForTesting([this] { ++ended; });
+    }
+    ~Saving() {
+        platform::SetProgramStarterForTesting({});
+        platform::SetEndApplicationForTesting({});
+    }
+    // Creates the dialog from the files as they are and presses its save button; the boxes
+    // that follow. No other Boxes may be alive.
+    QStringList save() {
+        Boxes boxes;
+        TForm2 dialog;
+        dialog.show();
+        dialog.RzButton1->click();
+        return boxes.texts;
+    }
+    int started = 0, ended = 0;
+};
+
+inline const QString kSaved = QStringLiteral("保存成功，软件即将重启！");
+inline const QString kSaveFailed = QStringLiteral("保存失败！请重启电脑试试。");
+inline const QString kExported = QStringLiteral("得分记录已成功保存到电脑桌面。");
+inline const QString kExportFailed = QStringLiteral("保存失败。");
+
+inline std::string scoreWord() { return "\xB5\xC3\xB7\xD6\xA3\xBA"; }
+
+}  // namespace badinput
