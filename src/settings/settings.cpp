@@ -49,7 +49,9 @@ void replaceFile(const Text& path, std::string_view bytes) {
     if (info.exists() && (info.isDir() || isReadOnly(info))) fail();
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) fail();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
+    // commit, so it would rename a short file over the old one: flush first.
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
         file.cancelWriting();
         fail();
     }
