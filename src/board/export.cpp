@@ -54,7 +54,9 @@ void WriteScoreRecord(const QString& folder, const QString& fileName, std::strin
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) failWrite(path);
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
+    // commit, so it would rename a short file over the old one: flush first.
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
         file.cancelWriting();
         failWrite(path);
     }
