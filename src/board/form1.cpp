@@ -357,16 +357,18 @@ void TForm1::requestRecentre() {
 }
 
 void TForm1::Timer1Timer() {
-    // Labels whose text or font changed take their new size when drawn: draw them first.
+    // Labels whose text or font changed take their new size when drawn; on screen they are
+    // drawn with the pass, so the pass centres them with those sizes.
+    const QWindow* window = windowHandle();
+    const bool onScreen = window && window->isExposed();
     bool undrawn = false;
     for (int i = 1; i <= 21; ++i) {
         AALabel* label = CnAALabel[i];
         if (!label->sizePending() || !label->isVisible()) continue;
-        label->drawNow();
-        undrawn = undrawn || label->sizePending();
+        if (onScreen) label->drawNow();
+        else undrawn = true;
     }
-    const QWindow* window = windowHandle();
-    if (undrawn && !(window && window->isExposed())) {
+    if (undrawn) {
         // Not on screen yet: the labels' first draw restarts the pass.
         waitingForDraw_ = true;
         Timer1->stop();
@@ -407,10 +409,10 @@ void TForm1::changeEvent(QEvent* event) {
     if ((old & Qt::WindowMaximized) && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // The restored bounds are the window's outer size.
         restoredSizeFixed_ = true;
-        if (const QWindow* window = windowHandle()) {
-            const QMargins m = window->frameMargins();
-            if (!m.isNull()) resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
-        }
+        QMargins m;
+        if (const QWindow* window = windowHandle()) m = window->frameMargins();
+        move(373, 124);
+        resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
     }
 }
 

@@ -113,14 +113,13 @@ bool AALabel::takeTextSize() {
 }
 
 void AALabel::drawNow() {
-    if (!isVisible()) return;
-    if (size().isEmpty()) {
-        // Nothing to draw in an empty box: drawing it is taking the new size.
-        takeTextSize();
-        if (onSizeTaken) onSizeTaken(this);
-    } else {
-        repaint();
-    }
+    if (!isVisible() || !sizePending_) return;
+    // The box becomes what the draw gives it; the draw itself joins the next frame, so
+    // that the label is not shown once at its old place with its new size.
+    const bool neverDrawn = size().isEmpty();  // a box of no size is not drawn at all
+    takeTextSize();
+    update();
+    if (neverDrawn && onSizeTaken) onSizeTaken(this);
 }
 
 void AALabel::paintEvent(QPaintEvent*) {

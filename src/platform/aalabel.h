@@ -36,7 +36,8 @@ public:
     QSize textSize() const;
     // Whether the text or font changed since the label was last drawn.
     bool sizePending() const { return sizePending_; }
-    // Draws the label now when it is shown, so that it takes its new size.
+    // For a shown label whose text or font changed: takes the size its draw gives it now
+    // and asks for that draw.
     void drawNow();
 
     // Called after a draw in which the label took the size of its changed text.

@@ -93,7 +93,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
             picture_->stretchInBackground(size(), this, [this] { update(); });
             QPainter p(this);
             p.setClipRegion(event->region());
-            p.drawImage(rect(), source);
+            // A picture a few pixels larger than the box shows cropped until then.
+            const bool nearSize = source.width() >= width() && source.height() >= height() &&
+                                  source.width() * 50 <= width() * 51 && source.height() * 50 <= height() * 51;
+            if (nearSize) p.drawImage(QPoint(0, 0), source);
+            else p.drawImage(rect(), source);
             return;
         }
         pixmap = &picture_->stretched(size());

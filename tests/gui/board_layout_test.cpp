@@ -360,3 +360,17 @@ TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
     EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
 }
+
+TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
+    Board board;
+    TForm1 form;
+    form.showMaximized();
+    ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
+    const QPoint tile = form.Image[3]->pos();
+    form.showNormal();
+    guitest::waitFor([&] { return form.frameGeometry().size() == QSize(1320, 680); });
+    EXPECT_EQ(form.frameGeometry(), QRect(373, 124, 1320, 680));
+    // The tiles keep their places; a centred title follows the new width.
+    EXPECT_EQ(form.Image[3]->pos(), tile);
+    EXPECT_EQ(form.CnAALabel[21]->x(), board::CentredTitleLeft(1320, form.CnAALabel[21]->width()));
+}
