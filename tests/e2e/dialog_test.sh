@@ -81,18 +81,20 @@ e2e_click $(( dx + 320 + 104 + 300 )) $(( dy + 10 + 24 + 10 ))
 e2e_keys ctrl+a
 e2e_type "Final Round 7"
 # A new add sound through its picker: the lookup button at the right end of the field
-# (音效设置 at 11,347; the field at 88,24, 193 wide). The file need not exist.
+# (音效设置 at 11,347; the field at 88,24, 193 wide). The picker opens in yx, so a typed
+# name lands there; the file need not exist. (Typed in ASCII: xdotool drops Chinese keys now
+# and then.)
 e2e_click $(( dx + 11 + 88 + 193 - 10 )) $(( dy + 347 + 24 + 10 ))
 e2e_wait_window "打开" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "the sound picker did not open"; }
 e2e_wait_drawn
-e2e_type "$E2E_PROG_DIR/yx/新 加分.wav"
+e2e_type "new add.wav"
 e2e_keys Return
 e2e_wait_window_gone "打开" 10 || e2e_fail "the sound picker did not close"
 # 保存设置 at 507,473, 75x25.
 e2e_click $(( dx + 507 + 37 )) $(( dy + 473 + 12 ))
 e2e_wait_window "岚朔记分牌" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
 [[ $(setting zhubiaoti_caption) == "Final Round 7" ]] || e2e_fail "the new title was not written before the message"
-[[ $(setting jiafenyinxiao) == "$E2E_PROG_DIR/yx/新 加分.wav" ]] || e2e_fail "the picked sound was not written: $(setting jiafenyinxiao)"
+[[ $(setting jiafenyinxiao) == "$E2E_PROG_DIR/yx/new add.wav" ]] || e2e_fail "the picked sound was not written: $(setting jiafenyinxiao)"
 restart_after_message
 
 # The new board shows the title just saved, and nothing else changed.
