@@ -136,6 +136,18 @@ TEST_F(DialogNames, TypedTextIsComparedExactly) {
     }
 }
 
+TEST_F(DialogNames, TypedTextIsCompletedFromTheItems) {
+    form->ComboBox1->setFocus();
+    form->ComboBox1->lineEdit()->selectAll();
+    typeInto(form->ComboBox1->lineEdit(), "1");
+    EXPECT_EQ(form->ComboBox1->lineEdit()->text(), "10");
+    EXPECT_EQ(form->ComboBox1->lineEdit()->selectedText(), "0");  // typing on replaces the rest
+    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");
+    typeInto(form->ComboBox1->lineEdit(), "1");
+    EXPECT_EQ(form->ComboBox1->lineEdit()->text(), "11");
+    EXPECT_EQ(shownNames(*form), kAll);
+}
+
 TEST_F(DialogNames, TextSetByTheProgramDoesNotRunTheSlotMap) {
     form->ComboBox1->setText("6");
     form->ComboBox1->setEditText("2");
