@@ -225,8 +225,39 @@ e2e_click() {
 # Presses keys on the focused window, e.g. e2e_keys Return, e2e_keys alt+y.
 e2e_keys() { xdotool key --clearmodifiers "$@"; }
 
-# Types text into the focused window.
-e2e_type() { xdotool type --clearmodifiers --delay 20 -- "$1"; }
+# Types text into the focused window. Characters missing from the keyboard map (Chinese ones)
+# are first bound to spare keycodes: left to xdotool, each is bound only for its own key press
+# and unbound at once, and a busy program that reads the new map late loses the character.
+e2e_type() {
+  local LC_ALL=C.UTF-8
+  local text=$1 chunk= ch i used=0
+  local -a spare=() binds=()
+  local -A bound=()
+  command -v xmodmap >/dev/null && read -r -a spare <<<"$(xmodmap -pke | awk 'NF == 3 { printf "%s ", $2 }')"
+  for ((i = 0; i < ${#text}; i++)); do
+    ch=${text:i:1}
+    if [[ $ch != [[:ascii:]] && ${#spare[@]} -gt 0 && -z ${bound[$ch]:-} ]]; then
+      if (( used == ${#spare[@]} )); then
+        _e2e_type_chunk "$chunk" "${binds[@]}"
+        chunk= binds=() bound=() used=0
+      fi
+      bound[$ch]=${spare[used]}
+      binds+=(-e "keycode ${spare[used]} = $(printf 'U%04X' "'$ch")")
+      used=$((used + 1))
+    fi
+    chunk+=$ch
+  done
+  _e2e_type_chunk "$chunk" "${binds[@]}"
+}
+_e2e_type_chunk() { # TEXT [XMODMAP ARGUMENTS]
+  local chunk=$1; shift
+  if (( $# )); then
+    sleep 0.2          # keys typed before are read with the old map
+    xmodmap "$@"
+    sleep 0.3          # the program has read the new map
+  fi
+  [[ -z $chunk ]] || xdotool type --clearmodifiers --delay 20 -- "$chunk"
+}
 
 # Waits until process PID has ended (default 20 s).
 e2e_wait_exit() {
