@@ -323,10 +323,10 @@ void TForm1::PlaceTitle() {
     AALabel* title = CnAALabel[21];
     switch (board::TitleRuleFor(ReadSetting("zhubiaoti_juzhong"))) {
     case board::TitleRule::AtSetLeft:
-        title->move(ReadSettingInt("zhubiaoti_left"), title->y());
+        placeLabelLeft(title, ReadSettingInt("zhubiaoti_left"));
         break;
     case board::TitleRule::Centred:
-        title->move(board::CentredTitleLeft(frameGeometry().width(), title->width()), title->y());
+        placeLabelLeft(title, board::CentredTitleLeft(frameGeometry().width(), labelWidth(title)));
         break;
     case board::TitleRule::Unchanged:
         break;
@@ -338,7 +338,7 @@ void TForm1::CentreLabels() {
     for (int first : {1, 11})
         for (int slot = 1; slot <= 10; ++slot) {
             AALabel* label = CnAALabel[first - 1 + slot];
-            label->move(board::CentredLeft(Image[slot]->x(), W, label->width()), label->y());
+            placeLabelLeft(label, board::CentredLeft(Image[slot]->x(), W, labelWidth(label)));
         }
 }
 
@@ -356,31 +356,60 @@ void TForm1::requestRecentre() {
     if (!Timer1->isActive()) Timer1->start();
 }
 
+int TForm1::labelWidth(const AALabel* label) const {
+    if (inPass_)
+        for (int i = 1; i <= 21; ++i)
+            if (CnAALabel[i] == label) return passWidth_[i];
+    return label->width();
+}
+
+void TForm1::placeLabelLeft(AALabel* label, int left) {
+    if (inPass_)
+        for (int i = 1; i <= 21; ++i)
+            if (CnAALabel[i] == label) {
+                passLeft_[i] = left;
+                passMoved_[i] = true;
+                return;
+            }
+    label->move(left, label->y());
+}
+
 void TForm1::Timer1Timer() {
-    // Labels whose text or font changed take their new size when drawn; on screen they are
-    // drawn with the pass, so the pass centres them with those sizes.
+    // Labels whose text or font changed take their new size when drawn. Off screen the pass
+    // waits for that draw; on screen they are drawn with the pass, which centres them with
+    // their new sizes.
     const QWindow* window = windowHandle();
     const bool onScreen = window && window->isExposed();
-    bool undrawn = false;
+    std::array<bool, 22> drawing{};
     for (int i = 1; i <= 21; ++i) {
-        AALabel* label = CnAALabel[i];
-        if (!label->sizePending() || !label->isVisible()) continue;
-        if (onScreen) label->drawNow();
-        else undrawn = true;
-    }
-    if (undrawn) {
-        // Not on screen yet: the labels' first draw restarts the pass.
-        waitingForDraw_ = true;
-        Timer1->stop();
-        return;
+        const AALabel* label = CnAALabel[i];
+        drawing[i] = label->sizePending() && label->isVisible();
+        if (drawing[i] && !onScreen) {
+            // The labels' first draw restarts the pass.
+            waitingForDraw_ = true;
+            Timer1->stop();
+            return;
+        }
     }
     waitingForDraw_ = false;
     ++recentrePasses_;
+    inPass_ = true;
+    for (int i = 1; i <= 21; ++i) {
+        passWidth_[i] = drawing[i] ? CnAALabel[i]->textSize().width() : CnAALabel[i]->width();
+        passMoved_[i] = false;
+    }
     // A title left that is not a whole number was reported when the window was shown and is
     // reported on every resize; here it only leaves the title where it is, and the labels
     // are centred all the same.
     platform::guarded([&] { PlaceTitle(); });
     CentreLabels();
+    inPass_ = false;
+    for (int i = 1; i <= 21; ++i) {
+        AALabel* label = CnAALabel[i];
+        const QPoint place(passMoved_[i] ? passLeft_[i] : label->x(), label->y());
+        if (drawing[i]) label->drawNowAt(place);
+        else if (place != label->pos()) label->move(place);
+    }
     Timer1->stop();
 }
 
@@ -414,6 +443,13 @@ void TForm1::changeEvent(QEvent* event) {
         move(373, 124);
         resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
     }
+}
+
+bool TForm1::event(QEvent* event) {
+    // A pending pass runs before the frame that would show changed labels at their old
+    // places, so that they come up sized and centred at once.
+    if (event->type() == QEvent::UpdateRequest && Timer1->isActive()) Timer1Timer();
+    return QWidget::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -87,6 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
@@ -106,6 +107,14 @@ private:
     bool shown_ = false;
     bool restoredSizeFixed_ = false;
     bool scrollRangePending_ = false;
+    // During the re-centring pass the rules see the labels' new sizes and set their lefts
+    // here, so that each label's box changes once.
+    int labelWidth(const platform::AALabel* label) const;
+    void placeLabelLeft(platform::AALabel* label, int left);
+    bool inPass_ = false;
+    std::array<int, 22> passWidth_{};
+    std::array<int, 22> passLeft_{};
+    std::array<bool, 22> passMoved_{};
     // Pictures decoded on worker threads while the window is built; used when the
     // path read at their step is the one they were started with.
     struct PictureLoads;

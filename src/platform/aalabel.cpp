@@ -112,12 +112,18 @@ bool AALabel::takeTextSize() {
     return true;
 }
 
-void AALabel::drawNow() {
-    if (!isVisible() || !sizePending_) return;
-    // The box becomes what the draw gives it; the draw itself joins the next frame, so
-    // that the label is not shown once at its old place with its new size.
+void AALabel::drawNow() { drawNowAt(pos()); }
+
+void AALabel::drawNowAt(QPoint topLeft) {
+    if (!isVisible() || !sizePending_) {
+        move(topLeft);
+        return;
+    }
+    // The draw itself joins the next frame, so the label is never shown once at its old
+    // place with its new size.
     const bool neverDrawn = size().isEmpty();  // a box of no size is not drawn at all
-    takeTextSize();
+    sizePending_ = false;
+    setGeometry(QRect(topLeft, textSize()));
     update();
     if (neverDrawn && onSizeTaken) onSizeTaken(this);
 }

@@ -37,8 +37,9 @@ public:
     // Whether the text or font changed since the label was last drawn.
     bool sizePending() const { return sizePending_; }
     // For a shown label whose text or font changed: takes the size its draw gives it now
-    // and asks for that draw.
+    // (at `topLeft`, so that its box changes once) and asks for that draw.
     void drawNow();
+    void drawNowAt(QPoint topLeft);
 
     // Called after a draw in which the label took the size of its changed text.
     std::function<void(AALabel*)> onSizeTaken;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 #include <climits>
 
@@ -169,4 +170,42 @@ TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {
     }
     // A move over one tile leaves the others alone.
     EXPECT_FALSE(form.Image[5]->testAttribute(Qt::WA_SetCursor));
+}
+
+namespace {
+
+// Every region painted on the board, in client-area coordinates.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* client) : client_(client) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(object); w && (w == client_ || w->parentWidget() == client_))
+                region += static_cast<QPaintEvent*>(event)->region().translated(w == client_ ? QPoint() : w->pos());
+        return false;
+    }
+    QRegion region;
+
+private:
+    QWidget* client_;
+};
+
+}  // namespace
+
+TEST(BoardScoring, APressRepaintsOnlyTheChangedLabel) {
+    Board board(settingsWith("192", "1", "9"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    guitest::waitFor([] { return false; }, 50);
+    platform::AALabel* label = form.ScoreLabel(7);
+    const QRect before = label->geometry();
+    PaintedRegion painted(form.clientArea());
+    click(form, 7, 150);  // 9 becomes 10: wider, and centred again
+    settle(form);
+    guitest::waitFor([] { return false; }, 50);
+    EXPECT_EQ(label->text(), "10");
+    EXPECT_GT(label->width(), before.width());
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_TRUE((painted.region - (QRegion(before) + QRegion(label->geometry()))).isEmpty())
+        << "painted " << painted.region.boundingRect().x() << "," << painted.region.boundingRect().width();
 }
