@@ -194,10 +194,11 @@ void TForm1::FormCreate() {
         SubtractSoundFile = ReadSetting("jianfenyinxiao");
         SoundSwitch = ReadSetting("kaiqiyinxiao");
     });
-    // Sounds are decoded now, so that a press touches no file.
+    // Sounds are decoded and the device opened now, so that a press touches no file and never waits.
     if (SoundSwitch == "1") {
         addSound_ = platform::Sound::load(AddSoundFile);
         subtractSound_ = platform::Sound::load(SubtractSoundFile);
+        platform::PrepareSoundDevice();
     }
     // 4.
     platform::RegisterScreenCursors();

@@ -24,7 +24,7 @@ constexpr int kDeviceFrames = 1024;  // about 23 ms a buffer
 constexpr qint64 kMaxFileBytes = 128LL * 1024 * 1024;
 constexpr int kMaxDecodedBytes = 256 * 1024 * 1024;
 
-// The one device of the program, opened on the first sound played.
+// The one device of the program, opened by PrepareSoundDevice or else on the first sound played.
 class Device {
 public:
     static Device& instance() {
@@ -127,6 +127,14 @@ Sound Sound::load(const std::string& ansiPath) {
 }
 
 bool Sound::isSilent() const { return !data_; }
+
+bool PrepareSoundDevice() {
+    try {
+        return Device::instance().id() != 0;
+    } catch (...) {
+        return false;
+    }
+}
 
 void Sound::play() const {
     if (!data_) return;

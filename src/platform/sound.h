@@ -22,4 +22,8 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
+// Opens the program's one audio device now, so that the first play does not wait for it.
+// Returns false when there is no device; sounds are silent then.
+bool PrepareSoundDevice();
+
 }  // namespace platform

@@ -1,0 +1,282 @@
+// The board's sounds, heard through SDL's disk driver: what the device plays is written to a
+// file of this process, which the tests read back. The driver writes in real time, so every
+// check waits for its bytes with a time limit.
+//
+// The tests run in the order written: the first one needs the device still closed.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board_common.h"
+
+using boardtest::Board;
+using boardtest::click;
+
+namespace {
+
+// Set before anything can open the device.
+const QString& outputFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath("played.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(file).constData(), 1);
+        return file;
+    }();
+    return path;
+}
+[[maybe_unused]] const bool outputChosen = !outputFile().isEmpty();
+
+bool deviceOpened() { return QFile::exists(outputFile()); }
+
+std::string played() {
+    QFile file(outputFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = file.readAll();
+    return std::string(all.constData(), size_t(all.size()));
+}
+
+void putLE(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+}
+
+// Stereo 16-bit frames at 44100 Hz, the device's own format, so they reach the output as they
+// are. The frames count up, so no stretch repeats; `mark` tells the sounds apart; no byte is zero,
+// so a sound stands out from the silence around it.
+std::string pattern(int frames, uint8_t mark) {
+    std::string out;
+    for (int i = 0; i < frames; ++i) {
+        putLE(out, uint32_t(1 + i % 255) | uint32_t(1 + (i / 255) % 255) << 8, 2);
+        putLE(out, uint32_t(mark) << 8 | uint32_t(1 + (i / (255 * 255)) % 255), 2);
+    }
+    return out;
+}
+
+std::string wav(const std::string& samples) {
+    std::string out = "RIFF";
+    putLE(out, uint32_t(36 + samples.size()), 4);
+    out += "WAVEfmt ";
+    putLE(out, 16, 4);
+    putLE(out, 1, 2);  // PCM
+    putLE(out, 2, 2);
+    putLE(out, 44100, 4);
+    putLE(out, 44100 * 4, 4);
+    putLE(out, 4, 2);
+    putLE(out, 16, 2);
+    out += "data";
+    putLE(out, uint32_t(samples.size()), 4);
+    return out + samples;
+}
+
+const std::string& addSamples() {
+    static const std::string s = pattern(4410, 0x1A);  // 0.1 s
+    return s;
+}
+const std::string& subtractSamples() {
+    static const std::string s = pattern(4410, 0x5C);
+    return s;
+}
+
+// The worked board with step 1 and the given switch; the two sounds lie in yx/.
+std::map<std::string, const char*> soundSettings(const char* soundSwitch) {
+    auto values = boardtest::workedSettings();
+    values["kaiqiyinxiao"] = soundSwitch;
+    values["jiafenyinxiao"] = "yx/add.wav";
+    values["jianfenyinxiao"] = "yx/subtract.wav";
+    values["chushifenzhi"] = "50";
+    return values;
+}
+
+void writeSounds(const Board& board, const std::string& add = wav(addSamples()),
+                 const std::string& subtract = wav(subtractSamples())) {
+    board.folder.writeBytes("yx/add.wav", add);
+    board.folder.writeBytes("yx/subtract.wav", subtract);
+}
+
+size_t findFrom(const std::string& haystack, const std::string& needle, size_t from) {
+    return from > haystack.size() ? std::string::npos : haystack.find(needle, from);
+}
+
+bool allSilent(const std::string& out, size_t from) {
+    return from >= out.size() || out.find_first_not_of('\0', from) == std::string::npos;
+}
+
+// Waits until the device plays silence, and returns where that silence began: whatever
+// sound comes later in the output starts after it.
+size_t quietOffset() {
+    constexpr size_t kQuiet = 8192;  // about 46 ms of silence
+    size_t at = 0;
+    const bool quiet = guitest::waitFor(
+        [&] {
+            const std::string out = played();
+            const size_t last = out.find_last_not_of('\0');
+            const size_t end = last == std::string::npos ? 0 : last + 1;
+            if (out.size() < end + kQuiet) return false;
+            at = end;
+            return true;
+        },
+        10000);
+    EXPECT_TRUE(quiet) << "the device never fell silent";
+    return at;
+}
+
+// One press, timed: the handler alone, which must not wait for the sound.
+double timedClick(TForm1& form, int slot, int x) {
+    QElapsedTimer clock;
+    clock.start();
+    click(form, slot, x);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+int score(TForm1& form, int slot) { return platform::StrToInt(form.ScoreLabel(slot)->text()); }
+
+constexpr int kLeft = 10, kRight = 180;  // on a tile 192 wide
+
+// A press must never wait for its sound: each stays under a 60 Hz frame even on a busy
+// machine, and a typical one well under it.
+constexpr double kFrameMs = 1000.0 / 60.0, kTypicalPressMs = 4.0;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
+    ASSERT_FALSE(deviceOpened()) << "this test must run first in its process";
+    const char* offSwitches[] = {"0", "01", "是", "", " 1x", nullptr};
+    for (const char* value : offSwitches) {
+        const std::string what = value ? std::string("\"") + value + "\"" : "absent";
+        Board board(soundSettings(value));
+        writeSounds(board);
+        TForm1 form;
+        boardtest::showWhole(form);
+        click(form, 2, kRight);
+        click(form, 2, kRight);
+        click(form, 5, kLeft);
+        EXPECT_EQ(score(form, 2), 52) << what;
+        EXPECT_EQ(score(form, 5), 49) << what;
+        QThread::msleep(150);
+        EXPECT_FALSE(deviceOpened()) << what << " opened the device, so something could play";
+    }
+
+    Board board(soundSettings("1"));
+    writeSounds(board);
+    TForm1 form;
+    EXPECT_TRUE(deviceOpened()) << "start-up with sounds on opens the device before any press";
+    boardtest::showWhole(form);
+    EXPECT_LT(timedClick(form, 6, kRight), kFrameMs) << "the first press with sounds on waited";
+    EXPECT_EQ(score(form, 6), 51);
+}
+
+TEST(BoardSound, RightHalfPlaysTheAddSoundLeftHalfTheSubtractSound) {
+    Board board(soundSettings("1"));
+    writeSounds(board);
+    TForm1 form;
+    boardtest::showWhole(form);
+    const struct {
+        int slot, x, change;
+        const std::string& sound;
+        const std::string& other;
+        const char* what;
+    } presses[] = {
+        {1, kRight, +1, addSamples(), subtractSamples(), "right half of slot 1"},
+        {1, kLeft, -1, subtractSamples(), addSamples(), "left half of slot 1"},
+        {8, kLeft, -1, subtractSamples(), addSamples(), "left half of slot 8"},
+        {10, kRight, +1, addSamples(), subtractSamples(), "right half of slot 10"},
+    };
+    std::vector<double> times;
+    for (const auto& p : presses) {
+        const size_t start = quietOffset();
+        const int before = score(form, p.slot);
+        const double ms = timedClick(form, p.slot, p.x);
+        EXPECT_EQ(score(form, p.slot), before + p.change) << p.what;
+        times.push_back(ms);
+        EXPECT_LT(ms, kFrameMs) << p.what << ": the press waited";
+        size_t at = std::string::npos;
+        ASSERT_TRUE(guitest::waitFor([&] { return (at = findFrom(played(), p.sound, start)) != std::string::npos; }, 10000))
+            << p.what << ": its sound never played";
+        const std::string out = played();
+        EXPECT_EQ(findFrom(out, p.other.substr(0, 4096), start), std::string::npos) << p.what << ": the other sound played";
+        EXPECT_TRUE(allSilent(out.substr(0, at), start)) << p.what << ": something before the sound";
+    }
+    EXPECT_LT(median(times), kTypicalPressMs);
+}
+
+TEST(BoardSound, ASecondPressCutsOffTheFirstSound) {
+    Board board(soundSettings("1"));
+    const std::string longAdd = pattern(3 * 44100, 0x2B);  // 3 s
+    writeSounds(board, wav(longAdd));
+    TForm1 form;
+    boardtest::showWhole(form);
+
+    const size_t start = quietOffset();
+    click(form, 3, kRight);
+    const std::string opening = longAdd.substr(0, 8192);
+    size_t firstAt = std::string::npos;
+    ASSERT_TRUE(guitest::waitFor([&] { return (firstAt = findFrom(played(), opening, start)) != std::string::npos; }, 10000));
+    const double ms = timedClick(form, 3, kLeft);
+    EXPECT_LT(ms, kFrameMs) << "the second press waited for the first sound";
+    size_t secondAt = std::string::npos;
+    ASSERT_TRUE(guitest::waitFor(
+        [&] { return (secondAt = findFrom(played(), subtractSamples(), firstAt)) != std::string::npos; }, 10000));
+    EXPECT_EQ(score(form, 3), 50);
+
+    const std::string out = played();
+    const size_t cut = secondAt - firstAt;
+    EXPECT_GE(cut, opening.size());
+    EXPECT_LT(cut, longAdd.size() / 2) << "the first sound went on long after the second press";
+    // Before the second sound: the first sound's start, without a gap, and nothing else.
+    EXPECT_EQ(out.substr(firstAt, cut), longAdd.substr(0, cut));
+    QThread::msleep(100);
+    EXPECT_EQ(played().find(longAdd.substr(longAdd.size() - 4096), firstAt), std::string::npos)
+        << "the first sound's end was played";
+}
+
+TEST(BoardSound, ASoundThatCannotBePlayedIsSilentAndTheScoreChangesAllTheSame) {
+    const struct {
+        const char* what;
+        const char* addPath;  // nullptr: key absent, the path is the key's name
+        bool writeFile;
+        std::string bytes;
+    } cases[] = {
+        {"missing file", "yx/add.wav", false, ""},
+        {"key absent", nullptr, false, ""},
+        {"not a WAV", "yx/add.wav", true, "RIFF this is no sound"},
+        {"empty file", "yx/add.wav", true, ""},
+        {"folder", "yx", false, ""},
+    };
+    for (const auto& c : cases) {
+        auto values = soundSettings("1");
+        values["jiafenyinxiao"] = c.addPath;
+        Board board(values);
+        board.folder.writeBytes("yx/subtract.wav", wav(subtractSamples()));
+        board.folder.remove("yx/add.wav");
+        if (c.writeFile) board.folder.writeBytes("yx/add.wav", c.bytes);
+        TForm1 form;
+        boardtest::showWhole(form);
+        const size_t start = quietOffset();
+        const double ms = timedClick(form, 4, kRight);
+        EXPECT_EQ(score(form, 4), 51) << c.what;
+        EXPECT_LT(ms, kFrameMs) << c.what;
+        // The device keeps writing silence; a sound, the other one or a default, would show.
+        const size_t end = start + 44100 * 4 / 4;  // a quarter of a second
+        ASSERT_TRUE(guitest::waitFor([&] { return played().size() >= end; }, 10000)) << c.what;
+        EXPECT_TRUE(allSilent(played(), start)) << c.what << ": something was played";
+        // The other sound of the same board still plays.
+        click(form, 4, kLeft);
+        EXPECT_EQ(score(form, 4), 50) << c.what;
+        EXPECT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000))
+            << c.what;
+    }
+}
+
+}  // namespace
