@@ -4,9 +4,13 @@
 //   full_repaint_vs_frame   one full repaint of the board at 1920 x 1080 against a 60 Hz frame
 //   press_cpu_vs_frame      CPU time of one press, with the re-centring and repaint it causes
 //   press_area_vs_labels    area repainted for a press against the changed label's old and new boxes
+//   peak_rss_vs_bare_window peak resident memory (VmHWM) at the first drawn frame of the board
+//                           with the shipped starting data, against the bare window; the same
+//                           child runs as the start-up figure
 // Usage: board_bench [PROGRAM_FOLDER]   (default: the build's app folder)
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -53,7 +57,17 @@ QString screenConfig() {
     return "offscreen:configfile=" + file.fileName();
 }
 
-// Child: shows the board or a bare window maximised and reports once its first frame is drawn.
+// The process's peak resident memory in KiB, or -1.
+long peakResidentKb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Child: shows the board or a bare window maximised and reports once its first frame is drawn,
+// with its peak resident memory at that moment.
 class FirstFrame : public QObject {
 public:
     explicit FirstFrame(QWidget* watched) : watched_(watched) { qApp->installEventFilter(this); }
@@ -62,7 +76,7 @@ public:
             seen_ = true;
             // Runs once the whole frame is drawn and flushed.
             QTimer::singleShot(0, [] {
-                std::puts("painted");
+                std::printf("painted %ld\n", peakResidentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -91,7 +105,12 @@ int firstFrameChild(int argc, char** argv, bool board) {
     return app.exec();
 }
 
-double timeChild(const QString& self, const QString& mode, const QString& folder) {
+struct ChildRun {
+    double ms;         // process start to first frame
+    double peakKb;     // VmHWM at the first frame
+};
+
+ChildRun runChild(const QString& self, const QString& mode, const QString& folder) {
     QProcess child;
     child.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -106,8 +125,14 @@ double timeChild(const QString& self, const QString& mode, const QString& folder
             std::exit(1);
         }
     const double ms = clock.nsecsElapsed() / 1e6;
+    const QList<QByteArray> report = child.readLine().trimmed().split(' ');
+    const double peakKb = report.value(1).toDouble();
+    if (report.value(0) != "painted" || peakKb <= 0) {
+        std::fprintf(stderr, "board_bench: the %s child reported no peak memory\n", qPrintable(mode));
+        std::exit(1);
+    }
     child.waitForFinished();
-    return ms;
+    return {ms, peakKb};
 }
 
 void send(QWidget* target, QEvent::Type type, QPoint at) {
@@ -151,12 +176,16 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
 
     // Start-up: children in turn, medians.
-    std::vector<double> bare, board;
-    timeChild(self, "bare", folder);  // warm the file cache
-    timeChild(self, "board", folder);
+    std::vector<double> bare, board, barePeak, boardPeak;
+    runChild(self, "bare", folder);  // warm the file cache
+    runChild(self, "board", folder);
     for (int i = 0; i < 9; ++i) {
-        bare.push_back(timeChild(self, "bare", folder));
-        board.push_back(timeChild(self, "board", folder));
+        const ChildRun b = runChild(self, "bare", folder);
+        const ChildRun f = runChild(self, "board", folder);
+        bare.push_back(b.ms);
+        board.push_back(f.ms);
+        barePeak.push_back(b.peakKb);
+        boardPeak.push_back(f.peakKb);
     }
 
     // The board in this process, at 1920 x 1080.
@@ -219,7 +248,10 @@ int main(int argc, char** argv) {
     std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
     std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
     std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
-    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, full repaint %.2f ms at %dx%d, press %.3f ms CPU)\n",
-                 median(board), median(bare), median(repaint), form.width(), form.height(), median(pressCpu));
+    std::printf("peak_rss_vs_bare_window: %.3f\n", median(boardPeak) / median(barePeak));
+    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, full repaint %.2f ms at %dx%d, press %.3f ms CPU, "
+                         "board peak %.0f KiB, bare peak %.0f KiB)\n",
+                 median(board), median(bare), median(repaint), form.width(), form.height(), median(pressCpu),
+                 median(boardPeak), median(barePeak));
     return 0;
 }
