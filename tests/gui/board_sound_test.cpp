@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "../common/wav_fixture.h"
 #include "board_common.h"
 
 using boardtest::Board;
 using boardtest::click;
+using wavfixture::pattern;
 
 namespace {
 
@@ -45,44 +47,15 @@ std::string played() {
     return std::string(all.constData(), size_t(all.size()));
 }
 
-void putLE(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
-}
-
-// Stereo 16-bit frames at 44100 Hz, the device's own format, so they reach the output as they
-// are. The frames count up, so no stretch repeats; `mark` tells the sounds apart; no byte is zero,
-// so a sound stands out from the silence around it.
-std::string pattern(int frames, uint8_t mark) {
-    std::string out;
-    for (int i = 0; i < frames; ++i) {
-        putLE(out, uint32_t(1 + i % 255) | uint32_t(1 + (i / 255) % 255) << 8, 2);
-        putLE(out, uint32_t(mark) << 8 | uint32_t(1 + (i / (255 * 255)) % 255), 2);
-    }
-    return out;
-}
-
-std::string wav(const std::string& samples) {
-    std::string out = "RIFF";
-    putLE(out, uint32_t(36 + samples.size()), 4);
-    out += "WAVEfmt ";
-    putLE(out, 16, 4);
-    putLE(out, 1, 2);  // PCM
-    putLE(out, 2, 2);
-    putLE(out, 44100, 4);
-    putLE(out, 44100 * 4, 4);
-    putLE(out, 4, 2);
-    putLE(out, 16, 2);
-    out += "data";
-    putLE(out, uint32_t(samples.size()), 4);
-    return out + samples;
-}
+// A WAV file of samples in the device's own format.
+std::string wav(const std::string& samples) { return wavfixture::wav(44100, 2, 16, samples); }
 
 const std::string& addSamples() {
-    static const std::string s = pattern(4410, 0x1A);  // 0.1 s
+    static const std::string s = pattern(4410, 0x1A00);  // 0.1 s
     return s;
 }
 const std::string& subtractSamples() {
-    static const std::string s = pattern(4410, 0x5C);
+    static const std::string s = pattern(4410, 0x5C00);
     return s;
 }
 
@@ -213,7 +186,7 @@ TEST(BoardSound, RightHalfPlaysTheAddSoundLeftHalfTheSubtractSound) {
 
 TEST(BoardSound, ASecondPressCutsOffTheFirstSound) {
     Board board(soundSettings("1"));
-    const std::string longAdd = pattern(3 * 44100, 0x2B);  // 3 s
+    const std::string longAdd = pattern(3 * 44100, 0x2B00);  // 3 s
     writeSounds(board, wav(longAdd));
     TForm1 form;
     boardtest::showWhole(form);

@@ -16,10 +16,13 @@
 #include <string>
 
 #include "platform/ansi.h"
+#include "../common/wav_fixture.h"
 
 namespace {
 
 using platform::Sound;
+using wavfixture::pattern;
+using wavfixture::wav;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
@@ -41,38 +44,6 @@ std::string played() {
     QFile file(outputFile());
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
-}
-
-void putLE(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
-}
-
-std::string wav(int rate, int channels, int bits, const std::string& samples) {
-    std::string out = "RIFF";
-    putLE(out, uint32_t(36 + samples.size()), 4);
-    out += "WAVEfmt ";
-    putLE(out, 16, 4);
-    putLE(out, 1, 2);  // PCM
-    putLE(out, uint32_t(channels), 2);
-    putLE(out, uint32_t(rate), 4);
-    putLE(out, uint32_t(rate * channels * bits / 8), 4);
-    putLE(out, uint32_t(channels * bits / 8), 2);
-    putLE(out, uint32_t(bits), 2);
-    out += "data";
-    putLE(out, uint32_t(samples.size()), 4);
-    return out + samples;
-}
-
-// Stereo 16-bit frames in the device's own format: the frames count up, so that no stretch
-// repeats, and the right channel's high byte tells the sounds apart. No byte is zero, so the frames
-// stand out from the silence around them.
-std::string pattern(int frames, uint16_t mark) {
-    std::string out;
-    for (int i = 0; i < frames; ++i) {
-        putLE(out, uint32_t(1 + i % 255) | uint32_t(1 + (i / 255) % 255) << 8, 2);
-        putLE(out, uint32_t(mark & 0xFF00) | uint32_t(1 + (i / (255 * 255)) % 255), 2);
-    }
-    return out;
 }
 
 std::string writeWav(const QString& name, const std::string& bytes) {
