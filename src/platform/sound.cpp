@@ -70,13 +70,13 @@ private:
 
 // Through SDL_AudioCVT rather than SDL_AudioStream, whose flush drops the last buffer's
 // worth of a resampled sound.
-std::vector<uint8_t> toDeviceFormat(const SDL_AudioSpec& spec, const uint8_t* data, uint32_t size) {
-    const uint32_t frame = uint32_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+std::vector<uint8_t> toDeviceFormat(const SDL_AudioSpec& wav, const uint8_t* data, uint32_t size) {
+    const uint32_t frame = uint32_t(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     if (frame == 0) return {};
     size -= size % frame;
     SDL_AudioCVT cvt;
     const int built =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate);
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, kFormat, kChannels, kRate);
     if (built < 0 || size == 0) return {};
     if (uint64_t(size) * uint64_t(cvt.len_mult) > uint64_t(kMaxDecodedBytes)) return {};
     std::vector<uint8_t> out(size_t(size) * size_t(cvt.len_mult));
@@ -92,11 +92,11 @@ std::vector<uint8_t> toDeviceFormat(const SDL_AudioSpec& spec, const uint8_t* da
 std::vector<uint8_t> decodeWav(const QByteArray& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.constData(), int(file.size()));
     if (!rw) return {};
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return {};
-    std::vector<uint8_t> samples = toDeviceFormat(spec, buffer, length);
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) return {};
+    std::vector<uint8_t> samples = toDeviceFormat(wav, buffer, length);
     SDL_FreeWAV(buffer);
     return samples;
 }
