@@ -440,7 +440,8 @@ TEST(PictureSeeds, DecodeLikeQtsReader) {
     };
     for (const auto& kind : kinds) {
         const QDir dir(QStringLiteral(SCOREBOARD_FIXTURES "/../../fuzz/corpus/") + kind.folder);
-        const QStringList names = dir.entryList(QDir::Files);
+        // The named seeds; the fuzzers' own finds (named by their hash) need not be pictures.
+        const QStringList names = dir.entryList({"*.jpg", "*.png"}, QDir::Files);
         EXPECT_GE(names.size(), 5) << kind.folder;
         for (const QString& name : names) {
             QFile file(dir.filePath(name));
