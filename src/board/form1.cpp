@@ -103,6 +103,7 @@ struct TForm1::PictureLoads {
 };
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<PictureLoads>()) {
+    fontsReady_ = std::async(std::launch::async, &AALabel::PrepareFonts);
     // Decoding is the longest step of start-up: it runs beside the building of the window.
     const QSize screen = screenPixels();
     loads_->backgroundPath = ReadSetting("beijing_pic");

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -119,4 +120,5 @@ private:
     // path read at their step is the one they were started with.
     struct PictureLoads;
     std::unique_ptr<PictureLoads> loads_;
+    std::future<void> fontsReady_;  // the font list, loaded beside the start-up
 };

@@ -37,7 +37,6 @@ AALabel::AALabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setCursor(Qt::ArrowCursor);
-    font_ = drawingFont();
 }
 
 QColor AALabel::colourOf(int32_t colour) {
@@ -56,8 +55,24 @@ QFont AALabel::drawingFont() const {
     return f;
 }
 
+const QFont& AALabel::labelFont() const {
+    if (fontStale_) {
+        font_ = drawingFont();
+        fontStale_ = false;
+    }
+    return font_;
+}
+
+void AALabel::PrepareFonts() {
+    QFont f;
+    f.setFamilies(chineseFaces());
+    f.setPointSize(30);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    QFontMetrics(f).horizontalAdvance(QStringLiteral("XX\u961F10"));
+}
+
 QSize AALabel::textSize() const {
-    const QFontMetrics metrics(font_);
+    const QFontMetrics metrics(labelFont());
     return QSize(metrics.horizontalAdvance(fromAnsi(text_)), metrics.height());
 }
 
@@ -82,14 +97,14 @@ void AALabel::setText(std::string text) {
 void AALabel::setFontFace(std::string face) {
     if (face == face_) return;
     face_ = std::move(face);
-    font_ = drawingFont();
+    fontStale_ = true;
     changed(true);
 }
 
 void AALabel::setFontSize(int points) {
     if (points == points_) return;
     points_ = points;
-    font_ = drawingFont();
+    fontStale_ = true;
     changed(true);
 }
 
@@ -134,7 +149,7 @@ void AALabel::paintEvent(QPaintEvent*) {
     if (!text_.empty()) {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(font_);
+        p.setFont(labelFont());
         p.setPen(colourOf(colour_));
         p.drawText(QRect(QPoint(0, 0), size()), int(alignment_) | Qt::TextSingleLine, fromAnsi(text_));
     }

@@ -46,6 +46,10 @@ public:
 
     static QColor colourOf(int32_t colour);
 
+    // Loads the font list and the faces labels fall back on, so that the first label
+    // drawn need not wait for them. Safe on any thread; the labels wait for it if needed.
+    static void PrepareFonts();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,13 +58,16 @@ protected:
 private:
     bool takeTextSize();
     void changed(bool sizeMayChange);
+    const QFont& labelFont() const;
 
     std::string text_;
     std::string face_;
     int points_ = 30;
     int32_t colour_ = 0xFFFFFF;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
-    QFont font_;
+    // Made when first needed, so that building labels does not wait for the font list.
+    mutable QFont font_;
+    mutable bool fontStale_ = true;
     bool sizePending_ = false;
 };
 
