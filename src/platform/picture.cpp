@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -78,7 +79,25 @@ struct JpegJob {
     QSize fitInto;
     QImage image;
     std::string failure;  // set when failing outside libjpeg
+    // A part decodes rows [firstRow, endRow) of a picture another job made room for.
+    uchar* partPixels = nullptr;
+    qsizetype partBytesPerLine = 0;
+    QSize partSize;
+    unsigned firstRow = 0;
+    unsigned endRow = 0;
+    // A whole large picture decodes its lower half beside its upper half.
+    void (*startLowerHalf)(JpegJob& whole, unsigned firstRow) = nullptr;
+    std::unique_ptr<JpegJob> lower;
+    std::future<void> lowerDone;
 };
+
+// Large baseline pictures are decoded in two halves at once; the lower half's decoder skips
+// the upper rows, which costs little next to decoding them.
+bool splitsInHalves(const jpeg_decompress_struct& cinfo, bool cmyk) {
+    constexpr unsigned long long kLarge = 1000000;
+    return !cmyk && !cinfo.progressive_mode && cinfo.output_height >= 256 &&
+           1ULL * cinfo.output_width * cinfo.output_height >= kLarge;
+}
 
 void cmykToRgb32(const JSAMPLE* in, QRgb* out, unsigned width, bool inverted) {
     for (unsigned x = 0; x < width; ++x, in += 4) {
@@ -115,27 +134,49 @@ bool runJpeg(JpegJob& job) {
 
     jpeg_start_decompress(cinfo);
     const unsigned width = cinfo->output_width;
-    job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
-    if (job.image.isNull()) {
-        job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
-        return false;
+    unsigned endRow = cinfo->output_height;
+    uchar* pixels;
+    qsizetype bytesPerLine;
+    if (job.partPixels) {
+        if (QSize(int(width), int(cinfo->output_height)) != job.partSize) {
+            job.failure = "JPEG image changed size between two reads";
+            return false;
+        }
+        pixels = job.partPixels;
+        bytesPerLine = job.partBytesPerLine;
+        endRow = job.endRow;
+        if (job.firstRow > 0) jpeg_skip_scanlines(cinfo, job.firstRow);
+    } else {
+        job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
+        if (job.image.isNull()) {
+            job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
+            return false;
+        }
+        pixels = job.image.bits();
+        bytesPerLine = job.image.bytesPerLine();
+        if (job.startLowerHalf && splitsInHalves(*cinfo, cmyk)) {
+            const unsigned half = cinfo->output_height / 2;
+            job.startLowerHalf(job, half);
+            if (job.lower) endRow = half;
+        }
     }
     JSAMPARRAY cmykRow =
         cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                           width * 4, 1)
              : nullptr;
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const int y = int(cinfo->output_scanline);
+    while (cinfo->output_scanline < endRow) {
+        uchar* line = pixels + qsizetype(cinfo->output_scanline) * bytesPerLine;
         if (cmyk) {
             jpeg_read_scanlines(cinfo, cmykRow, 1);
-            cmykToRgb32(cmykRow[0], reinterpret_cast<QRgb*>(job.image.scanLine(y)), width,
-                        cinfo->saw_Adobe_marker);
+            cmykToRgb32(cmykRow[0], reinterpret_cast<QRgb*>(line), width, cinfo->saw_Adobe_marker);
         } else {
-            JSAMPROW row = job.image.scanLine(y);
+            JSAMPROW row = line;
             jpeg_read_scanlines(cinfo, &row, 1);
         }
     }
-    jpeg_finish_decompress(cinfo);
+    // The part that reaches the last row reads the file to its end, as a whole decode does.
+    if (endRow == cinfo->output_height) jpeg_finish_decompress(cinfo);
+    else jpeg_abort_decompress(cinfo);
     return true;
 }
 
@@ -288,11 +329,10 @@ QString extensionOf(const QString& path) {
 
 }  // namespace
 
-QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
-    if (bytes.empty()) throw Failure("JPEG image is empty");
-    auto job = std::make_unique<JpegJob>();
-    job->bytes = bytes;
-    job->fitInto = fitInto;
+namespace {
+
+// Runs one decoder; false with the failure's message in `message`.
+bool decodeJpegJob(JpegJob* job, std::string* message) {
     job->errors.message[0] = '\0';
     job->cinfo.err = jpeg_std_error(&job->errors.pub);
     job->errors.pub.error_exit = jpegErrorExit;
@@ -300,17 +340,53 @@ QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
     job->errors.pub.output_message = jpegOutputMessage;
     if (setjmp(job->errors.jump)) {  // jpeg_create_decompress can fail too
         jpeg_destroy_decompress(&job->cinfo);
-        throw Failure(std::string("JPEG error: ") + job->errors.message);
+        *message = std::string("JPEG error: ") + job->errors.message;
+        return false;
     }
     jpeg_create_decompress(&job->cinfo);
     // A second guard behind the size check: libjpeg's own buffers stay within this.
     job->cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
     const bool ok = runJpeg(*job);
     jpeg_destroy_decompress(&job->cinfo);
-    if (!ok) {
-        throw Failure(!job->failure.empty() ? job->failure
-                                            : std::string("JPEG error: ") + job->errors.message);
+    if (!ok)
+        *message = !job->failure.empty() ? job->failure : std::string("JPEG error: ") + job->errors.message;
+    return ok;
+}
+
+void startLowerHalf(JpegJob& whole, unsigned firstRow) {
+    auto lower = std::make_unique<JpegJob>();
+    lower->bytes = whole.bytes;
+    lower->fitInto = whole.fitInto;
+    lower->partPixels = whole.image.bits();
+    lower->partBytesPerLine = whole.image.bytesPerLine();
+    lower->partSize = whole.image.size();
+    lower->firstRow = firstRow;
+    lower->endRow = unsigned(whole.image.height());
+    try {
+        whole.lowerDone = std::async(std::launch::async, [job = lower.get()] {
+            std::string message;
+            if (!decodeJpegJob(job, &message)) job->failure = message.empty() ? "JPEG error" : message;
+        });
+        whole.lower = std::move(lower);
+    } catch (const std::system_error&) {
+        // No thread to spare: the whole picture is decoded here.
     }
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
+    if (bytes.empty()) throw Failure("JPEG image is empty");
+    auto job = std::make_unique<JpegJob>();
+    job->bytes = bytes;
+    job->fitInto = fitInto;
+    job->startLowerHalf = startLowerHalf;
+    std::string message;
+    const bool ok = decodeJpegJob(job.get(), &message);
+    // The lower half writes into the picture: it is waited for whatever happened above.
+    if (job->lowerDone.valid()) job->lowerDone.wait();
+    if (!ok) throw Failure(message);
+    if (job->lower && !job->lower->failure.empty()) throw Failure(job->lower->failure);
     return std::move(job->image);
 }
 

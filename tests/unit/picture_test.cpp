@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include <jpeglib.h>
 
 #include "platform/ansi.h"
 #include "platform/failure.h"
@@ -167,6 +170,58 @@ TEST(DecodeJpeg, DamagedDataFails) {
         EXPECT_THROW(DecodeJpeg(c.bytes), Failure) << c.what;
         EXPECT_THROW(DecodeJpeg(c.bytes, QSize(1920, 1080)), Failure) << c.what;
     }
+}
+
+// A large picture with detail everywhere, so that a misplaced or smeared row shows.
+QImage detailed(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x ^ y) & 0xFF, (x * y / 5) & 0xFF));
+    return image;
+}
+
+// Plain libjpeg, one decoder from the first row to the last.
+QImage referenceDecode(const std::string& bytes) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    QImage image(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return image;
+}
+
+// Large pictures are decoded in two parts at once: the result is the same to the bit.
+TEST(DecodeJpeg, LargePictureDecodesAsOneDecoderDoes) {
+    const struct {
+        int width, height, quality;
+    } cases[] = {{1280, 1024, 90}, {1001, 1003, 75}, {4000, 256, 95}};
+    for (const auto& c : cases) {
+        const std::string bytes = encode(detailed(c.width, c.height), "JPG", c.quality);
+        const QImage want = referenceDecode(bytes);
+        EXPECT_EQ(DecodeJpeg(bytes), want) << c.width << "x" << c.height;
+        EXPECT_EQ(DecodeJpeg(bytes, QSize(c.width, c.height)), want) << c.width << "x" << c.height;
+    }
+}
+
+// A large picture cut in its upper or lower part fails as a whole.
+TEST(DecodeJpeg, LargePictureCutAnywhereFails) {
+    const std::string bytes = encode(detailed(1280, 1024), "JPG");
+    for (int percent : {10, 45, 55, 90, 99}) {
+        const std::string cut = bytes.substr(0, bytes.size() * size_t(percent) / 100);
+        EXPECT_THROW(DecodeJpeg(cut), Failure) << percent;
+    }
+    EXPECT_THROW(DecodeJpeg(withJpegSize(bytes, 1280, 4000)), Failure);
 }
 
 TEST(DecodeJpeg, HugeClaimedSizeIsRefusedBeforeDecoding) {
