@@ -260,6 +260,13 @@ TEST(BadPictures, BothTilePicturesBadShowTheErrorBoxAndLeaveTilesEmpty) {
     }
 }
 
+// The address sanitizer keeps one byte of shadow, which it touches, for each eight allocated.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kShadowShare = 1.0 / 8;
+#else
+constexpr double kShadowShare = 0;
+#endif
+
 // Decoding in a child, so that its own peaks can be read: a file that claims a huge picture
 // fails at once, having touched little memory, and never tries to allocate gigabytes.
 TEST(BadPictures, HugeClaimsFailFastWithoutSwelling) {
@@ -292,7 +299,7 @@ TEST(BadPictures, HugeClaimsFailFastWithoutSwelling) {
         EXPECT_EQ(growth.result, 0);
         EXPECT_LT(ms, 2000);
         EXPECT_GE(growth.residentKb, 0);
-        EXPECT_LT(growth.residentKb, 32 << 10);
+        EXPECT_LT(growth.residentKb, (32 << 10) + kShadowShare * growth.addressKb);
         // What a picture of the largest allowed size needs, and no more: 100 million pixels.
         EXPECT_LE(growth.addressKb, (400 << 10) + (64 << 10));
         std::printf("%-34s %5lld ms, peak resident +%lld KiB, peak address space +%lld KiB\n", c.what,
