@@ -20,6 +20,7 @@
 #include "platform/ansi.h"
 #include "platform/system.h"
 #include "settings/keys.h"
+#include "board_common.h"
 #include "support/gui_support.h"
 
 namespace badinput {
@@ -36,6 +37,7 @@ public:
                 if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
                 box->setProperty("answered", true);
                 texts << box->text();
+                icons.push_back(box->icon());
                 if (!box->buttons().isEmpty()) box->buttons().first()->click();
                 else box->reject();
             }
@@ -43,6 +45,7 @@ public:
         timer_.start(5);
     }
     QStringList texts;
+    std::vector<QMessageBox::Icon> icons;
 
 private:
     QTimer timer_;
@@ -50,17 +53,7 @@ private:
 
 // The worked settings, cp936 bytes, in the order the dialog's save writes them.
 inline std::vector<std::pair<std::string, std::string>> workedSettings() {
-    const std::map<std::string, const char*> utf8 = {
-        {"zhubiaoti_juzhong", "是"},   {"beijing_pic", "pic/背景.jpg"}, {"cansaiduibeijing_pic", "pic/01.png"},
-        {"Pic_height", "262"},         {"Pic_width", "192"},            {"Pic1ToPic2_space", "26"},
-        {"Pic1ToPic6_space", "23"},    {"Pic1_top", "106"},             {"Pic1_left", "64"},
-        {"zhubiaoti_caption", "知识竞赛"}, {"zhubiaoti_fontcolor", "15793151"}, {"zhubiaoti_fontsize", "30"},
-        {"zhubiaoti_fontname", "WenQuanYi Micro Hei"}, {"zhubiaoti_top", "16"}, {"zhubiaoti_left", "448"},
-        {"cansaidui_count", "10"},     {"duiming_fontcolor", "16777215"}, {"duiming_fontsize", "30"},
-        {"duiming_fontname", "WenQuanYi Micro Hei"}, {"chushifenzhi", "0"}, {"jiajianfenzhi", "1"},
-        {"fenzhi_fontcolor", "3937500"}, {"fenzhi_fontsize", "30"}, {"fenzhi_fontname", "WenQuanYi Micro Hei"},
-        {"jiafenyinxiao", "yx/加分.wav"}, {"jianfenyinxiao", "yx/减分.wav"}, {"kaiqiyinxiao", "0"},
-    };
+    const std::map<std::string, const char*> utf8 = boardtest::workedSettings();
     std::vector<std::pair<std::string, std::string>> values;
     for (const settings::SettingKey& k : settings::kSaveOrder)
         values.emplace_back(std::string(k.name), A(utf8.at(std::string(k.name))));

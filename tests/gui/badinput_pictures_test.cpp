@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "../common/child_probe.h"
+#include "badinput_common.h"
 #include "board_common.h"
 #include "platform/failure.h"
 #include "platform/picture.h"
@@ -80,29 +81,7 @@ std::string flipped(std::string bytes, size_t from) {
     return bytes;
 }
 
-// Every message box shown while it lives, answered with its first button.
-class Boxes {
-public:
-    Boxes() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
-                box->setProperty("answered", true);
-                texts << box->text();
-                icons.push_back(box->icon());
-                if (!box->buttons().isEmpty()) box->buttons().first()->click();
-                else box->reject();
-            }
-        });
-        timer_.start(5);
-    }
-    QStringList texts;
-    std::vector<QMessageBox::Icon> icons;
-
-private:
-    QTimer timer_;
-};
+using badinput::Boxes;
 
 struct BadPicture {
     const char* what;
