@@ -22,8 +22,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
 
+#include "app/entry.h"
 #include "board/form1.h"
 #include "platform/aalabel.h"
 #include "platform/ansi.h"
@@ -67,16 +69,22 @@ long peakResidentKb() {
 }
 
 // Child: shows the board or a bare window maximised and reports once its first frame is drawn,
-// with its peak resident memory at that moment.
+// with its peak resident memory at that moment. The board runs the program's own entry; its
+// first frame counts only when the re-centring pass ran before it, so that the frame is the
+// finished board and not one with labels still at their stored places.
 class FirstFrame : public QObject {
 public:
-    explicit FirstFrame(QWidget* watched) : watched_(watched) { qApp->installEventFilter(this); }
+    FirstFrame(QWidget* watched, std::function<bool()> finished)
+        : QObject(watched), watched_(watched), finished_(std::move(finished)) {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint && object == watched_ && !seen_) {
             seen_ = true;
+            const bool finished = !finished_ || finished_();
             // Runs once the whole frame is drawn and flushed.
-            QTimer::singleShot(0, [] {
-                std::printf("painted %ld\n", peakResidentKb());
+            QTimer::singleShot(0, [finished] {
+                std::printf("%s %ld\n", finished ? "painted" : "unfinished", peakResidentKb());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -86,22 +94,22 @@ public:
 
 private:
     QWidget* watched_;
+    std::function<bool()> finished_;
     bool seen_ = false;
 };
 
 int firstFrameChild(int argc, char** argv, bool board) {
-    QApplication app(argc, argv);
-    if (!board) {
-        QWidget bare;
-        FirstFrame watch(&bare);
-        bare.showMaximized();
-        return app.exec();
+    // The board's files are those of the program folder the child runs in.
+    if (board) {
+        settings::SetProgramFolder(platform::toAnsi(QDir::currentPath() + "/"));
+        return RunScoreboard(argc, argv, [](TForm1& form) {
+            new FirstFrame(form.Image[0], [&form] { return form.recentrePassCount() > 0; });
+        });
     }
-    platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
-    settings::SetProgramFolder(platform::toAnsi(QDir::currentPath() + "/"));
-    TForm1 form;
-    FirstFrame watch(form.Image[0]);
-    form.showMaximized();
+    QApplication app(argc, argv);
+    QWidget bare;
+    new FirstFrame(&bare, {});
+    bare.showMaximized();
     return app.exec();
 }
 
@@ -127,6 +135,10 @@ ChildRun runChild(const QString& self, const QString& mode, const QString& folde
     const double ms = clock.nsecsElapsed() / 1e6;
     const QList<QByteArray> report = child.readLine().trimmed().split(' ');
     const double peakKb = report.value(1).toDouble();
+    if (report.value(0) == "unfinished") {
+        std::fprintf(stderr, "board_bench: the %s child's first frame showed labels before their pass\n", qPrintable(mode));
+        std::exit(1);
+    }
     if (report.value(0) != "painted" || peakKb <= 0) {
         std::fprintf(stderr, "board_bench: the %s child reported no peak memory\n", qPrintable(mode));
         std::exit(1);

@@ -428,6 +428,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (QWindow* window = windowHandle(); window && !exposeWatched_) {
+        exposeWatched_ = true;
+        window->installEventFilter(this);
+    }
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
     FormShow();
@@ -455,6 +459,12 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The first frame after an expose is drawn at once, without an update request: a pending
+    // pass runs before it, so that labels never show at their old places or sizes.
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && (Timer1->isActive() || waitingForDraw_)) Timer1Timer();
+        return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

@@ -120,5 +120,6 @@ private:
     // path read at their step is the one they were started with.
     struct PictureLoads;
     std::unique_ptr<PictureLoads> loads_;
+    bool exposeWatched_ = false;
     std::future<void> fontsReady_;  // the font list, loaded beside the start-up
 };

@@ -374,3 +374,34 @@ TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
     EXPECT_EQ(form.Image[3]->pos(), tile);
     EXPECT_EQ(form.CnAALabel[21]->x(), board::CentredTitleLeft(1320, form.CnAALabel[21]->width()));
 }
+
+// Records where each label stands when it is first drawn.
+class FirstDraws : public QObject {
+public:
+    explicit FirstDraws(const TForm1& form) : form_(form) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (int i = 1; i <= 21; ++i)
+                if (object == form_.CnAALabel[i] && !places[i].isValid()) places[i] = form_.CnAALabel[i]->geometry();
+        return false;
+    }
+    std::array<QRect, 22> places{};
+
+private:
+    const TForm1& form_;
+};
+
+TEST(BoardLayout, FirstFrameShowsEveryLabelSizedAndCentred) {
+    for (const char* centred : {"是", "否"}) {
+        auto values = workedSettings();
+        values["zhubiaoti_juzhong"] = centred;
+        Board board(values);
+        TForm1 form;
+        FirstDraws draws(form);
+        boardtest::showWhole(form);
+        for (int i = 1; i <= 21; ++i) {
+            EXPECT_TRUE(draws.places[i].isValid()) << i;
+            EXPECT_EQ(draws.places[i], form.CnAALabel[i]->geometry()) << "label " << i << ", centred " << centred;
+        }
+    }
+}
