@@ -23,6 +23,9 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/entry.h"
@@ -72,30 +75,27 @@ long peakResidentKb() {
 // with its peak resident memory at that moment. The board runs the program's own entry; its
 // first frame counts only when the re-centring pass ran before it, so that the frame is the
 // finished board and not one with labels still at their stored places.
-class FirstFrame : public QObject {
+void report(bool finished) {
+    std::printf("%s %ld\n", finished ? "painted" : "unfinished", peakResidentKb());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+// Calls `painted` when `watched` is first painted.
+class FirstPaint : public QObject {
 public:
-    FirstFrame(QWidget* watched, std::function<bool()> finished)
-        : QObject(watched), watched_(watched), finished_(std::move(finished)) {
+    FirstPaint(QWidget* watched, std::function<void()> painted)
+        : QObject(watched), watched_(watched), painted_(std::move(painted)) {
         qApp->installEventFilter(this);
     }
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Paint && object == watched_ && !seen_) {
-            seen_ = true;
-            const bool finished = !finished_ || finished_();
-            // Runs once the whole frame is drawn and flushed.
-            QTimer::singleShot(0, [finished] {
-                std::printf("%s %ld\n", finished ? "painted" : "unfinished", peakResidentKb());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
+        if (event->type() == QEvent::Paint && object == watched_ && painted_) std::exchange(painted_, nullptr)();
         return false;
     }
 
 private:
     QWidget* watched_;
-    std::function<bool()> finished_;
-    bool seen_ = false;
+    std::function<void()> painted_;
 };
 
 int firstFrameChild(int argc, char** argv, bool board) {
@@ -103,12 +103,16 @@ int firstFrameChild(int argc, char** argv, bool board) {
     if (board) {
         settings::SetProgramFolder(platform::toAnsi(QDir::currentPath() + "/"));
         return RunScoreboard(argc, argv, [](TForm1& form) {
-            new FirstFrame(form.Image[0], [&form] { return form.recentrePassCount() > 0; });
+            auto passBefore = std::make_shared<std::optional<bool>>();
+            new FirstPaint(form.Image[0], [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
+            // Registered before the program's own calls, so the report comes first.
+            form.whenFirstFrameDrawn([passBefore] { report(passBefore->value_or(false)); });
         });
     }
     QApplication app(argc, argv);
     QWidget bare;
-    new FirstFrame(&bare, {});
+    // Runs once the whole frame is drawn and flushed.
+    new FirstPaint(&bare, [] { QTimer::singleShot(0, [] { report(true); }); });
     bare.showMaximized();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <memory>
 
 #include "board/form1.h"
 #include "dialog/form2.h"
@@ -23,10 +24,18 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
     QApplication::setWindowIcon(QIcon(":/icon.png"));
 
     TForm1 Form1;
-    TForm2 Form2(&Form1);
-    Form1.setSettingsDialog(&Form2);
+    // The hidden settings dialog is made, and loads the two files, as soon as the board's
+    // first frame is drawn, so that building it does not hold the board back; the menu makes
+    // it at once should it be asked for sooner.
+    std::unique_ptr<TForm2> Form2;
+    auto makeForm2 = [&]() -> QDialog* {
+        if (!Form2) Form2 = std::make_unique<TForm2>(&Form1);
+        return Form2.get();
+    };
+    Form1.setSettingsDialogMaker(makeForm2);
 
     if (beforeShow) beforeShow(Form1);
+    Form1.whenFirstFrameDrawn([&] { makeForm2(); });
     Form1.showMaximized();
     return application.exec();
 }

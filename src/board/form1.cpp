@@ -462,7 +462,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The first frame after an expose is drawn at once, without an update request: a pending
     // pass runs before it, so that labels never show at their old places or sizes.
     if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose && (Timer1->isActive() || waitingForDraw_)) Timer1Timer();
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            if (Timer1->isActive() || waitingForDraw_) Timer1Timer();
+            // The frame is drawn while the expose is handled, before this runs.
+            if (!firstFrameDrawn_) QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
+        }
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
@@ -476,6 +480,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::whenFirstFrameDrawn(std::function<void()> call) {
+    if (firstFrameDrawn_) QTimer::singleShot(0, this, std::move(call));
+    else afterFirstFrame_.push_back(std::move(call));
+}
+
+void TForm1::runAfterFirstFrame() {
+    if (firstFrameDrawn_) return;
+    firstFrameDrawn_ = true;
+    for (auto& call : std::exchange(afterFirstFrame_, {})) call();
 }
 
 void TForm1::scheduleScrollRange() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The settings dialog that N1Click shows modally.
-    void setSettingsDialog(QDialog* dialog) { settingsDialog_ = dialog; }
+    // The settings dialog that N1Click shows modally, or what makes it when first needed.
+    void setSettingsDialog(QDialog* dialog) { settingsDialog_ = [dialog] { return dialog; }; }
+    void setSettingsDialogMaker(std::function<QDialog*()> make) { settingsDialog_ = std::move(make); }
+
+    // Runs `call` once the board's first frame is drawn (at once when it already is).
+    void whenFirstFrameDrawn(std::function<void()> call);
 
     // Controls.
     std::array<platform::PictureBox*, 11> Image{};
@@ -92,11 +97,14 @@ protected:
 
 private:
     void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
-    QDialog* settingsDialog_ = nullptr;
+    std::function<QDialog*()> settingsDialog_;
+    std::vector<std::function<void()>> afterFirstFrame_;
+    bool firstFrameDrawn_ = false;
 
     void buildDesign();
     void labelResized();
     void scheduleScrollRange();
+    void runAfterFirstFrame();
     void updateScrollRange();
     void fitBackground();
     QScrollArea* scroll_ = nullptr;

@@ -86,7 +86,7 @@ void TForm1::setupPopupMenu() {
 }
 
 void TForm1::N1Click() {
-    if (settingsDialog_) settingsDialog_->exec();
+    if (QDialog* dialog = settingsDialog_ ? settingsDialog_() : nullptr) dialog->exec();
 }
 
 void TForm1::N5Click() {

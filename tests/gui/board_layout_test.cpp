@@ -405,3 +405,27 @@ TEST(BoardLayout, FirstFrameShowsEveryLabelSizedAndCentred) {
         }
     }
 }
+
+TEST(BoardLayout, CallsAfterTheFirstFrameRunOnceWhenItIsDrawn) {
+    Board board;
+    TForm1 form;
+    FirstDraws draws(form);
+    int calls = 0;
+    bool drawnBefore = false;
+    form.whenFirstFrameDrawn([&] {
+        ++calls;
+        drawnBefore = draws.places[1].isValid() && draws.places[21].isValid();
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);  // nothing is drawn before the window shows
+    boardtest::showWhole(form);
+    ASSERT_TRUE(guitest::waitFor([&] { return calls > 0; }));
+    EXPECT_TRUE(drawnBefore);
+    form.hide();
+    boardtest::showWhole(form);
+    int late = 0;
+    form.whenFirstFrameDrawn([&] { ++late; });
+    ASSERT_TRUE(guitest::waitFor([&] { return late > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(late, 1);
+}

@@ -1,6 +1,8 @@
 // The board's popup menu, reset, export and close question, on the real board.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -486,6 +488,31 @@ TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_TRUE(board.isVisible());
+}
+
+TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
+    TForm1 board;
+    std::unique_ptr<QDialog> dialog;
+    int made = 0;
+    board.setSettingsDialogMaker([&]() -> QDialog* {
+        if (!dialog) {
+            ++made;
+            dialog = std::make_unique<QDialog>(&board);
+        }
+        return dialog.get();
+    });
+    board.show();
+    EXPECT_EQ(made, 0);
+    for (int round = 0; round < 2; ++round) {
+        bool shown = false;
+        QTimer::singleShot(50, &board, [&] {
+            shown = dialog && QApplication::activeModalWidget() == dialog.get();
+            if (dialog) dialog->accept();
+        });
+        trigger(board, "N1");
+        EXPECT_TRUE(shown) << round;
+    }
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(MenuTest, SettingsEntryShowsTheDialogModally) {
