@@ -14,12 +14,6 @@
 int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     QApplication application(argc, argv);
 
-    // The toolkit's own texts (file dialogs, standard buttons) in Chinese.
-    QTranslator qtChinese;
-    if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&qtChinese);
-
     platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(QIcon(":/icon.png"));
 
@@ -27,9 +21,16 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
     // The hidden settings dialog is made, and loads the two files, as soon as the board's
     // first frame is drawn, so that building it does not hold the board back; the menu makes
     // it at once should it be asked for sooner.
+    QTranslator qtChinese;
     std::unique_ptr<TForm2> Form2;
     auto makeForm2 = [&]() -> QDialog* {
-        if (!Form2) Form2 = std::make_unique<TForm2>(&Form1);
+        if (!Form2) {
+            // The toolkit's own texts (file dialogs, edit menus) in Chinese; the board shows none.
+            if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QCoreApplication::installTranslator(&qtChinese);
+            Form2 = std::make_unique<TForm2>(&Form1);
+        }
         return Form2.get();
     };
     Form1.setSettingsDialogMaker(makeForm2);

@@ -195,12 +195,14 @@ void TForm1::FormCreate() {
         SubtractSoundFile = ReadSetting("jianfenyinxiao");
         SoundSwitch = ReadSetting("kaiqiyinxiao");
     });
-    // Sounds are decoded and the device opened now, so that a press touches no file and never waits.
-    if (SoundSwitch == "1") {
-        addSound_ = platform::Sound::load(AddSoundFile);
-        subtractSound_ = platform::Sound::load(SubtractSoundFile);
-        platform::PrepareSoundDevice();
-    }
+    // Sounds are decoded and the device opened beside the rest of start-up, so that a press
+    // touches no file and does not wait for the device.
+    if (SoundSwitch == "1")
+        sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
+                      Sounds sounds{platform::Sound::load(add), platform::Sound::load(subtract)};
+                      platform::PrepareSoundDevice();
+                      return sounds;
+                  }).share();
     // 4.
     platform::RegisterScreenCursors();
     // 5. Widgets are double-buffered and the labels transparent by construction.

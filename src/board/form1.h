@@ -109,8 +109,10 @@ private:
     void fitBackground();
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
-    platform::Sound addSound_;
-    platform::Sound subtractSound_;
+    struct Sounds {
+        platform::Sound add, subtract;
+    };
+    std::shared_future<Sounds> sounds_;  // loaded when the switch is "1"
     int recentrePasses_ = 0;
     bool waitingForDraw_ = false;
     bool shown_ = false;

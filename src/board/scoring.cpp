@@ -44,7 +44,10 @@ void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
         const std::optional<std::string> text = board::ScoreTextAfterPress(label->text(), ScoreStep, direction);
         if (!text) return;
         label->setText(*text);
-        if (SoundSwitch == "1") (direction == board::PressDirection::Add ? addSound_ : subtractSound_).play();
+        if (SoundSwitch == "1" && sounds_.valid()) {
+            const Sounds& sounds = sounds_.get();
+            (direction == board::PressDirection::Add ? sounds.add : sounds.subtract).play();
+        }
     });
     requestRecentre();
 }
