@@ -288,6 +288,10 @@ void TForm1::FormCreate() {
 
         requestRecentre();
     });
+    std::vector<AALabel*> shown;
+    for (int i = 1; i <= 21; ++i)
+        if (!CnAALabel[i]->isHidden()) shown.push_back(CnAALabel[i]);
+    AALabel::RenderInBackground(shown);
 }
 
 void TForm1::PlaceGrid() {

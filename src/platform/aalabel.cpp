@@ -5,6 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStyle>
+#include <QThreadPool>
+#include <map>
+#include <tuple>
 
 #include "platform/ansi.h"
 
@@ -44,16 +48,18 @@ QColor AALabel::colourOf(int32_t colour) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-QFont AALabel::drawingFont() const {
+QFont AALabel::fontFor(const std::string& face, int points) {
     QFont f;
     QStringList families;
-    if (!face_.empty()) families << fromAnsi(face_);
+    if (!face.empty()) families << fromAnsi(face);
     families << chineseFaces();
     f.setFamilies(families);
-    f.setPointSize(points_ > 0 ? points_ : 1);
+    f.setPointSize(points > 0 ? points : 1);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
 }
+
+QFont AALabel::drawingFont() const { return fontFor(face_, points_); }
 
 const QFont& AALabel::labelFont() const {
     if (fontStale_) {
@@ -71,7 +77,86 @@ void AALabel::PrepareFonts() {
     QFontMetrics(f).horizontalAdvance(QStringLiteral("XX\u961F10"));
 }
 
+AALabel::SharedRendering AALabel::render(const QFont& font, Rendering key) {
+    auto r = std::make_shared<Rendering>(std::move(key));
+    const QString text = fromAnsi(r->text);
+    const QFontMetrics metrics(font);
+    r->size = QSize(metrics.horizontalAdvance(text), metrics.height());
+    if (!text.isEmpty() && !r->size.isEmpty()) {
+        r->image = QImage(r->size * r->ratio, QImage::Format_ARGB32_Premultiplied);
+        r->image.setDevicePixelRatio(r->ratio);
+        r->image.fill(Qt::transparent);
+        QPainter p(&r->image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(colourOf(r->colour));
+        p.drawText(QRect(QPoint(0, 0), r->size), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+    return r;
+}
+
+AALabel::Rendering AALabel::key() const {
+    Rendering k;
+    k.text = text_;
+    k.face = face_;
+    k.points = points_;
+    k.colour = colour_;
+    k.ratio = devicePixelRatioF();
+    return k;
+}
+
+bool AALabel::measures(const Rendering& r) const {
+    return r.text == text_ && r.face == face_ && r.points == points_;
+}
+
+bool AALabel::draws(const Rendering& r) const {
+    return measures(r) && r.colour == colour_ && r.ratio == devicePixelRatioF();
+}
+
+const AALabel::Rendering* AALabel::prepared() const {
+    if (background_.valid()) {
+        rendering_ = background_.get();
+        background_ = {};
+    }
+    return rendering_ ? rendering_.get() : nullptr;
+}
+
+const AALabel::Rendering& AALabel::rendering() const {
+    const Rendering* r = prepared();
+    if (!r || !draws(*r)) rendering_ = render(labelFont(), key());
+    return *rendering_;
+}
+
+void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
+    struct Job {
+        std::vector<Rendering> keys;
+        std::vector<std::promise<SharedRendering>> results;
+    };
+    std::map<std::tuple<std::string, int>, std::shared_ptr<Job>> jobs;
+    for (AALabel* label : labels) {
+        auto& job = jobs[{label->face_, label->points_}];
+        if (!job) job = std::make_shared<Job>();
+        job->keys.push_back(label->key());
+        job->results.emplace_back();
+        label->background_ = job->results.back().get_future().share();
+    }
+    for (auto& [font, job] : jobs)
+        QThreadPool::globalInstance()->start([job] {
+            // The font is made here: a font's engines belong to the thread that builds them,
+            // and finding the fallback faces waits for the font list.
+            const QFont font = fontFor(job->keys.front().face, job->keys.front().points);
+            for (size_t i = 0; i < job->keys.size(); ++i) {
+                try {
+                    job->results[i].set_value(render(font, job->keys[i]));
+                } catch (...) {
+                    job->results[i].set_exception(std::current_exception());
+                }
+            }
+        });
+}
+
 QSize AALabel::textSize() const {
+    if (const Rendering* r = prepared(); r && measures(*r)) return r->size;
     const QFontMetrics metrics(labelFont());
     return QSize(metrics.horizontalAdvance(fromAnsi(text_)), metrics.height());
 }
@@ -147,11 +232,11 @@ void AALabel::paintEvent(QPaintEvent*) {
     const bool taken = sizePending_;
     if (taken) takeTextSize();
     if (!text_.empty()) {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(labelFont());
-        p.setPen(colourOf(colour_));
-        p.drawText(QRect(QPoint(0, 0), size()), int(alignment_) | Qt::TextSingleLine, fromAnsi(text_));
+        const Rendering& r = rendering();
+        if (!r.image.isNull()) {
+            QPainter p(this);
+            p.drawImage(QStyle::alignedRect(layoutDirection(), alignment_, r.size, rect()), r.image);
+        }
     }
     if (taken && onSizeTaken) onSizeTaken(this);
 }

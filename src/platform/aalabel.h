@@ -7,10 +7,14 @@
 // Colours are 0x00BBGGRR (red in the lowest byte). A value outside 0..0xFFFFFF, such as the
 // colour picker's no-colour value 0x1FFFFFFF, is drawn with its low 24 bits, so the text
 // always stays readable (the no-colour value draws white).
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -50,12 +54,37 @@ public:
     // drawn need not wait for them. Safe on any thread; the labels wait for it if needed.
     static void PrepareFonts();
 
+    // Measures and draws the labels' texts on other threads, one per font, so that building
+    // fonts and glyphs runs beside the rest of start-up; a label waits for its own when it
+    // is next measured or drawn, and draws afresh if it changed in the meantime.
+    static void RenderInBackground(const std::vector<AALabel*>& labels);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The label's text as drawn: its box size and its pixels, for one text, font and colour.
+    struct Rendering {
+        std::string text;
+        std::string face;
+        int points = 0;
+        int32_t colour = 0;
+        qreal ratio = 1;  // device pixels per pixel
+        QSize size;
+        QImage image;
+    };
+    using SharedRendering = std::shared_ptr<const Rendering>;
+
+    static QFont fontFor(const std::string& face, int points);
+    static SharedRendering render(const QFont& font, Rendering key);
+    Rendering key() const;
+    bool measures(const Rendering& r) const;
+    bool draws(const Rendering& r) const;
+    const Rendering* prepared() const;
+    const Rendering& rendering() const;
+
     bool takeTextSize();
     void changed(bool sizeMayChange);
     const QFont& labelFont() const;
@@ -69,6 +98,8 @@ private:
     mutable QFont font_;
     mutable bool fontStale_ = true;
     bool sizePending_ = false;
+    mutable SharedRendering rendering_;
+    mutable std::shared_future<SharedRendering> background_;
 };
 
 }  // namespace platform
