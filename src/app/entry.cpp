@@ -1,21 +1,40 @@
 #include "app/entry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 #include <memory>
 
 #include "board/form1.h"
 #include "dialog/form2.h"
 #include "platform/errorbox.h"
+#include "platform/picture.h"
+
+namespace {
+
+// Decoded here rather than by the toolkit, whose first picture load looks for plugins.
+QIcon programIcon() {
+    QFile file(QStringLiteral(":/icon.png"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    try {
+        return QIcon(QPixmap::fromImage(platform::DecodePng(std::string_view(bytes.constData(), size_t(bytes.size())))));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     QApplication application(argc, argv);
 
     platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
-    QApplication::setWindowIcon(QIcon(":/icon.png"));
+    QApplication::setWindowIcon(programIcon());
 
     TForm1 Form1;
     // The hidden settings dialog is made, and loads the two files, as soon as the board's
