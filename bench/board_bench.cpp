@@ -1,8 +1,12 @@
 // The board's speed, as ratios measured in one run:
 //   startup_vs_bare_window  process start to the first drawn frame of the board with the
 //                           shipped starting data, against a bare window shown the same way
+//   startup_text_window_vs_bare_window
+//                           the same for a bare window that draws one line of Chinese text in
+//                           the board's font: what any start that shows text costs here
 //   full_repaint_vs_frame   one full repaint of the board at 1920 x 1080 against a 60 Hz frame
 //   press_cpu_vs_frame      CPU time of one press, with the re-centring and repaint it causes
+//   first_press_cpu_vs_frame  the same for the first press after start-up
 //   press_area_vs_labels    area repainted for a press against the changed label's old and new boxes
 //   peak_rss_vs_bare_window peak resident memory (VmHWM) at the first drawn frame of the board
 //                           with the shipped starting data, against the bare window; the same
@@ -14,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QScrollArea>
@@ -98,7 +103,21 @@ private:
     std::function<void()> painted_;
 };
 
-int firstFrameChild(int argc, char** argv, bool board) {
+// A bare window that draws one line of Chinese text in the board's font: the least a start
+// that shows text needs (the font list and one font built), for comparison.
+class TextWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPointSize(30);
+        p.setFont(font);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("星火队 0"));
+    }
+};
+
+int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
+    const bool board = mode == "board";
     // The board's files are those of the program folder the child runs in.
     if (board) {
         settings::SetProgramFolder(platform::toAnsi(QDir::currentPath() + "/"));
@@ -110,10 +129,10 @@ int firstFrameChild(int argc, char** argv, bool board) {
         });
     }
     QApplication app(argc, argv);
-    QWidget bare;
+    std::unique_ptr<QWidget> bare = mode == "text" ? std::make_unique<TextWindow>() : std::make_unique<QWidget>();
     // Runs once the whole frame is drawn and flushed.
-    new FirstPaint(&bare, [] { QTimer::singleShot(0, [] { report(true); }); });
-    bare.showMaximized();
+    new FirstPaint(bare.get(), [] { QTimer::singleShot(0, [] { report(true); }); });
+    bare->showMaximized();
     return app.exec();
 }
 
@@ -184,7 +203,7 @@ qint64 area(const QRegion& region) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && QByteArray(argv[1]) == "--first-frame") return firstFrameChild(argc, argv, QByteArray(argv[2]) == "board");
+    if (argc >= 3 && QByteArray(argv[1]) == "--first-frame") return firstFrameChild(argc, argv, argv[2]);
 
     const QString folder = QDir(argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SCOREBOARD_APP_DIR)).absolutePath();
     qputenv("QT_QPA_PLATFORM", screenConfig().toLocal8Bit());
@@ -192,12 +211,14 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
 
     // Start-up: children in turn, medians.
-    std::vector<double> bare, board, barePeak, boardPeak;
+    std::vector<double> bare, board, text, barePeak, boardPeak;
     runChild(self, "bare", folder);  // warm the file cache
     runChild(self, "board", folder);
+    runChild(self, "text", folder);
     for (int i = 0; i < 9; ++i) {
         const ChildRun b = runChild(self, "bare", folder);
         const ChildRun f = runChild(self, "board", folder);
+        text.push_back(runChild(self, "text", folder).ms);
         bare.push_back(b.ms);
         board.push_back(f.ms);
         barePeak.push_back(b.peakKb);
@@ -220,6 +241,19 @@ int main(int argc, char** argv) {
     }
     wait.restart();
     while (wait.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    // The first press after start-up, with its pass and repaint.
+    double firstPressCpu = 0;
+    {
+        QWidget* tile = form.Image[1];
+        const QPoint at(tile->width() - 10, tile->height() - 4);
+        const double start = cpuMs();
+        send(tile, QEvent::MouseButtonPress, at);
+        send(tile, QEvent::MouseButtonRelease, at);
+        while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+        firstPressCpu = cpuMs() - start;
+    }
 
     // A full repaint: the whole window drawn into a frame like the backing store's.
     QImage frame(form.size(), QImage::Format_ARGB32_Premultiplied);
@@ -261,13 +295,15 @@ int main(int argc, char** argv) {
     }
 
     std::printf("startup_vs_bare_window: %.3f\n", median(board) / median(bare));
+    std::printf("startup_text_window_vs_bare_window: %.3f\n", median(text) / median(bare));
     std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
     std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
+    std::printf("first_press_cpu_vs_frame: %.3f\n", firstPressCpu / kFrameMs);
     std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
     std::printf("peak_rss_vs_bare_window: %.3f\n", median(boardPeak) / median(barePeak));
-    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, full repaint %.2f ms at %dx%d, press %.3f ms CPU, "
+    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, text window start %.1f ms, full repaint %.2f ms at %dx%d, press %.3f ms CPU, "
                          "board peak %.0f KiB, bare peak %.0f KiB)\n",
-                 median(board), median(bare), median(repaint), form.width(), form.height(), median(pressCpu),
+                 median(board), median(bare), median(text), median(repaint), form.width(), form.height(), median(pressCpu),
                  median(boardPeak), median(barePeak));
     return 0;
 }

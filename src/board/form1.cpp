@@ -116,6 +116,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<Pictu
     setupPopupMenu();
     FormCreate();
     loads_.reset();
+    // Scores change on every press: their font is made here once the board is up.
+    whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
 }
 
 TForm1::~TForm1() = default;

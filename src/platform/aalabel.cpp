@@ -155,6 +155,12 @@ void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
         });
 }
 
+void AALabel::warmUp(const std::string& characters) const {
+    Rendering k = key();
+    k.text = characters;
+    render(labelFont(), std::move(k));
+}
+
 QSize AALabel::textSize() const {
     if (const Rendering* r = prepared(); r && measures(*r)) return r->size;
     const QFontMetrics metrics(labelFont());

@@ -58,6 +58,9 @@ public:
     // fonts and glyphs runs beside the rest of start-up; a label waits for its own when it
     // is next measured or drawn, and draws afresh if it changed in the meantime.
     static void RenderInBackground(const std::vector<AALabel*>& labels);
+    // Builds this thread's engine for the label's font and draws `characters` once, so that
+    // a later change of text does not wait for them.
+    void warmUp(const std::string& characters) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
