@@ -77,7 +77,7 @@ void AALabel::PrepareFonts() {
     QFontMetrics(f).horizontalAdvance(QStringLiteral("XX\u961F10"));
 }
 
-AALabel::SharedRendering AALabel::render(const QFont& font, Rendering key) {
+AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key) {
     auto r = std::make_shared<Rendering>(std::move(key));
     const QString text = fromAnsi(r->text);
     const QFontMetrics metrics(font);
@@ -123,7 +123,7 @@ const AALabel::Rendering* AALabel::prepared() const {
 
 const AALabel::Rendering& AALabel::rendering() const {
     const Rendering* r = prepared();
-    if (!r || !draws(*r)) rendering_ = render(labelFont(), key());
+    if (!r || !draws(*r)) rendering_ = renderText(labelFont(), key());
     return *rendering_;
 }
 
@@ -147,7 +147,7 @@ void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
             const QFont font = fontFor(job->keys.front().face, job->keys.front().points);
             for (size_t i = 0; i < job->keys.size(); ++i) {
                 try {
-                    job->results[i].set_value(render(font, job->keys[i]));
+                    job->results[i].set_value(renderText(font, job->keys[i]));
                 } catch (...) {
                     job->results[i].set_exception(std::current_exception());
                 }
@@ -158,7 +158,7 @@ void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
 void AALabel::warmUp(const std::string& characters) const {
     Rendering k = key();
     k.text = characters;
-    render(labelFont(), std::move(k));
+    renderText(labelFont(), std::move(k));
 }
 
 QSize AALabel::textSize() const {

@@ -81,7 +81,7 @@ private:
     using SharedRendering = std::shared_ptr<const Rendering>;
 
     static QFont fontFor(const std::string& face, int points);
-    static SharedRendering render(const QFont& font, Rendering key);
+    static SharedRendering renderText(const QFont& font, Rendering key);
     Rendering key() const;
     bool measures(const Rendering& r) const;
     bool draws(const Rendering& r) const;

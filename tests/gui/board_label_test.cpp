@@ -76,3 +76,71 @@ TEST(AALabel, DrawsSmoothedTextInItsColourOnATransparentBackground) {
     EXPECT_EQ(other, 0);     // the background shows around them
     EXPECT_TRUE(QRawFont::fromFont(label->drawingFont()).supportsCharacter(QChar(0x961F)));
 }
+
+namespace {
+
+// The label's pixels as drawn over black.
+QImage drawnOverBlack(AALabel* label) {
+    QImage shot(label->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::black);
+    label->render(&shot);
+    return shot;
+}
+
+}  // namespace
+
+TEST(AALabel, TextsMadeOnOtherThreadsMatchTheirOwnAndGiveWayToLaterChanges) {
+    QWidget parent;
+    parent.resize(900, 300);
+    struct Case {
+        const char* face;
+        int points;
+        const char* text;
+    };
+    const Case cases[] = {{"WenQuanYi Micro Hei", 30, "星火队"}, {"WenQuanYi Micro Hei", 48, "-2147483648"},
+                          {"方正大黑_GBK", 40, "知识竞赛"},      {"DejaVu Sans", 12, "Team 7"},
+                          {"WenQuanYi Micro Hei", 30, ""}};
+    std::vector<AALabel*> background, here;
+    for (const Case& c : cases)
+        for (auto* list : {&background, &here}) {
+            AALabel* label = new AALabel(&parent);
+            label->setFontFace(boardtest::ansi(c.face));
+            label->setFontSize(c.points);
+            label->setFontColor(0x00FF00);
+            label->setText(boardtest::ansi(c.text));
+            list->push_back(label);
+        }
+    AALabel::RenderInBackground(background);
+    parent.show();
+    ASSERT_TRUE(guitest::waitFor([&] { return parent.windowHandle()->isExposed(); }));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QFontMetrics metrics(here[i]->drawingFont());
+        const QString text = QString::fromUtf8(cases[i].text);
+        EXPECT_EQ(background[i]->textSize(), QSize(metrics.horizontalAdvance(text), metrics.height())) << cases[i].text;
+        background[i]->repaint();
+        here[i]->repaint();
+        EXPECT_EQ(background[i]->size(), here[i]->size()) << cases[i].text;
+        EXPECT_EQ(drawnOverBlack(background[i]), drawnOverBlack(here[i])) << cases[i].text;
+    }
+
+    // Changes made before the first draw win over what the other thread made.
+    AALabel* changed = new AALabel(&parent);
+    changed->setFontSize(30);
+    changed->setText("1");
+    AALabel::RenderInBackground({changed});
+    changed->setText("1000");
+    changed->setFontColor(0x0000FF);
+    changed->show();
+    changed->repaint();
+    EXPECT_EQ(changed->width(), QFontMetrics(changed->drawingFont()).horizontalAdvance("1000"));
+    const QImage shot = drawnOverBlack(changed);
+    int red = 0, green = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 30;
+            green += c.green() > 200 && c.red() < 30;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(green, 0);
+}
