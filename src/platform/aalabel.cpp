@@ -69,13 +69,7 @@ const QFont& AALabel::labelFont() const {
     return font_;
 }
 
-void AALabel::PrepareFonts() {
-    QFont f;
-    f.setFamilies(chineseFaces());
-    f.setPointSize(30);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    QFontMetrics(f).horizontalAdvance(QStringLiteral("XX\u961F10"));
-}
+void AALabel::PrepareFonts() { chineseFaces(); }
 
 AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key) {
     auto r = std::make_shared<Rendering>(std::move(key));

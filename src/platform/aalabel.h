@@ -50,8 +50,8 @@ public:
 
     static QColor colourOf(int32_t colour);
 
-    // Loads the font list and the faces labels fall back on, so that the first label
-    // drawn need not wait for them. Safe on any thread; the labels wait for it if needed.
+    // Loads the font list and finds the faces labels fall back on, so that the labels'
+    // fonts need not wait for them. Safe on any thread; the labels wait for it if needed.
     static void PrepareFonts();
 
     // Measures and draws the labels' texts on other threads, one per font, so that building
