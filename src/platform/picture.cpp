@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -77,27 +79,22 @@ struct JpegJob {
     JpegErrors errors;
     std::string_view bytes;
     QSize fitInto;
+    unsigned stripes = 0;  // wanted; 0: as many as the picture's size calls for
     QImage image;
     std::string failure;  // set when failing outside libjpeg
-    // A part decodes rows [firstRow, endRow) of a picture another job made room for.
-    uchar* partPixels = nullptr;
-    qsizetype partBytesPerLine = 0;
-    QSize partSize;
+    // A stripe decodes rows [firstRow, endRow) of a picture another job made room for.
+    uchar* stripePixels = nullptr;
+    qsizetype stripeBytesPerLine = 0;
+    QSize stripeSize;
     unsigned firstRow = 0;
     unsigned endRow = 0;
-    // A whole large picture decodes its lower half beside its upper half.
-    void (*startLowerHalf)(JpegJob& whole, unsigned firstRow) = nullptr;
-    std::unique_ptr<JpegJob> lower;
-    std::future<void> lowerDone;
+    // The whole picture's job decodes its first stripe and starts the others beside it;
+    // gives the row where its own stripe ends.
+    unsigned (*startStripes)(JpegJob& whole, unsigned stripes, unsigned rowsPerBlock) = nullptr;
+    // Declared in this order so that the threads are waited for before their jobs go.
+    std::vector<std::unique_ptr<JpegJob>> others;
+    std::vector<std::future<void>> othersDone;
 };
-
-// Large baseline pictures are decoded in two halves at once; the lower half's decoder skips
-// the upper rows, which costs little next to decoding them.
-bool splitsInHalves(const jpeg_decompress_struct& cinfo, bool cmyk) {
-    constexpr unsigned long long kLarge = 1000000;
-    return !cmyk && !cinfo.progressive_mode && cinfo.output_height >= 256 &&
-           1ULL * cinfo.output_width * cinfo.output_height >= kLarge;
-}
 
 void cmykToRgb32(const JSAMPLE* in, QRgb* out, unsigned width, bool inverted) {
     for (unsigned x = 0; x < width; ++x, in += 4) {
@@ -137,13 +134,13 @@ bool runJpeg(JpegJob& job) {
     unsigned endRow = cinfo->output_height;
     uchar* pixels;
     qsizetype bytesPerLine;
-    if (job.partPixels) {
-        if (QSize(int(width), int(cinfo->output_height)) != job.partSize) {
+    if (job.stripePixels) {
+        if (QSize(int(width), int(cinfo->output_height)) != job.stripeSize) {
             job.failure = "JPEG image changed size between two reads";
             return false;
         }
-        pixels = job.partPixels;
-        bytesPerLine = job.partBytesPerLine;
+        pixels = job.stripePixels;
+        bytesPerLine = job.stripeBytesPerLine;
         endRow = job.endRow;
         if (job.firstRow > 0) jpeg_skip_scanlines(cinfo, job.firstRow);
     } else {
@@ -154,11 +151,10 @@ bool runJpeg(JpegJob& job) {
         }
         pixels = job.image.bits();
         bytesPerLine = job.image.bytesPerLine();
-        if (job.startLowerHalf && splitsInHalves(*cinfo, cmyk)) {
-            const unsigned half = cinfo->output_height / 2;
-            job.startLowerHalf(job, half);
-            if (job.lower) endRow = half;
-        }
+        const unsigned stripes = job.stripes ? job.stripes : JpegStripes(width, cinfo->output_height);
+        if (job.startStripes && stripes > 1 && !cmyk && !cinfo->progressive_mode)
+            endRow = job.startStripes(job, stripes,
+                                      unsigned(cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size));
     }
     JSAMPARRAY cmykRow =
         cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
@@ -174,7 +170,7 @@ bool runJpeg(JpegJob& job) {
             jpeg_read_scanlines(cinfo, &row, 1);
         }
     }
-    // The part that reaches the last row reads the file to its end, as a whole decode does.
+    // The stripe that reaches the last row reads the file to its end, as a whole decode does.
     if (endRow == cinfo->output_height) jpeg_finish_decompress(cinfo);
     else jpeg_abort_decompress(cinfo);
     return true;
@@ -353,41 +349,75 @@ bool decodeJpegJob(JpegJob* job, std::string* message) {
     return ok;
 }
 
-void startLowerHalf(JpegJob& whole, unsigned firstRow) {
-    auto lower = std::make_unique<JpegJob>();
-    lower->bytes = whole.bytes;
-    lower->fitInto = whole.fitInto;
-    lower->partPixels = whole.image.bits();
-    lower->partBytesPerLine = whole.image.bytesPerLine();
-    lower->partSize = whole.image.size();
-    lower->firstRow = firstRow;
-    lower->endRow = unsigned(whole.image.height());
-    try {
-        whole.lowerDone = std::async(std::launch::async, [job = lower.get()] {
-            std::string message;
-            if (!decodeJpegJob(job, &message)) job->failure = message.empty() ? "JPEG error" : message;
-        });
-        whole.lower = std::move(lower);
-    } catch (const std::system_error&) {
-        // No thread to spare: the whole picture is decoded here.
+// Starts stripes 1 to n - 1, the last first, each a whole number of blocks of rows tall; gives
+// the row where the caller's own first stripe ends. Without a thread to spare for a stripe, the
+// caller decodes it too, and every stripe above it.
+unsigned startStripes(JpegJob& whole, unsigned stripes, unsigned rowsPerBlock) {
+    const unsigned height = unsigned(whole.image.height());
+    const unsigned blocks = (height + rowsPerBlock - 1) / rowsPerBlock;
+    stripes = std::min(stripes, blocks);
+    whole.others.reserve(stripes);
+    whole.othersDone.reserve(stripes);
+    unsigned end = height;
+    for (unsigned i = stripes - 1; i >= 1; --i) {
+        auto stripe = std::make_unique<JpegJob>();
+        stripe->bytes = whole.bytes;
+        stripe->fitInto = whole.fitInto;
+        stripe->stripePixels = whole.image.bits();
+        stripe->stripeBytesPerLine = whole.image.bytesPerLine();
+        stripe->stripeSize = whole.image.size();
+        stripe->firstRow = unsigned(uint64_t(blocks) * i / stripes) * rowsPerBlock;
+        stripe->endRow = end;
+        try {
+            whole.othersDone.push_back(std::async(std::launch::async, [job = stripe.get()] {
+                std::string message;
+                if (!decodeJpegJob(job, &message)) job->failure = message.empty() ? "JPEG error" : message;
+            }));
+        } catch (const std::system_error&) {
+            break;
+        }
+        end = stripe->firstRow;
+        whole.others.push_back(std::move(stripe));
     }
+    return end;
 }
 
-}  // namespace
-
-QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
+QImage decodeJpeg(std::string_view bytes, QSize fitInto, unsigned stripes) {
     if (bytes.empty()) throw Failure("JPEG image is empty");
     auto job = std::make_unique<JpegJob>();
     job->bytes = bytes;
     job->fitInto = fitInto;
-    job->startLowerHalf = startLowerHalf;
+    job->stripes = stripes;
+    job->startStripes = startStripes;
     std::string message;
     const bool ok = decodeJpegJob(job.get(), &message);
-    // The lower half writes into the picture: it is waited for whatever happened above.
-    if (job->lowerDone.valid()) job->lowerDone.wait();
+    // The other stripes write into the picture: they are waited for whatever happened above.
+    for (auto& done : job->othersDone) done.wait();
     if (!ok) throw Failure(message);
-    if (job->lower && !job->lower->failure.empty()) throw Failure(job->lower->failure);
+    // The topmost failure, the one a single decoder would meet first.
+    for (auto it = job->others.rbegin(); it != job->others.rend(); ++it)
+        if (!(*it)->failure.empty()) throw Failure((*it)->failure);
     return std::move(job->image);
+}
+
+}  // namespace
+
+// Each stripe's decoder skips the rows above it, which costs little next to decoding them. In a
+// fresh process the first writes to the picture's memory cost more than the decoding, and the
+// stripes share those out too. Measured: six stripes paid from half a million pixels up, two
+// not below two million, more than six gained nothing.
+unsigned JpegStripes(unsigned width, unsigned height) {
+    constexpr unsigned long long kFewestPixels = 500000;
+    constexpr unsigned kMostStripes = 6;
+    if (height < 256 || 1ULL * width * height < kFewestPixels) return 1;
+    static const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(kMostStripes, threads);
+}
+
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto) { return decodeJpeg(bytes, fitInto, 0); }
+
+QImage DecodeJpegInStripes(std::string_view bytes, QSize fitInto, unsigned stripes) {
+    return decodeJpeg(bytes, fitInto, std::max(stripes, 1u));
 }
 
 QImage DecodePng(std::string_view bytes) {
