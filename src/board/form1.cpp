@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <future>
+#include <optional>
 
 #include "board/placement.h"
 #include "platform/aalabel.h"
+#include "platform/backingstore.h"
 #include "platform/ansi.h"
 #include "platform/cursors.h"
 #include "platform/errorbox.h"
@@ -471,6 +473,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // pass runs before it, so that labels never show at their old places or sizes.
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            // The pass may wait for the labels' fonts; the first frame's memory is taken meanwhile.
+            std::optional<platform::BackingStoreWarmUp> warmUp;
+            if (!firstFrameDrawn_) warmUp.emplace(this);
             if (Timer1->isActive() || waitingForDraw_) Timer1Timer();
             // The frame is drawn while the expose is handled, before this runs.
             if (!firstFrameDrawn_) QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
