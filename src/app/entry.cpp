@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QTranslator>
+#include <future>
 #include <memory>
 
 #include "board/form1.h"
 #include "dialog/form2.h"
+#include "platform/aalabel.h"
 #include "platform/errorbox.h"
 #include "platform/picture.h"
 
@@ -32,6 +34,8 @@ QIcon programIcon() {
 
 int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     QApplication application(argc, argv);
+    // The font list takes longest to load of all that start-up needs.
+    auto fontList = std::async(std::launch::async, &platform::AALabel::PrepareFonts);
 
     platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(programIcon());

@@ -292,10 +292,16 @@ void TForm1::FormCreate() {
 
         requestRecentre();
     });
+    // What the first frame draws is made on other threads from here on.
     std::vector<AALabel*> shown;
     for (int i = 1; i <= 21; ++i)
         if (!CnAALabel[i]->isHidden()) shown.push_back(CnAALabel[i]);
     AALabel::RenderInBackground(shown);
+    for (int slot = 1; slot <= 10; ++slot)
+        if (!TeamTile(slot)->isHidden() && TeamTile(slot)->picture()) {
+            TeamTile(slot)->picture()->stretchAhead(TeamTile(slot)->size());
+            break;
+        }
 }
 
 void TForm1::PlaceGrid() {

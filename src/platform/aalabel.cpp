@@ -122,17 +122,26 @@ const AALabel::Rendering& AALabel::rendering() const {
 }
 
 void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
+    // One thread per font, as building a font is done one at a time however many threads
+    // ask; labels of one font and text share one drawing.
     struct Job {
         std::vector<Rendering> keys;
         std::vector<std::promise<SharedRendering>> results;
     };
     std::map<std::tuple<std::string, int>, std::shared_ptr<Job>> jobs;
+    std::map<std::tuple<std::string, int, std::string, int32_t, qreal>, std::shared_future<SharedRendering>> made;
     for (AALabel* label : labels) {
-        auto& job = jobs[{label->face_, label->points_}];
-        if (!job) job = std::make_shared<Job>();
-        job->keys.push_back(label->key());
-        job->results.emplace_back();
-        label->background_ = job->results.back().get_future().share();
+        const Rendering k = label->key();
+        auto& same = made[{k.face, k.points, k.text, k.colour, k.ratio}];
+        if (!same.valid()) {
+            auto& font = jobs[{k.face, k.points}];
+            if (!font) font = std::make_shared<Job>();
+            Job& job = *font;
+            job.keys.push_back(k);
+            job.results.emplace_back();
+            same = job.results.back().get_future().share();
+        }
+        label->background_ = same;
     }
     for (auto& [font, job] : jobs)
         QThreadPool::globalInstance()->start([job] {

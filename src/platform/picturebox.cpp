@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QThreadPool>
+#include <system_error>
 
 namespace platform {
 
@@ -49,8 +50,26 @@ void Picture::keep(QSize size, QPixmap pixmap) const {
 
 const QPixmap& Picture::stretched(QSize size) const {
     if (const QPixmap* made = stretchedIfMade(size)) return *made;
-    keep(size, QPixmap::fromImage(stretch(image(), size)));
+    const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == size; });
+    if (ahead != ahead_.end()) {
+        QImage scaled = ahead->second.get();
+        ahead_.erase(ahead);
+        keep(size, QPixmap::fromImage(std::move(scaled)));
+    } else {
+        keep(size, QPixmap::fromImage(stretch(image(), size)));
+    }
     return cache_.front().second;
+}
+
+void Picture::stretchAhead(QSize size) const {
+    if (size.isEmpty() || stretchedIfMade(size)) return;
+    for (const auto& a : ahead_)
+        if (a.first == size) return;
+    try {
+        ahead_.emplace_back(size, std::async(std::launch::async, [source = image(), size] { return stretch(source, size); }).share());
+    } catch (const std::system_error&) {
+        // No thread to spare: the first draw makes it.
+    }
 }
 
 void Picture::stretchInBackground(QSize size, QObject* context, std::function<void()> made) const {

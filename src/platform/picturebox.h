@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // Makes the stretched copy on a worker thread, then calls `made` on this thread while
     // `context` lives.
     void stretchInBackground(QSize size, QObject* context, std::function<void()> made) const;
+    // Starts making the stretched copy for `size` on another thread; the first draw at that
+    // size takes it, waiting if need be, instead of making its own.
+    void stretchAhead(QSize size) const;
 
 private:
     void keep(QSize size, QPixmap pixmap) const;
@@ -33,6 +37,7 @@ private:
     mutable QImage image_;
     mutable std::vector<std::pair<QSize, QPixmap>> cache_;
     mutable std::vector<QSize> making_;
+    mutable std::vector<std::pair<QSize, std::shared_future<QImage>>> ahead_;
 };
 
 class PictureBox : public QWidget {
