@@ -4,6 +4,7 @@
 //   startup_text_window_vs_bare_window
 //                           the same for a bare window that draws one line of Chinese text in
 //                           the board's font: what any start that shows text costs here
+//   startup_vs_text_window  the board's start against that window's
 //   full_repaint_vs_frame   one full repaint of the board at 1920 x 1080 against a 60 Hz frame
 //   press_cpu_vs_frame      CPU time of one press, with the re-centring and repaint it causes
 //   first_press_cpu_vs_frame  the same for the first press after start-up
@@ -296,6 +297,7 @@ int main(int argc, char** argv) {
 
     std::printf("startup_vs_bare_window: %.3f\n", median(board) / median(bare));
     std::printf("startup_text_window_vs_bare_window: %.3f\n", median(text) / median(bare));
+    std::printf("startup_vs_text_window: %.3f\n", median(board) / median(text));
     std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
     std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
     std::printf("first_press_cpu_vs_frame: %.3f\n", firstPressCpu / kFrameMs);
