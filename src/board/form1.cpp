@@ -205,6 +205,7 @@ void TForm1::FormCreate() {
         sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
                       Sounds sounds{platform::Sound::load(add), platform::Sound::load(subtract)};
                       platform::PrepareSoundDevice();
+                      platform::EndSoundThread();
                       return sounds;
                   }).share();
     // 4.

@@ -136,6 +136,8 @@ bool PrepareSoundDevice() {
     }
 }
 
+void EndSoundThread() { SDL_TLSCleanup(); }
+
 void Sound::play() const {
     if (!data_) return;
     try {

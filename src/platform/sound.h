@@ -26,4 +26,8 @@ private:
 // Returns false when there is no device; sounds are silent then.
 bool PrepareSoundDevice();
 
+// Frees what the sound library keeps for the calling thread: call at the end of a thread of
+// our own that loaded or prepared sounds.
+void EndSoundThread();
+
 }  // namespace platform
