@@ -143,8 +143,8 @@ void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
         }
         label->background_ = same;
     }
-    for (auto& [font, job] : jobs)
-        QThreadPool::globalInstance()->start([job] {
+    for (const auto& entry : jobs)
+        QThreadPool::globalInstance()->start([job = entry.second] {
             // The font is made here: a font's engines belong to the thread that builds them,
             // and finding the fallback faces waits for the font list.
             const QFont font = fontFor(job->keys.front().face, job->keys.front().points);
