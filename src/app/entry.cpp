@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QTranslator>
-#include <future>
 #include <memory>
 
 #include "board/form1.h"
@@ -35,7 +34,7 @@ QIcon programIcon() {
 int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     QApplication application(argc, argv);
     // The font list takes longest to load of all that start-up needs.
-    auto fontList = std::async(std::launch::async, &platform::AALabel::PrepareFonts);
+    platform::AALabel::StartLoadingFonts();
 
     platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(programIcon());

@@ -105,7 +105,7 @@ struct TForm1::PictureLoads {
 };
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<PictureLoads>()) {
-    fontsReady_ = std::async(std::launch::async, &AALabel::PrepareFonts);
+    AALabel::StartLoadingFonts();
     // Decoding is the longest step of start-up: it runs beside the building of the window.
     const QSize screen = screenPixels();
     loads_->backgroundPath = ReadSetting("beijing_pic");
@@ -298,11 +298,8 @@ void TForm1::FormCreate() {
     for (int i = 1; i <= 21; ++i)
         if (!CnAALabel[i]->isHidden()) shown.push_back(CnAALabel[i]);
     AALabel::RenderInBackground(shown);
-    for (int slot = 1; slot <= 10; ++slot)
-        if (!TeamTile(slot)->isHidden() && TeamTile(slot)->picture()) {
-            TeamTile(slot)->picture()->stretchAhead(TeamTile(slot)->size());
-            break;
-        }
+    // The ten tiles share one picture and one size.
+    if (const auto& tile = Image[1]->picture()) tile->stretchInBackground(Image[1]->size());
 }
 
 void TForm1::PlaceGrid() {

@@ -131,5 +131,4 @@ private:
     struct PictureLoads;
     std::unique_ptr<PictureLoads> loads_;
     bool exposeWatched_ = false;
-    std::future<void> fontsReady_;  // the font list, loaded beside the start-up
 };

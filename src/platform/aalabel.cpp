@@ -69,7 +69,9 @@ const QFont& AALabel::labelFont() const {
     return font_;
 }
 
-void AALabel::PrepareFonts() { chineseFaces(); }
+void AALabel::StartLoadingFonts() {
+    static const std::shared_future<void> loading = std::async(std::launch::async, [] { chineseFaces(); }).share();
+}
 
 AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key) {
     auto r = std::make_shared<Rendering>(std::move(key));

@@ -50,9 +50,9 @@ public:
 
     static QColor colourOf(int32_t colour);
 
-    // Loads the font list and finds the faces labels fall back on, so that the labels'
-    // fonts need not wait for them. Safe on any thread; the labels wait for it if needed.
-    static void PrepareFonts();
+    // Starts loading the font list and finding the faces labels fall back on, on a thread
+    // of its own, so that the labels' fonts need not wait for them; later calls do nothing.
+    static void StartLoadingFonts();
 
     // Measures and draws the labels' texts on other threads, one per font, so that building
     // fonts and glyphs runs beside the rest of start-up; a label waits for its own when it

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QThreadPool>
-#include <system_error>
 
 namespace platform {
 
@@ -48,45 +47,47 @@ void Picture::keep(QSize size, QPixmap pixmap) const {
     cache_.insert(cache_.begin(), {size, std::move(pixmap)});
 }
 
+const QPixmap* Picture::takeMade(QSize size) const {
+    const auto making = std::find_if(making_.begin(), making_.end(), [&](const auto& m) { return m.first == size; });
+    if (making == making_.end()) return nullptr;
+    const std::shared_future<QImage> scaled = making->second;
+    making_.erase(making);
+    try {
+        keep(size, QPixmap::fromImage(scaled.get()));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return &cache_.front().second;
+}
+
 const QPixmap& Picture::stretched(QSize size) const {
     if (const QPixmap* made = stretchedIfMade(size)) return *made;
-    const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == size; });
-    if (ahead != ahead_.end()) {
-        QImage scaled = ahead->second.get();
-        ahead_.erase(ahead);
-        keep(size, QPixmap::fromImage(std::move(scaled)));
-    } else {
-        keep(size, QPixmap::fromImage(stretch(image(), size)));
-    }
+    if (const QPixmap* made = takeMade(size)) return *made;
+    keep(size, QPixmap::fromImage(stretch(image(), size)));
     return cache_.front().second;
 }
 
-void Picture::stretchAhead(QSize size) const {
-    if (size.isEmpty() || stretchedIfMade(size)) return;
-    for (const auto& a : ahead_)
-        if (a.first == size) return;
-    try {
-        ahead_.emplace_back(size, std::async(std::launch::async, [source = image(), size] { return stretch(source, size); }).share());
-    } catch (const std::system_error&) {
-        // No thread to spare: the first draw makes it.
-    }
-}
-
 void Picture::stretchInBackground(QSize size, QObject* context, std::function<void()> made) const {
-    if (std::find(making_.begin(), making_.end(), size) != making_.end()) return;
-    making_.push_back(size);
+    if (size.isEmpty() || stretchedIfMade(size)) return;
+    for (const auto& m : making_)
+        if (m.first == size) return;
+    auto scaled = std::make_shared<std::promise<QImage>>();
+    making_.emplace_back(size, scaled->get_future().share());
     QThreadPool::globalInstance()->start(
-        [self = shared_from_this(), source = image(), size, context = QPointer<QObject>(context), made] {
-            QImage scaled = stretch(source, size);
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, size, scaled = std::move(scaled), context, made]() mutable {
-                    self->making_.erase(std::remove(self->making_.begin(), self->making_.end(), size),
-                                        self->making_.end());
-                    if (!self->stretchedIfMade(size)) self->keep(size, QPixmap::fromImage(std::move(scaled)));
-                    if (context) made();
-                },
-                Qt::QueuedConnection);
+        [self = shared_from_this(), source = image(), size, scaled, context = QPointer<QObject>(context), made] {
+            try {
+                scaled->set_value(stretch(source, size));
+            } catch (...) {
+                scaled->set_exception(std::current_exception());
+            }
+            if (made)
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, size, context, made] {
+                        if (!self->stretchedIfMade(size)) self->takeMade(size);
+                        if (context) made();
+                    },
+                    Qt::QueuedConnection);
         });
 }
 

@@ -24,20 +24,18 @@ public:
     const QPixmap& stretched(QSize size) const;
     // The stretched copy when it has been made already.
     const QPixmap* stretchedIfMade(QSize size) const;
-    // Makes the stretched copy on a worker thread, then calls `made` on this thread while
-    // `context` lives.
-    void stretchInBackground(QSize size, QObject* context, std::function<void()> made) const;
-    // Starts making the stretched copy for `size` on another thread; the first draw at that
-    // size takes it, waiting if need be, instead of making its own.
-    void stretchAhead(QSize size) const;
+    // Makes the stretched copy on a worker thread; the first draw at that size takes it,
+    // waiting if need be, instead of making its own. When it is made, calls `made` on this
+    // thread while `context` lives.
+    void stretchInBackground(QSize size, QObject* context = nullptr, std::function<void()> made = {}) const;
 
 private:
     void keep(QSize size, QPixmap pixmap) const;
+    const QPixmap* takeMade(QSize size) const;  // a copy made on a worker, into the cache
     mutable std::function<QImage()> decode_;
     mutable QImage image_;
     mutable std::vector<std::pair<QSize, QPixmap>> cache_;
-    mutable std::vector<QSize> making_;
-    mutable std::vector<std::pair<QSize, std::shared_future<QImage>>> ahead_;
+    mutable std::vector<std::pair<QSize, std::shared_future<QImage>>> making_;
 };
 
 class PictureBox : public QWidget {

@@ -25,8 +25,8 @@ TEST(PictureBox, CopiesStretchedAheadAreTheOnesDrawn) {
         for (int x = 0; x < source.width(); ++x) source.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 256, 255));
     const QImage expected = std::make_shared<Picture>(source)->stretched(QSize(192, 262)).toImage();
     auto ahead = std::make_shared<Picture>(source);
-    ahead->stretchAhead(QSize(192, 262));
-    ahead->stretchAhead(QSize(192, 262));  // asked twice, made once
+    ahead->stretchInBackground(QSize(192, 262));
+    ahead->stretchInBackground(QSize(192, 262));  // asked twice, made once
     EXPECT_EQ(ahead->stretchedIfMade(QSize(192, 262)), nullptr);  // not taken before it is drawn
     EXPECT_EQ(ahead->stretched(QSize(192, 262)).toImage(), expected);
     EXPECT_EQ(ahead->stretched(QSize(100, 100)).size(), QSize(100, 100));  // other sizes made as before
