@@ -36,11 +36,11 @@
 
 #include "app/entry.h"
 #include "board/form1.h"
-#include "platform/aalabel.h"
-#include "platform/ansi.h"
-#include "platform/errorbox.h"
-#include "platform/picturebox.h"
-#include "settings/settings.h"
+#include "widgets/aalabel.h"
+#include "core/ansi.h"
+#include "widgets/errorbox.h"
+#include "widgets/picturebox.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
     const bool board = mode == "board";
     // The board's files are those of the program folder the child runs in.
     if (board) {
-        settings::SetProgramFolder(platform::toAnsi(QDir::currentPath() + "/"));
+        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
         return RunScoreboard(argc, argv, [](TForm1& form) {
             auto passBefore = std::make_shared<std::optional<bool>>();
             new FirstPaint(form.Image[0], [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
@@ -228,8 +228,8 @@ int main(int argc, char** argv) {
 
     // The board in this process, at 1920 x 1080.
     QDir::setCurrent(folder);
-    platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
-    settings::SetProgramFolder(platform::toAnsi(folder + "/"));
+    widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    core::SetProgramFolder(core::toAnsi(folder + "/"));
     TForm1 form;
     form.showMaximized();
     QElapsedTimer wait;
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     }
 
     // Presses on the right and left half in turn, across a change of width (9 and 10).
-    platform::AALabel* score = form.ScoreLabel(1);
+    widgets::AALabel* score = form.ScoreLabel(1);
     score->setText("9");
     form.requestRecentre();
     while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

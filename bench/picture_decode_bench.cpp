@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
+#include "media/picture.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ int freshDecodeChild(const char* path, int stripes) {
     const std::string bytes = readAll(path);
     QElapsedTimer timer;
     timer.start();
-    const QImage image = stripes ? platform::DecodeJpegInStripes(bytes, {1920, 1080}, unsigned(stripes))
-                                 : platform::DecodeJpeg(bytes, {1920, 1080});
+    const QImage image = stripes ? media::DecodeJpegInStripes(bytes, {1920, 1080}, unsigned(stripes))
+                                 : media::DecodeJpeg(bytes, {1920, 1080});
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (image.isNull()) return 1;
     std::printf("%.3f\n", ms);
@@ -93,20 +93,20 @@ int main(int argc, char** argv) {
     const std::string png = readAll((std::string(root) + "/pic/01.png").c_str());
 
     std::vector<Way> background = {
-        {"jpeg_full", [&] { return platform::DecodeJpeg(jpeg); }, {}},
-        {"jpeg_fit_1920x1080", [&] { return platform::DecodeJpeg(jpeg, {1920, 1080}); }, {}},
-        {"jpeg_dct_half", [&] { return platform::DecodeJpeg(jpeg, {1280, 720}); }, {}},
+        {"jpeg_full", [&] { return media::DecodeJpeg(jpeg); }, {}},
+        {"jpeg_fit_1920x1080", [&] { return media::DecodeJpeg(jpeg, {1920, 1080}); }, {}},
+        {"jpeg_dct_half", [&] { return media::DecodeJpeg(jpeg, {1280, 720}); }, {}},
         {"jpeg_qimagereader", [&] { return withQt(jpeg, "jpg"); }, {}},
     };
     measure(background, 21);
-    const QImage full = platform::DecodeJpeg(jpeg);
+    const QImage full = media::DecodeJpeg(jpeg);
     std::printf("background_size: %dx%d\n", full.width(), full.height());
     for (const auto& way : background) std::printf("%s_ms: %.2f\n", way.name, median(way));
     for (size_t i = 1; i < background.size(); ++i)
         std::printf("%s_vs_full: %.2f\n", background[i].name, median(background[i]) / median(background[0]));
 
     std::vector<Way> tile = {
-        {"png_decodepng", [&] { return platform::DecodePng(png); }, {}},
+        {"png_decodepng", [&] { return media::DecodePng(png); }, {}},
         {"png_qimagereader", [&] { return withQt(png, "png"); }, {}},
     };
     measure(tile, 51);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
 
     // Fresh processes in turn, round after round.
     const std::string shipped = std::string(root) + "/pic/背景.jpg";
-    const QImage shippedImage = platform::DecodeJpeg(readAll(shipped.c_str()), {1920, 1080});
+    const QImage shippedImage = media::DecodeJpeg(readAll(shipped.c_str()), {1920, 1080});
     const QString self = QCoreApplication::applicationFilePath();
     const struct {
         const char* name;
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     }
     std::printf("shipped_background_size: %dx%d\n", shippedImage.width(), shippedImage.height());
     std::printf("shipped_background_chosen_stripes: %u\n",
-                platform::JpegStripes(unsigned(shippedImage.width()), unsigned(shippedImage.height())));
+                media::JpegStripes(unsigned(shippedImage.width()), unsigned(shippedImage.height())));
     for (size_t i = 0; i < std::size(fresh); ++i)
         std::printf("fresh_process_%s_ms: %.2f\n", fresh[i].name, freshMedian[i]);
     for (size_t i = 0; i < std::size(fresh); ++i)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/ansi.h"
-#include "settings/settings.h"
+#include "core/ansi.h"
+#include "core/settings.h"
 
 namespace fuzzsupport {
 
@@ -14,7 +14,7 @@ inline QString programFolder() {
     static QTemporaryDir dir;
     static const bool made = QDir(dir.path()).mkdir("opt");
     if (!made) std::abort();
-    settings::SetProgramFolder(platform::toAnsi(dir.path()));
+    core::SetProgramFolder(core::toAnsi(dir.path()));
     return dir.path();
 }
 

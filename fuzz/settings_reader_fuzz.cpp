@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "settings/inifile.h"
-#include "settings/keys.h"
-#include "settings/settings.h"
+#include "core/inifile.h"
+#include "core/keys.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -16,21 +16,21 @@ const char* const kValues[] = {"", "1", "\xCA\xC7", "a b", "\"x", "x=y", "[cansh
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const auto& keys = settings::kSaveOrder;
+    const auto& keys = core::kSaveOrder;
     const auto& key = keys[data[0] % keys.size()];
     const std::string value = kValues[(data[0] / keys.size()) % std::size(kValues)];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::string after = settings::IniSet(text, settings::kSection, key.name, value);
-    fuzzsupport::check(settings::IniLookup(after, settings::kSection, key.name) == value);
-    fuzzsupport::check(settings::IniSet(after, settings::kSection, key.name, value) == after);
+    const std::string after = core::IniSet(text, core::kSection, key.name, value);
+    fuzzsupport::check(core::IniLookup(after, core::kSection, key.name) == value);
+    fuzzsupport::check(core::IniSet(after, core::kSection, key.name, value) == after);
     // A few other keys, picked by the input, keep what they read.
     for (size_t i = 1; i < 4 && i < size; ++i) {
         const auto& other = keys[data[i] % keys.size()];
-        const auto before = settings::IniLookup(text, settings::kSection, other.name);
-        fuzzsupport::check(!before || before->size() <= settings::kMaxValueBytes);
+        const auto before = core::IniLookup(text, core::kSection, other.name);
+        fuzzsupport::check(!before || before->size() <= core::kMaxValueBytes);
         if (other.name != key.name)
-            fuzzsupport::check(before == settings::IniLookup(after, settings::kSection, other.name));
+            fuzzsupport::check(before == core::IniLookup(after, core::kSection, other.name));
     }
     // Every byte outside the one changed line is kept: what differs holds at most the end
     // of that line's break.
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), qint64(text.size()));
     file.close();
-    const auto read = settings::ReadSetting(key.name);
-    fuzzsupport::check(read == settings::IniLookup(text, settings::kSection, key.name).value_or(std::string(key.name)));
-    settings::WriteSetting(key.name, value);
-    fuzzsupport::check(settings::ReadSetting(key.name) == value);
+    const auto read = core::ReadSetting(key.name);
+    fuzzsupport::check(read == core::IniLookup(text, core::kSection, key.name).value_or(std::string(key.name)));
+    core::WriteSetting(key.name, value);
+    fuzzsupport::check(core::ReadSetting(key.name) == value);
     fuzzsupport::check(file.open(QIODevice::ReadOnly));
     fuzzsupport::check(file.readAll() == QByteArray(after.data(), qsizetype(after.size())));
     return 0;

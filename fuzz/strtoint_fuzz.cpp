@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
-#include "platform/strtoint.h"
+#include "core/failure.h"
+#include "core/strtoint.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ std::optional<int32_t> reference(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto value = platform::TryStrToInt(text);
+    const auto value = core::TryStrToInt(text);
     if (value != reference(text)) std::abort();
     try {
-        if (platform::StrToInt(text) != value) std::abort();
-    } catch (const platform::ConversionError& e) {
+        if (core::StrToInt(text) != value) std::abort();
+    } catch (const core::ConversionError& e) {
         if (value || e.message() != "'" + text + "' is not a valid integer value") std::abort();
     }
-    if (value && platform::TryStrToInt(platform::IntToStr(*value)) != value) std::abort();
+    if (value && core::TryStrToInt(core::IntToStr(*value)) != value) std::abort();
     return 0;
 }

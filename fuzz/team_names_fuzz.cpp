@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "settings/inifile.h"
-#include "settings/settings.h"
+#include "core/inifile.h"
+#include "core/settings.h"
 
 namespace {
 
 // Every lone CR and lone LF made CR LF, then split at CR LF; a last piece without a break
 // counts, an empty one after the last break does not.
-settings::TeamNames reference(const std::string& bytes) {
+core::TeamNames reference(const std::string& bytes) {
     std::string text;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -30,7 +30,7 @@ settings::TeamNames reference(const std::string& bytes) {
         lines.push_back(text.substr(start, end - start));
         start = end + 2;
     }
-    settings::TeamNames names;
+    core::TeamNames names;
     for (size_t i = 0; i < 10 && i < lines.size(); ++i) names[i] = lines[i].substr(0, 4096);
     return names;
 }
@@ -39,17 +39,17 @@ settings::TeamNames reference(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const settings::TeamNames names = settings::ParseTeamNames(bytes);
+    const core::TeamNames names = core::ParseTeamNames(bytes);
     fuzzsupport::check(names == reference(bytes));
-    fuzzsupport::check(settings::ParseTeamNames(settings::FormatTeamNames(names)) == names);
+    fuzzsupport::check(core::ParseTeamNames(core::FormatTeamNames(names)) == names);
 
     if (!fuzzsupport::throughFiles(data, size)) return 0;
     QFile file(fuzzsupport::programFolder() + "/opt/dm.txt");
     fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.data(), qint64(bytes.size()));
     file.close();
-    fuzzsupport::check(settings::LoadTeamNames() == names);
-    settings::SaveTeamNames(names);
-    fuzzsupport::check(settings::LoadTeamNames() == names);
+    fuzzsupport::check(core::LoadTeamNames() == names);
+    core::SaveTeamNames(names);
+    fuzzsupport::check(core::LoadTeamNames() == names);
     return 0;
 }

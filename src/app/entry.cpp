@@ -11,9 +11,9 @@
 
 #include "board/form1.h"
 #include "dialog/form2.h"
-#include "platform/aalabel.h"
-#include "platform/errorbox.h"
-#include "platform/picture.h"
+#include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
+#include "media/picture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ QIcon programIcon() {
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
     try {
-        return QIcon(QPixmap::fromImage(platform::DecodePng(std::string_view(bytes.constData(), size_t(bytes.size())))));
+        return QIcon(QPixmap::fromImage(media::DecodePng(std::string_view(bytes.constData(), size_t(bytes.size())))));
     } catch (const std::exception&) {
         return {};
     }
@@ -34,9 +34,9 @@ QIcon programIcon() {
 int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     QApplication application(argc, argv);
     // The font list takes longest to load of all that start-up needs.
-    platform::AALabel::StartLoadingFonts();
+    widgets::AALabel::StartLoadingFonts();
 
-    platform::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(programIcon());
 
     TForm1 Form1;

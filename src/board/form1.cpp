@@ -13,22 +13,22 @@
 #include <future>
 #include <optional>
 
-#include "board/placement.h"
-#include "platform/aalabel.h"
-#include "platform/backingstore.h"
-#include "platform/ansi.h"
-#include "platform/cursors.h"
-#include "platform/errorbox.h"
-#include "platform/failure.h"
-#include "platform/picture.h"
-#include "platform/picturebox.h"
-#include "platform/strtoint.h"
-#include "settings/settings.h"
+#include "core/placement.h"
+#include "widgets/aalabel.h"
+#include "widgets/backingstore.h"
+#include "core/ansi.h"
+#include "widgets/cursors.h"
+#include "widgets/errorbox.h"
+#include "core/failure.h"
+#include "media/picture.h"
+#include "widgets/picturebox.h"
+#include "core/strtoint.h"
+#include "core/settings.h"
 
-using platform::AALabel;
-using platform::PictureBox;
-using settings::ReadSetting;
-using settings::ReadSettingInt;
+using widgets::AALabel;
+using widgets::PictureBox;
+using core::ReadSetting;
+using core::ReadSettingInt;
 
 namespace {
 
@@ -64,7 +64,7 @@ constexpr int kStacking[] = {0,   10,  110, 3,   2,   1,   102, 103, 4,   5,   6
                              120, 121};
 
 const std::string& designedFace() {
-    static const std::string face = platform::toAnsi(QStringLiteral("方正大黑_GBK"));
+    static const std::string face = core::toAnsi(QStringLiteral("方正大黑_GBK"));
     return face;
 }
 
@@ -74,13 +74,13 @@ QSize screenPixels() {
     return screen->size() * screen->devicePixelRatio();
 }
 
-std::shared_ptr<const platform::Picture> designedBackground() {
-    return std::make_shared<platform::Picture>([] {
+std::shared_ptr<const widgets::Picture> designedBackground() {
+    return std::make_shared<widgets::Picture>([] {
         QFile file(QStringLiteral(":/designed_background.jpg"));
         if (!file.open(QIODevice::ReadOnly)) return QImage();
         const QByteArray bytes = file.readAll();
         try {
-            return platform::DecodeJpeg(std::string_view(bytes.constData(), size_t(bytes.size())),
+            return media::DecodeJpeg(std::string_view(bytes.constData(), size_t(bytes.size())),
                                         screenPixels());
         } catch (const std::exception&) {
             return QImage();
@@ -111,9 +111,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<Pictu
     loads_->backgroundPath = ReadSetting("beijing_pic");
     loads_->tilePath = ReadSetting("cansaiduibeijing_pic");
     loads_->background = std::async(std::launch::async, [path = loads_->backgroundPath, screen] {
-        return platform::LoadPictureByExtension(path, screen);
+        return media::LoadPictureByExtension(path, screen);
     });
-    loads_->tile = std::async(std::launch::async, [path = loads_->tilePath] { return platform::LoadPng(path); });
+    loads_->tile = std::async(std::launch::async, [path = loads_->tilePath] { return media::LoadPng(path); });
     buildDesign();
     setupPopupMenu();
     FormCreate();
@@ -194,7 +194,7 @@ void TForm1::FormCreate() {
     // 2.
     for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
     // 3. Group A.
-    platform::guarded([&] {
+    core::guarded([&] {
         AddSoundFile = ReadSetting("jiafenyinxiao");
         SubtractSoundFile = ReadSetting("jianfenyinxiao");
         SoundSwitch = ReadSetting("kaiqiyinxiao");
@@ -203,44 +203,44 @@ void TForm1::FormCreate() {
     // touches no file and does not wait for the device.
     if (SoundSwitch == "1")
         sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
-                      Sounds sounds{platform::Sound::load(add), platform::Sound::load(subtract)};
-                      platform::PrepareSoundDevice();
-                      platform::EndSoundThread();
+                      Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
+                      media::PrepareSoundDevice();
+                      media::EndSoundThread();
                       return sounds;
                   }).share();
     // 4.
-    platform::RegisterScreenCursors();
+    widgets::RegisterScreenCursors();
     // 5. Widgets are double-buffered and the labels transparent by construction.
     // 6. Group B.
-    platform::guarded([&] {
-        const settings::TeamNames names = settings::LoadTeamNames();
+    core::guarded([&] {
+        const core::TeamNames names = core::LoadTeamNames();
         Memo1.assign(names.begin(), names.end());
     });
     const QSize screen = screenPixels();
     // 7. Group C, with an unguarded fallback.
-    if (!platform::guarded([&] {
+    if (!core::guarded([&] {
             const std::string path = ReadSetting("beijing_pic");
-            Image[0]->setPicture(std::make_shared<platform::Picture>(PictureLoads::take(
+            Image[0]->setPicture(std::make_shared<widgets::Picture>(PictureLoads::take(
                 loads_ ? &loads_->background : nullptr, loads_ ? loads_->backgroundPath : path, path,
-                [&] { return platform::LoadPictureByExtension(path, screen); })));
+                [&] { return media::LoadPictureByExtension(path, screen); })));
         })) {
-        const bool loaded = platform::unguarded([&] {
-            Image[0]->setPicture(std::make_shared<platform::Picture>(platform::LoadPictureByExtension(
-                settings::ProgramFolder() + platform::toAnsi(QStringLiteral("pic/背景.jpg")), screen)));
+        const bool loaded = widgets::unguarded([&] {
+            Image[0]->setPicture(std::make_shared<widgets::Picture>(media::LoadPictureByExtension(
+                core::ProgramFolder() + core::toAnsi(QStringLiteral("pic/背景.jpg")), screen)));
         });
         if (!loaded) return;
     }
     Image[0]->setAttribute(Qt::WA_OpaquePaintEvent, !Image[0]->picture()->hasAlpha());
     // 8. Group D: one decoded picture shared by the ten tiles.
-    std::shared_ptr<const platform::Picture> tilePicture;
-    if (!platform::guarded([&] {
+    std::shared_ptr<const widgets::Picture> tilePicture;
+    if (!core::guarded([&] {
             const std::string path = ReadSetting("cansaiduibeijing_pic");
-            tilePicture = std::make_shared<platform::Picture>(PictureLoads::take(
-                loads_ ? &loads_->tile : nullptr, loads_ ? loads_->tilePath : path, path, [&] { return platform::LoadPng(path); }));
+            tilePicture = std::make_shared<widgets::Picture>(PictureLoads::take(
+                loads_ ? &loads_->tile : nullptr, loads_ ? loads_->tilePath : path, path, [&] { return media::LoadPng(path); }));
         })) {
-        const bool loaded = platform::unguarded([&] {
-            tilePicture = std::make_shared<platform::Picture>(
-                platform::LoadPng(settings::ProgramFolder() + "pic/01.png"));
+        const bool loaded = widgets::unguarded([&] {
+            tilePicture = std::make_shared<widgets::Picture>(
+                media::LoadPng(core::ProgramFolder() + "pic/01.png"));
         });
         if (!loaded) return;
     }
@@ -251,17 +251,17 @@ void TForm1::FormCreate() {
     // 9. Hide the empty slots.
     for (int slot = 1; slot <= 10; ++slot) {
         const std::string line = size_t(slot - 1) < Memo1.size() ? Memo1[slot - 1] : std::string();
-        if (settings::IsBlankName(line)) {
+        if (core::IsBlankName(line)) {
             TeamTile(slot)->hide();
             NameLabel(slot)->hide();
             ScoreLabel(slot)->hide();
         }
     }
     // 10. Group E.
-    platform::guarded([&] {
+    core::guarded([&] {
         ScoreStep = ReadSettingInt("jiajianfenzhi");
         InitialScore = ReadSettingInt("chushifenzhi");
-        const std::string score = platform::IntToStr(InitialScore);
+        const std::string score = core::IntToStr(InitialScore);
         for (int slot = 1; slot <= 10; ++slot) ScoreLabel(slot)->setText(score);
 
         AALabel* title = CnAALabel[21];
@@ -314,37 +314,37 @@ void TForm1::PlaceGrid() {
     const int G = ReadSettingInt("Pic1ToPic2_space");
     const int V = ReadSettingInt("Pic1ToPic6_space");
     for (int slot = 2; slot <= 10; ++slot) {
-        const board::Point p = board::TilePlace(slot, first->x(), first->y(), W, H, G, V);
+        const core::Point p = core::TilePlace(slot, first->x(), first->y(), W, H, G, V);
         Image[slot]->move(Image[slot]->x(), p.y);
     }
     for (int slot = 2; slot <= 10; ++slot) {
-        const board::Point p = board::TilePlace(slot, first->x(), first->y(), W, H, G, V);
+        const core::Point p = core::TilePlace(slot, first->x(), first->y(), W, H, G, V);
         Image[slot]->move(p.x, Image[slot]->y());
     }
     const int nameHeight = CnAALabel[1]->height();
     for (int slot = 1; slot <= 10; ++slot) {
         AALabel* score = ScoreLabel(slot);
-        score->move(score->x(), board::ScoreRowTop(Image[board::RowOf(slot) == 0 ? 1 : 6]->y(), H, nameHeight));
+        score->move(score->x(), core::ScoreRowTop(Image[core::RowOf(slot) == 0 ? 1 : 6]->y(), H, nameHeight));
     }
 }
 
 void TForm1::PlaceNameRows() {
     for (int slot = 1; slot <= 10; ++slot) {
         AALabel* name = NameLabel(slot);
-        name->move(name->x(), board::NameRowTop(Image[board::RowOf(slot) == 0 ? 1 : 6]->y()));
+        name->move(name->x(), core::NameRowTop(Image[core::RowOf(slot) == 0 ? 1 : 6]->y()));
     }
 }
 
 void TForm1::PlaceTitle() {
     AALabel* title = CnAALabel[21];
-    switch (board::TitleRuleFor(ReadSetting("zhubiaoti_juzhong"))) {
-    case board::TitleRule::AtSetLeft:
+    switch (core::TitleRuleFor(ReadSetting("zhubiaoti_juzhong"))) {
+    case core::TitleRule::AtSetLeft:
         placeLabelLeft(title, ReadSettingInt("zhubiaoti_left"));
         break;
-    case board::TitleRule::Centred:
-        placeLabelLeft(title, board::CentredTitleLeft(frameGeometry().width(), labelWidth(title)));
+    case core::TitleRule::Centred:
+        placeLabelLeft(title, core::CentredTitleLeft(frameGeometry().width(), labelWidth(title)));
         break;
-    case board::TitleRule::Unchanged:
+    case core::TitleRule::Unchanged:
         break;
     }
 }
@@ -354,18 +354,18 @@ void TForm1::CentreLabels() {
     for (int first : {1, 11})
         for (int slot = 1; slot <= 10; ++slot) {
             AALabel* label = CnAALabel[first - 1 + slot];
-            placeLabelLeft(label, board::CentredLeft(Image[slot]->x(), W, labelWidth(label)));
+            placeLabelLeft(label, core::CentredLeft(Image[slot]->x(), W, labelWidth(label)));
         }
 }
 
 void TForm1::FormShow() {
-    if (!platform::unguarded([&] { PlaceTitle(); })) return;
+    if (!widgets::unguarded([&] { PlaceTitle(); })) return;
     requestRecentre();
 }
 
 void TForm1::FormResize() {
-    platform::guarded([&] { CentreLabels(); });
-    platform::unguarded([&] { PlaceTitle(); });
+    core::guarded([&] { CentreLabels(); });
+    widgets::unguarded([&] { PlaceTitle(); });
 }
 
 void TForm1::requestRecentre() {
@@ -417,7 +417,7 @@ void TForm1::Timer1Timer() {
     // A title left that is not a whole number was reported when the window was shown and is
     // reported on every resize; here it only leaves the title where it is, and the labels
     // are centred all the same.
-    platform::guarded([&] { PlaceTitle(); });
+    core::guarded([&] { PlaceTitle(); });
     CentreLabels();
     inPass_ = false;
     for (int i = 1; i <= 21; ++i) {
@@ -478,7 +478,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
             // The pass may wait for the labels' fonts; the first frame's memory is taken meanwhile.
-            std::optional<platform::BackingStoreWarmUp> warmUp;
+            std::optional<widgets::BackingStoreWarmUp> warmUp;
             if (!firstFrameDrawn_) warmUp.emplace(this);
             if (Timer1->isActive() || waitingForDraw_) Timer1Timer();
             // The frame is drawn while the expose is handled, before this runs.

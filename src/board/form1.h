@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound.h"
+#include "media/sound.h"
 
 class QDialog;
 class QScrollArea;
 class QMenu;
 class QTimer;
 
-namespace platform {
+namespace widgets {
 class AALabel;
 class PictureBox;
-}  // namespace platform
+}  // namespace widgets
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -38,8 +38,8 @@ public:
     void whenFirstFrameDrawn(std::function<void()> call);
 
     // Controls.
-    std::array<platform::PictureBox*, 11> Image{};
-    std::array<platform::AALabel*, 22> CnAALabel{};  // [0] unused
+    std::array<widgets::PictureBox*, 11> Image{};
+    std::array<widgets::AALabel*, 22> CnAALabel{};  // [0] unused
     std::vector<std::string> Memo1;                   // hidden line store
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -52,9 +52,9 @@ public:
     std::string SoundSwitch;
 
     // Slot n's controls.
-    platform::PictureBox* TeamTile(int slot) const { return Image[slot]; }
-    platform::AALabel* NameLabel(int slot) const { return CnAALabel[slot]; }
-    platform::AALabel* ScoreLabel(int slot) const { return CnAALabel[10 + slot]; }
+    widgets::PictureBox* TeamTile(int slot) const { return Image[slot]; }
+    widgets::AALabel* NameLabel(int slot) const { return CnAALabel[slot]; }
+    widgets::AALabel* ScoreLabel(int slot) const { return CnAALabel[10 + slot]; }
 
     // Handlers.
     void FormCreate();
@@ -110,7 +110,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
     struct Sounds {
-        platform::Sound add, subtract;
+        media::Sound add, subtract;
     };
     std::shared_future<Sounds> sounds_;  // loaded when the switch is "1"
     int recentrePasses_ = 0;
@@ -120,8 +120,8 @@ private:
     bool scrollRangePending_ = false;
     // During the re-centring pass the rules see the labels' new sizes and set their lefts
     // here, so that each label's box changes once.
-    int labelWidth(const platform::AALabel* label) const;
-    void placeLabelLeft(platform::AALabel* label, int left);
+    int labelWidth(const widgets::AALabel* label) const;
+    void placeLabelLeft(widgets::AALabel* label, int left);
     bool inPass_ = false;
     std::array<int, 22> passWidth_{};
     std::array<int, 22> passLeft_{};

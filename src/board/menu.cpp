@@ -7,14 +7,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "board/export.h"
+#include "core/export.h"
 #include "board/form1.h"
-#include "platform/aalabel.h"
-#include "platform/errorbox.h"
-#include "platform/failure.h"
-#include "platform/messagebox.h"
-#include "platform/system.h"
-#include "settings/settings.h"
+#include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
+#include "core/failure.h"
+#include "widgets/messagebox.h"
+#include "core/system.h"
+#include "widgets/webaddress.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void TForm1::setupPopupMenu() {
         action->setObjectName(entry.name);
         if (entry.handler)
             connect(action, &QAction::triggered, this,
-                    [this, handler = entry.handler] { platform::unguarded([&] { (this->*handler)(); }); });
+                    [this, handler = entry.handler] { widgets::unguarded([&] { (this->*handler)(); }); });
     }
     qApp->installEventFilter(new PopupOnRightRelease(this, PopupMenu1));
 }
@@ -90,12 +91,12 @@ void TForm1::N1Click() {
 }
 
 void TForm1::N5Click() {
-    if (!platform::AskYesNo(
+    if (!widgets::AskYesNo(
             this, QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;
-    platform::guarded([&] {
+    core::guarded([&] {
         for (int slot = 1; slot <= 10; ++slot)
-            ScoreLabel(slot)->setText(settings::ReadSetting("chushifenzhi"));
+            ScoreLabel(slot)->setText(core::ReadSetting("chushifenzhi"));
         requestRecentre();
     });
 }
@@ -103,35 +104,35 @@ void TForm1::N5Click() {
 // A desktop folder that the system does not name is a failure: the record is never written
 // anywhere else.
 void TForm1::N4Click() {
-    const bool saved = platform::guarded([&] {
+    const bool saved = core::guarded([&] {
         Memo1.clear();
         for (int slot = 1; slot <= 10; ++slot)
-            Memo1.push_back(board::ScoreRecordLine(NameLabel(slot)->text(), ScoreLabel(slot)->text()));
-        const std::optional<QString> desktop = platform::DesktopFolder();
-        if (!desktop) throw platform::WriteError("No desktop folder");
-        board::WriteScoreRecord(*desktop, board::ScoreRecordFileName(platform::LocalNow()),
-                                board::ScoreRecordBytes(Memo1));
-        platform::ShowMessage(this, QStringLiteral("得分记录已成功保存到电脑桌面。"));
+            Memo1.push_back(core::ScoreRecordLine(NameLabel(slot)->text(), ScoreLabel(slot)->text()));
+        const std::optional<QString> desktop = core::DesktopFolder();
+        if (!desktop) throw core::WriteError("No desktop folder");
+        core::WriteScoreRecord(*desktop, core::ScoreRecordFileName(core::LocalNow()),
+                                core::ScoreRecordBytes(Memo1));
+        widgets::ShowMessage(this, QStringLiteral("得分记录已成功保存到电脑桌面。"));
     });
-    if (!saved) platform::ShowMessage(this, QStringLiteral("保存失败。"));
+    if (!saved) widgets::ShowMessage(this, QStringLiteral("保存失败。"));
 }
 
 void TForm1::N9Click() { close(); }
 
-void TForm1::N2Click() { platform::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
+void TForm1::N2Click() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
 
-void TForm1::N6Click() { platform::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }
+void TForm1::N6Click() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }
 
 bool TForm1::FormClose() {
-    return platform::AskYesNo(
+    return widgets::AskYesNo(
         this, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
 }
 
 // Every close of the window asks, whoever asks for it. Ending the application directly
-// (platform::EndApplication) closes no window and so asks nothing.
+// (core::EndApplication) closes no window and so asks nothing.
 void TForm1::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    platform::unguarded([&] { mayClose = FormClose(); });
+    widgets::unguarded([&] { mayClose = FormClose(); });
     if (mayClose) event->accept();
     else event->ignore();
 }

@@ -7,15 +7,15 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "platform/ansi.h"
-#include "platform/button.h"
-#include "platform/buttonedit.h"
-#include "platform/checkbox.h"
-#include "platform/colorpicker.h"
-#include "platform/combobox.h"
-#include "platform/fontpicker.h"
-#include "platform/labelededit.h"
-#include "platform/spinner.h"
+#include "core/ansi.h"
+#include "widgets/button.h"
+#include "widgets/buttonedit.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/combobox.h"
+#include "widgets/fontpicker.h"
+#include "widgets/labelededit.h"
+#include "widgets/spinner.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ const LabelDesign kLabels[] = {
     {&TForm2::Label25, &TForm2::GroupBox5, "减分音效：    ", 18, 63, 72},
 };
 
-struct SpinnerDesign { platform::Spinner* TForm2::*spinner; GroupOf group; int left, top, width, increment, value; };
+struct SpinnerDesign { widgets::Spinner* TForm2::*spinner; GroupOf group; int left, top, width, increment, value; };
 const SpinnerDesign kSpinners[] = {
     {&TForm2::RzSpinner9, &TForm2::GroupBox1, 328, 56, 121, 2, 0},
     {&TForm2::RzSpinner10, &TForm2::GroupBox1, 166, 92, 121, 5, 0},
@@ -75,21 +75,21 @@ const SpinnerDesign kSpinners[] = {
     {&TForm2::RzSpinner3, &TForm2::GroupBox4, 169, 304, 121, 5, 0},
 };
 
-struct ColourDesign { platform::ColorPicker* TForm2::*picker; GroupOf group; int left, top, width; };
+struct ColourDesign { widgets::ColorPicker* TForm2::*picker; GroupOf group; int left, top, width; };
 const ColourDesign kColours[] = {
     {&TForm2::RzColorEdit3, &TForm2::GroupBox1, 105, 56, 121},
     {&TForm2::RzColorEdit1, &TForm2::GroupBox2, 96, 150, 121},
     {&TForm2::RzColorEdit2, &TForm2::GroupBox3, 110, 67, 121},
 };
 
-struct FontDesign { platform::FontPicker* TForm2::*picker; GroupOf group; int left, top, width; };
+struct FontDesign { widgets::FontPicker* TForm2::*picker; GroupOf group; int left, top, width; };
 const FontDesign kFonts[] = {
     {&TForm2::RzFontComboBox1, &TForm2::GroupBox1, 561, 56, 121},
     {&TForm2::RzFontComboBox3, &TForm2::GroupBox2, 560, 148, 121},
     {&TForm2::RzFontComboBox2, &TForm2::GroupBox3, 550, 66, 121},
 };
 
-struct FileFieldDesign { platform::ButtonEdit* TForm2::*field; GroupOf group; int left, top, width; };
+struct FileFieldDesign { widgets::ButtonEdit* TForm2::*field; GroupOf group; int left, top, width; };
 const FileFieldDesign kFileFields[] = {
     {&TForm2::RzButtonEdit1, &TForm2::GroupBox4, 97, 24, 192},
     {&TForm2::RzButtonEdit2, &TForm2::GroupBox4, 96, 56, 193},
@@ -98,14 +98,14 @@ const FileFieldDesign kFileFields[] = {
 };
 
 enum class Items { Counts, Scores, Steps };
-struct ComboDesign { platform::ComboBox* TForm2::*combo; GroupOf group; int left, top, width; Items items; };
+struct ComboDesign { widgets::ComboBox* TForm2::*combo; GroupOf group; int left, top, width; Items items; };
 const ComboDesign kCombos[] = {
     {&TForm2::ComboBox1, &TForm2::GroupBox2, 153, 27, 121, Items::Counts},
     {&TForm2::ComboBox2, &TForm2::GroupBox3, 110, 26, 121, Items::Scores},
     {&TForm2::ComboBox3, &TForm2::GroupBox3, 327, 26, 121, Items::Steps},
 };
 
-struct CheckDesign { platform::CheckBox* TForm2::*box; GroupOf group; const char* caption; int left, top, width; };
+struct CheckDesign { widgets::CheckBox* TForm2::*box; GroupOf group; const char* caption; int left, top, width; };
 const CheckDesign kChecks[] = {
     {&TForm2::CheckBox1, &TForm2::GroupBox1, "主标题左右居中        ", 567, 95, 125},
     {&TForm2::CheckBox2, &TForm2::GroupBox5, "开启音效   ", 184, 85, 97},
@@ -167,7 +167,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
 void TForm2::createControls() {
     // The save button comes first in the focus chain: the first Tab reaches it.
-    RzButton1 = new platform::Button(this);
+    RzButton1 = new widgets::Button(this);
     RzButton1->setText(QStringLiteral("保存设置"));
     RzButton1->setGeometry(507, 473, 75, 25);
     RzButton1->setFrameColour(7617536);
@@ -186,7 +186,7 @@ void TForm2::createControls() {
         this->*l.label = label;
     }
     for (const SpinnerDesign& s : kSpinners) {
-        auto* spinner = new platform::Spinner(this->*s.group);
+        auto* spinner = new widgets::Spinner(this->*s.group);
         spinner->setGeometry(s.left, s.top, s.width, 21);
         spinner->setRange(0, 1000);
         spinner->setIncrement(s.increment);
@@ -194,37 +194,37 @@ void TForm2::createControls() {
         this->*s.spinner = spinner;
     }
     for (const ColourDesign& c : kColours) {
-        auto* picker = new platform::ColorPicker(this->*c.group);
+        auto* picker = new widgets::ColorPicker(this->*c.group);
         picker->setGeometry(c.left, c.top, c.width, 21);
         this->*c.picker = picker;
     }
     for (const FontDesign& f : kFonts) {
-        auto* picker = new platform::FontPicker(this->*f.group);
+        auto* picker = new widgets::FontPicker(this->*f.group);
         picker->setGeometry(f.left, f.top, f.width, 22);
         this->*f.picker = picker;
     }
     for (const FileFieldDesign& f : kFileFields) {
-        auto* field = new platform::ButtonEdit(this->*f.group);
+        auto* field = new widgets::ButtonEdit(this->*f.group);
         field->setGeometry(f.left, f.top, f.width, 21);
         this->*f.field = field;
     }
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setGeometry(104, 24, 576, 21);
     for (const ComboDesign& c : kCombos) {
-        auto* combo = new platform::ComboBox(this->*c.group);
+        auto* combo = new widgets::ComboBox(this->*c.group);
         combo->addItems(itemsOf(c.items));
         combo->setText(QString());
         combo->setGeometry(c.left, c.top, c.width, 21);
         this->*c.combo = combo;
     }
     for (const CheckDesign& c : kChecks) {
-        auto* box = new platform::CheckBox(this->*c.group);
+        auto* box = new widgets::CheckBox(this->*c.group);
         box->setText(text(c.caption));
         box->setGeometry(c.left, c.top, c.width, 17);
         this->*c.box = box;
     }
     for (int n = 1; n <= 10; ++n) {
-        auto* field = new platform::LabeledEdit(GroupBox2);
+        auto* field = new widgets::LabeledEdit(GroupBox2);
         field->setCaption(text(kNameFields[n].caption));
         field->setGeometry(kNameFields[n].left, kNameFields[n].top, 121, 21);
         field->placeLabel();
@@ -270,14 +270,14 @@ void TForm2::setUpTabOrder() {
 }
 
 void TForm2::connectHandlers() {
-    connect(ComboBox1, &platform::ComboBox::userChanged, this, &TForm2::ComboBox1Change);
+    connect(ComboBox1, &widgets::ComboBox::userChanged, this, &TForm2::ComboBox1Change);
     for (int n = 1; n <= 10; ++n)
-        connect(LabeledEdit[n], &platform::LabeledEdit::clicked, this, [this, n] { LabeledEditClick(n); });
-    const platform::ButtonEdit* fields[] = {RzButtonEdit1, RzButtonEdit2, RzButtonEdit3, RzButtonEdit4};
+        connect(LabeledEdit[n], &widgets::LabeledEdit::clicked, this, [this, n] { LabeledEditClick(n); });
+    const widgets::ButtonEdit* fields[] = {RzButtonEdit1, RzButtonEdit2, RzButtonEdit3, RzButtonEdit4};
     for (int n = 1; n <= 4; ++n)
-        connect(fields[n - 1], &platform::ButtonEdit::buttonClicked, this,
+        connect(fields[n - 1], &widgets::ButtonEdit::buttonClicked, this,
                 [this, n] { RzButtonEditButtonClick(n); });
-    connect(CheckBox1, &platform::CheckBox::Click, this, &TForm2::CheckBox1Click);
+    connect(CheckBox1, &widgets::CheckBox::Click, this, &TForm2::CheckBox1Click);
     connect(RzButton1, &QPushButton::clicked, this, &TForm2::RzButton1Click);
 }
 
@@ -321,11 +321,11 @@ std::optional<std::string> TForm2::ansiText(const QLineEdit* field) {
     const QVariant bytes = field->property("ansiBytes");
     if (bytes.isValid() && field->property("ansiShown").toString() == field->text())
         return bytes.toByteArray().toStdString();
-    return platform::toAnsiExact(field->text());
+    return core::toAnsiExact(field->text());
 }
 
 void TForm2::setAnsiText(QLineEdit* field, const std::string& bytes) {
-    const QString shown = platform::fromAnsi(bytes);
+    const QString shown = core::fromAnsi(bytes);
     field->setProperty("ansiBytes", QByteArray(bytes.data(), qsizetype(bytes.size())));
     field->setProperty("ansiShown", shown);
     field->setText(shown);

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/filedialogs.h"
+#include "widgets/filedialogs.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 
-namespace platform {
+namespace widgets {
 class Button;
 class ButtonEdit;
 class CheckBox;
@@ -22,7 +22,7 @@ class ComboBox;
 class FontPicker;
 class LabeledEdit;
 class Spinner;
-}  // namespace platform
+}  // namespace widgets
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -31,22 +31,22 @@ public:
 
     // Controls.
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
-    platform::Button* RzButton1;
-    platform::Spinner *RzSpinner1, *RzSpinner2, *RzSpinner3, *RzSpinner4, *RzSpinner5,
+    widgets::Button* RzButton1;
+    widgets::Spinner *RzSpinner1, *RzSpinner2, *RzSpinner3, *RzSpinner4, *RzSpinner5,
         *RzSpinner6, *RzSpinner7, *RzSpinner8, *RzSpinner9, *RzSpinner10, *RzSpinner11;
-    platform::ColorPicker *RzColorEdit1, *RzColorEdit2, *RzColorEdit3;
-    platform::FontPicker *RzFontComboBox1, *RzFontComboBox2, *RzFontComboBox3;
-    platform::ButtonEdit *RzButtonEdit1, *RzButtonEdit2, *RzButtonEdit3, *RzButtonEdit4;
-    std::array<platform::LabeledEdit*, 11> LabeledEdit{};  // [1] .. [10], [0] unused
+    widgets::ColorPicker *RzColorEdit1, *RzColorEdit2, *RzColorEdit3;
+    widgets::FontPicker *RzFontComboBox1, *RzFontComboBox2, *RzFontComboBox3;
+    widgets::ButtonEdit *RzButtonEdit1, *RzButtonEdit2, *RzButtonEdit3, *RzButtonEdit4;
+    std::array<widgets::LabeledEdit*, 11> LabeledEdit{};  // [1] .. [10], [0] unused
     QLineEdit* Edit1;
-    platform::ComboBox *ComboBox1, *ComboBox2, *ComboBox3;
-    platform::CheckBox *CheckBox1, *CheckBox2;
+    widgets::ComboBox *ComboBox1, *ComboBox2, *ComboBox3;
+    widgets::CheckBox *CheckBox1, *CheckBox2;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
         *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18,
         *Label19, *Label20, *Label21, *Label22, *Label23, *Label24, *Label25;
     std::vector<std::string> Memo1;  // the team-name lines, never shown
-    platform::OpenFileOptions OpenPictureDialog1;
-    platform::OpenFileOptions OpenDialog1;
+    widgets::OpenFileOptions OpenPictureDialog1;
+    widgets::OpenFileOptions OpenDialog1;
 
     // Handlers.
     void FormCreate();

@@ -2,15 +2,15 @@
 #include <QLineEdit>
 
 #include "dialog/form2.h"
-#include "platform/ansi.h"
-#include "platform/buttonedit.h"
-#include "platform/checkbox.h"
-#include "platform/colorpicker.h"
-#include "platform/combobox.h"
-#include "platform/failure.h"
-#include "platform/fontpicker.h"
-#include "platform/spinner.h"
-#include "settings/settings.h"
+#include "core/ansi.h"
+#include "widgets/buttonedit.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/combobox.h"
+#include "core/failure.h"
+#include "widgets/fontpicker.h"
+#include "widgets/spinner.h"
+#include "core/settings.h"
 
 std::array<TForm2::Binding, 27> TForm2::bindings() const {
     using C = Conversion;
@@ -58,23 +58,23 @@ void load(const TForm2::Binding& b) {
     case C::Text:
     case C::TrimmedText:
         // Set by the program: a combo box's change handler does not run.
-        TForm2::setAnsiText(textFieldOf(b.control), settings::ReadSetting(b.key));
+        TForm2::setAnsiText(textFieldOf(b.control), core::ReadSetting(b.key));
         break;
     case C::Integer:
-        static_cast<platform::Spinner*>(b.control)->setValue(settings::ReadSettingInt(b.key));
+        static_cast<widgets::Spinner*>(b.control)->setValue(core::ReadSettingInt(b.key));
         break;
     case C::Colour:
-        static_cast<platform::ColorPicker*>(b.control)->setValue(settings::ReadSettingInt(b.key));
+        static_cast<widgets::ColorPicker*>(b.control)->setValue(core::ReadSettingInt(b.key));
         break;
     case C::FontName:
-        static_cast<platform::FontPicker*>(b.control)->setFontName(platform::fromAnsi(settings::ReadSetting(b.key)));
+        static_cast<widgets::FontPicker*>(b.control)->setFontName(core::fromAnsi(core::ReadSetting(b.key)));
         break;
     case C::YesNo:
     case C::OnOff: {
         // Exact bytes; any other text leaves the box as it is. A change fires its click.
-        const std::string value = settings::ReadSetting(b.key);
+        const std::string value = core::ReadSetting(b.key);
         const bool yesNo = b.conversion == C::YesNo;
-        auto* box = static_cast<platform::CheckBox*>(b.control);
+        auto* box = static_cast<widgets::CheckBox*>(b.control);
         if (value == (yesNo ? "\xCA\xC7" : "1")) box->setCheckedAndClick(true);       // 是
         else if (value == (yesNo ? "\xB7\xF1" : "0")) box->setCheckedAndClick(false); // 否
         break;
@@ -85,9 +85,9 @@ void load(const TForm2::Binding& b) {
 }  // namespace
 
 void TForm2::FormCreate() {
-    platform::guarded([&] {
+    core::guarded([&] {
         for (const Binding& b : bindings()) load(b);
-        const settings::TeamNames names = settings::LoadTeamNames();
+        const core::TeamNames names = core::LoadTeamNames();
         Memo1.assign(names.begin(), names.end());
     });
 }

@@ -3,13 +3,13 @@
 #include <QLineEdit>
 
 #include "dialog/form2.h"
-#include "dialog/slotmap.h"
-#include "platform/combobox.h"
-#include "platform/failure.h"
-#include "platform/labelededit.h"
+#include "core/slotmap.h"
+#include "widgets/combobox.h"
+#include "core/failure.h"
+#include "widgets/labelededit.h"
 
 void TForm2::FormShow() {
-    platform::guarded([&] {
+    core::guarded([&] {
         for (int n = 1; n <= 10; ++n)
             setAnsiText(LabeledEdit[n], size_t(n) <= Memo1.size() ? Memo1[size_t(n - 1)] : std::string());
     });
@@ -19,7 +19,7 @@ void TForm2::ComboBox1Change() {
     for (int n = 1; n <= 10; ++n) LabeledEdit[n]->setEnabled(true);
     // Compared exactly as typed; text that has no cp936 form matches no count.
     const std::string count = ansiText(ComboBox1->lineEdit()).value_or(std::string("\x01"));
-    const dialog::SlotUse used = dialog::SlotsUsed(count);
+    const core::SlotUse used = core::SlotsUsed(count);
     for (int n = 1; n <= 10; ++n)
         if (!used[size_t(n)]) {
             LabeledEdit[n]->clear();

@@ -2,19 +2,19 @@
 #include <QLineEdit>
 
 #include "dialog/form2.h"
-#include "platform/ansi.h"
-#include "platform/buttonedit.h"
-#include "platform/checkbox.h"
-#include "platform/colorpicker.h"
-#include "platform/combobox.h"
-#include "platform/errorbox.h"
-#include "platform/failure.h"
-#include "platform/fontpicker.h"
-#include "platform/labelededit.h"
-#include "platform/messagebox.h"
-#include "platform/spinner.h"
-#include "platform/system.h"
-#include "settings/settings.h"
+#include "core/ansi.h"
+#include "widgets/buttonedit.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/combobox.h"
+#include "widgets/errorbox.h"
+#include "core/failure.h"
+#include "widgets/fontpicker.h"
+#include "widgets/labelededit.h"
+#include "widgets/messagebox.h"
+#include "widgets/spinner.h"
+#include "core/system.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ std::optional<std::string> valueOf(const TForm2::Binding& b) {
         if (!text) return std::nullopt;
         return trimmed(*text);
     }
-    case C::Integer: return std::to_string(static_cast<platform::Spinner*>(b.control)->value());
-    case C::Colour: return std::to_string(static_cast<platform::ColorPicker*>(b.control)->value());
-    case C::FontName: return platform::toAnsiExact(static_cast<platform::FontPicker*>(b.control)->fontName());
-    case C::YesNo: return std::string(static_cast<platform::CheckBox*>(b.control)->isChecked() ? kYes : kNo);
-    case C::OnOff: return std::string(static_cast<platform::CheckBox*>(b.control)->isChecked() ? "1" : "0");
+    case C::Integer: return std::to_string(static_cast<widgets::Spinner*>(b.control)->value());
+    case C::Colour: return std::to_string(static_cast<widgets::ColorPicker*>(b.control)->value());
+    case C::FontName: return core::toAnsiExact(static_cast<widgets::FontPicker*>(b.control)->fontName());
+    case C::YesNo: return std::string(static_cast<widgets::CheckBox*>(b.control)->isChecked() ? kYes : kNo);
+    case C::OnOff: return std::string(static_cast<widgets::CheckBox*>(b.control)->isChecked() ? "1" : "0");
     }
     return std::nullopt;
 }
@@ -61,7 +61,7 @@ void TForm2::RzButton1Click() {
     const auto table = bindings();
     std::vector<std::pair<QWidget*, std::optional<std::string>>> values;
     for (const Binding& b : table) values.emplace_back(b.control, valueOf(b));
-    settings::TeamNames names;
+    core::TeamNames names;
     for (int n = 1; n <= 10; ++n) {
         const auto name = ansiText(LabeledEdit[n]);
         values.emplace_back(LabeledEdit[n], name);
@@ -69,7 +69,7 @@ void TForm2::RzButton1Click() {
     }
     for (const auto& [control, value] : values)
         if (!value) {
-            platform::ShowMessage(this, QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。")
+            widgets::ShowMessage(this, QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。")
                                             .arg(fieldName(control)));
             control->setFocus(Qt::OtherFocusReason);
             return;
@@ -77,37 +77,37 @@ void TForm2::RzButton1Click() {
 
     // The centring flag goes first and on its own: when the file cannot be written at all,
     // the standard error box says so and nothing else happens.
-    if (!platform::unguarded([&] {
-            settings::WriteSetting("zhubiaoti_juzhong", CheckBox1->isChecked() ? kYes : kNo);
+    if (!widgets::unguarded([&] {
+            core::WriteSetting("zhubiaoti_juzhong", CheckBox1->isChecked() ? kYes : kNo);
         }))
         return;
 
-    const bool saved = platform::guarded([&] {
+    const bool saved = core::guarded([&] {
         for (size_t i = 0; i < table.size(); ++i) {
             const Binding& b = table[i];
             if (b.conversion == Conversion::YesNo) continue;  // written above
-            settings::WriteSetting(b.key, *values[i].second);
+            core::WriteSetting(b.key, *values[i].second);
         }
         Memo1.assign(names.begin(), names.end());
-        settings::SaveTeamNames(names);
+        core::SaveTeamNames(names);
     });
     if (!saved) {
-        platform::ShowMessage(this, QStringLiteral("保存失败！请重启电脑试试。"));
+        widgets::ShowMessage(this, QStringLiteral("保存失败！请重启电脑试试。"));
         return;
     }
-    platform::ShowMessage(this, QStringLiteral("保存成功，软件即将重启！"));
-    if (!platform::StartProgram(platform::ExecutablePath())) {
+    widgets::ShowMessage(this, QStringLiteral("保存成功，软件即将重启！"));
+    if (!core::StartProgram(core::ExecutablePath())) {
         // Ending now would leave the operator with no board at all.
-        platform::ShowMessage(this, QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+        widgets::ShowMessage(this, QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
         return;
     }
-    platform::EndApplication();
+    core::EndApplication();
 }
 
 void TForm2::RzButtonEditButtonClick(int field) {
-    platform::ButtonEdit* fields[] = {nullptr, RzButtonEdit1, RzButtonEdit2, RzButtonEdit3, RzButtonEdit4};
-    const QString folder = platform::fromAnsi(settings::ProgramFolder());
-    platform::OpenFileOptions* dialog = nullptr;
+    widgets::ButtonEdit* fields[] = {nullptr, RzButtonEdit1, RzButtonEdit2, RzButtonEdit3, RzButtonEdit4};
+    const QString folder = core::fromAnsi(core::ProgramFolder());
+    widgets::OpenFileOptions* dialog = nullptr;
     switch (field) {
     case 1:
         OpenPictureDialog1.startFolder = folder + QStringLiteral("pic");
@@ -126,5 +126,5 @@ void TForm2::RzButtonEditButtonClick(int field) {
         break;
     default: return;
     }
-    if (const auto path = platform::OpenFile(this, *dialog)) fields[field]->setText(*path);
+    if (const auto path = widgets::OpenFile(this, *dialog)) fields[field]->setText(*path);
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/backingstore.h"
+#include "widgets/backingstore.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -20,7 +20,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Expose && !warmed) {
             warmed = true;
-            platform::BackingStoreWarmUp warmUp(window_);
+            widgets::BackingStoreWarmUp warmUp(window_);
             storeSize = window_->backingStore()->size();
         }
         return false;

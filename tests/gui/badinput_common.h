@@ -16,16 +16,16 @@
 
 #include "board/form1.h"
 #include "dialog/form2.h"
-#include "platform/button.h"
-#include "platform/ansi.h"
-#include "platform/system.h"
-#include "settings/keys.h"
+#include "widgets/button.h"
+#include "core/ansi.h"
+#include "core/system.h"
+#include "core/keys.h"
 #include "board_common.h"
 #include "support/gui_support.h"
 
 namespace badinput {
 
-inline std::string A(const char* utf8) { return platform::toAnsi(QString::fromUtf8(utf8)); }
+inline std::string A(const char* utf8) { return core::toAnsi(QString::fromUtf8(utf8)); }
 
 // Every message box shown while it lives, answered with its first button.
 class Boxes {
@@ -55,7 +55,7 @@ private:
 inline std::vector<std::pair<std::string, std::string>> workedSettings() {
     const std::map<std::string, const char*> utf8 = boardtest::workedSettings();
     std::vector<std::pair<std::string, std::string>> values;
-    for (const settings::SettingKey& k : settings::kSaveOrder)
+    for (const core::SettingKey& k : core::kSaveOrder)
         values.emplace_back(std::string(k.name), A(utf8.at(std::string(k.name))));
     return values;
 }
@@ -92,10 +92,10 @@ public:
         savedConfig_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
         pointAt(at.isEmpty() ? home_.filePath(QStringLiteral("桌面")) : at);
-        platform::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7)); });
+        core::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7)); });
     }
     ~Desktop() {
-        platform::SetClockForTesting({});
+        core::SetClockForTesting({});
         qputenv("XDG_CONFIG_HOME", savedConfig_);
     }
     void pointAt(const QString& dir) {
@@ -124,15 +124,15 @@ private:
 class Saving {
 public:
     Saving() {
-        platform::SetProgramStarterForTesting([this](const QString&) {
+        core::SetProgramStarterForTesting([this](const QString&) {
             ++started;
             return true;
         });
-        platform::SetEndApplicationForTesting([this] { ++ended; });
+        core::SetEndApplicationForTesting([this] { ++ended; });
     }
     ~Saving() {
-        platform::SetProgramStarterForTesting({});
-        platform::SetEndApplicationForTesting({});
+        core::SetProgramStarterForTesting({});
+        core::SetEndApplicationForTesting({});
     }
     // Creates the dialog from the files as they are and presses its save button; the boxes
     // that follow. No other Boxes may be alive.

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "badinput_common.h"
-#include "platform/aalabel.h"
-#include "platform/picturebox.h"
-#include "settings/settings.h"
+#include "widgets/aalabel.h"
+#include "widgets/picturebox.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             EXPECT_TRUE(boxes[i].startsWith(row.saveBoxes[i])) << boxes[i].toStdString();
         EXPECT_EQ(saving.started, row.restarts ? 1 : 0);
         if (row.saveBoxes[0].startsWith("Unable")) {
-            EXPECT_TRUE(boxes[0].contains(platform::fromAnsi(settings::SettingsFilePath()))) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0].contains(core::fromAnsi(core::SettingsFilePath()))) << boxes[0].toStdString();
             EXPECT_EQ(f.folder.readBytes("opt/opt.ini"), iniBefore);
         }
         if (!row.restarts) EXPECT_EQ(f.folder.readBytes("opt/dm.txt"), namesBefore);
@@ -164,9 +164,9 @@ protected:
         program = disk.path + "/program/";
         write(program + "opt/opt.ini", workedIni());
         QDir::setCurrent(pictures.folder.path());  // relative picture paths
-        settings::SetProgramFolder(platform::toAnsi(program));
+        core::SetProgramFolder(core::toAnsi(program));
     }
-    void TearDown() override { settings::SetProgramFolder(platform::toAnsi(pictures.folder.path())); }
+    void TearDown() override { core::SetProgramFolder(core::toAnsi(pictures.folder.path())); }
 
     Folder pictures;
     SmallDisk disk;

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "badinput_common.h"
-#include "platform/aalabel.h"
-#include "platform/picturebox.h"
-#include "settings/inifile.h"
-#include "settings/settings.h"
+#include "widgets/aalabel.h"
+#include "widgets/picturebox.h"
+#include "core/inifile.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
         EXPECT_EQ(saved.last(), kSaved);
         const std::string after = f.folder.readBytes("opt/opt.ini");
         for (const auto& [key, value] : workedSettings())
-            EXPECT_TRUE(settings::IniLookup(after, settings::kSection, key)) << key;  // all 27 written
+            EXPECT_TRUE(core::IniLookup(after, core::kSection, key)) << key;  // all 27 written
         if (c.gridConfigured) EXPECT_EQ(after, before);
         else if (c.step == 0 && c.title.empty() && c.ini.find("[canshu]") == std::string::npos)
             EXPECT_EQ(after.substr(0, before.size()), before);  // the section was added after the bytes
@@ -159,7 +159,7 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
     {
         Folder f(nulValue);
         Saving().save();
-        EXPECT_EQ(settings::ReadSetting("jiajianfenzhi"), "1");
+        EXPECT_EQ(core::ReadSetting("jiajianfenzhi"), "1");
     }
 }
 
@@ -209,7 +209,7 @@ TEST(BadTeamNames, TheBoardShowsThemAndTheExportKeepsTheirBytes) {
         EXPECT_FALSE(image.isNull());
         EXPECT_EQ(form.NameLabel(2)->text(), c.label);
         EXPECT_EQ(form.TeamTile(2)->isVisible(), c.shown);
-        EXPECT_EQ(platform::fromAnsi(c.label).contains(QChar::ReplacementCharacter), c.replacement);
+        EXPECT_EQ(core::fromAnsi(c.label).contains(QChar::ReplacementCharacter), c.replacement);
         if (c.shown) EXPECT_GT(form.NameLabel(2)->width(), 0);
 
         form.N4Click();
@@ -239,7 +239,7 @@ TEST(BadTeamNames, TheDialogSavesThemBackUnchanged) {
         Folder f(workedIni(), namesOf({A("星火队"), c.line, "C", "D", "E", "F", "G", "H", "I", "J"}));
         Saving saving;
         EXPECT_EQ(saving.save(), QStringList{kSaved});
-        EXPECT_EQ(settings::LoadTeamNames()[1], c.label);
+        EXPECT_EQ(core::LoadTeamNames()[1], c.label);
     }
 }
 
@@ -255,10 +255,10 @@ TEST(BadTitle, IsDrawnWithAReplacementCharacterAndSavedUnchanged) {
         shown(form);
         EXPECT_EQ(form.CnAALabel[21]->text(), title);
         EXPECT_GT(form.CnAALabel[21]->width(), 0);
-        EXPECT_TRUE(platform::fromAnsi(title).contains(QChar::ReplacementCharacter));
+        EXPECT_TRUE(core::fromAnsi(title).contains(QChar::ReplacementCharacter));
         Saving saving;
         EXPECT_EQ(saving.save(), QStringList{kSaved});
-        EXPECT_EQ(settings::ReadSetting("zhubiaoti_caption"), title);
+        EXPECT_EQ(core::ReadSetting("zhubiaoti_caption"), title);
     }
 }
 

@@ -13,8 +13,8 @@
 #include "../common/child_probe.h"
 #include "badinput_common.h"
 #include "board_common.h"
-#include "platform/failure.h"
-#include "platform/picture.h"
+#include "core/failure.h"
+#include "media/picture.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ std::string place(const guitest::ProgramFolderFixture& folder, const BadPicture&
     } else {
         folder.remove(name);
     }
-    return platform::toAnsi(folder.file(name));
+    return core::toAnsi(folder.file(name));
 }
 
 void writeSettings(const guitest::ProgramFolderFixture& folder, const std::map<std::string, std::string>& values) {
@@ -183,7 +183,7 @@ TEST(BadPictures, TilePictureFallsBackToTheShippedOne) {
         SCOPED_TRACE(bad.what);
         Board board;
         writeSettings(board.folder, settingsWith("cansaiduibeijing_pic", place(board.folder, bad)));
-        const QImage shipped = platform::LoadPng(platform::toAnsi(board.folder.file("pic/01.png")));
+        const QImage shipped = media::LoadPng(core::toAnsi(board.folder.file("pic/01.png")));
         Boxes boxes;
         TForm1 form;
         EXPECT_EQ(boxes.texts, QStringList());
@@ -267,10 +267,10 @@ TEST(BadPictures, HugeClaimsFailFastWithoutSwelling) {
         clock.start();
         const probe::Growth growth = probe::inChild([&] {
             try {
-                if (c.png) platform::DecodePng(c.bytes);
-                else platform::DecodeJpeg(c.bytes, QSize(1920, 1080));
+                if (c.png) media::DecodePng(c.bytes);
+                else media::DecodeJpeg(c.bytes, QSize(1920, 1080));
                 return 1;
-            } catch (const platform::Failure&) {
+            } catch (const core::Failure&) {
                 return 0;
             }
         });

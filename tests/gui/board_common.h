@@ -13,14 +13,14 @@
 
 #include "board/form1.h"
 #include "support/gui_support.h"
-#include "platform/aalabel.h"
-#include "platform/ansi.h"
-#include "platform/picturebox.h"
-#include "platform/strtoint.h"
+#include "widgets/aalabel.h"
+#include "core/ansi.h"
+#include "widgets/picturebox.h"
+#include "core/strtoint.h"
 
 namespace boardtest {
 
-inline std::string ansi(const char* utf8) { return platform::toAnsi(QString::fromUtf8(utf8)); }
+inline std::string ansi(const char* utf8) { return core::toAnsi(QString::fromUtf8(utf8)); }
 
 // The worked grid, with sounds off; a value of nullptr leaves the key out.
 inline std::map<std::string, const char*> workedSettings() {

@@ -7,7 +7,7 @@
 
 #include "board_common.h"
 
-using platform::AALabel;
+using widgets::AALabel;
 
 TEST(AALabel, TakesTheSizeOfItsTextOnlyWhenDrawn) {
     QWidget parent;

@@ -6,11 +6,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "board/placement.h"
+#include "core/placement.h"
 #include "board_common.h"
-#include "platform/picture.h"
-#include "platform/strtoint.h"
-#include "settings/settings.h"
+#include "media/picture.h"
+#include "core/strtoint.h"
+#include "core/settings.h"
 
 using boardtest::ansi;
 using boardtest::Board;
@@ -33,8 +33,8 @@ constexpr int kDesignedScores[10][3] = {{24, 241, 45}, {264, 249, 45}, {488, 305
 void expectCentred(const TForm1& form) {
     for (int i = 1; i <= 20; ++i) {
         const int slot = i <= 10 ? i : i - 10;
-        const platform::AALabel* label = form.CnAALabel[i];
-        EXPECT_EQ(label->x(), board::CentredLeft(form.Image[slot]->x(), form.Image[1]->width(), label->width()))
+        const widgets::AALabel* label = form.CnAALabel[i];
+        EXPECT_EQ(label->x(), core::CentredLeft(form.Image[slot]->x(), form.Image[1]->width(), label->width()))
             << "label " << i;
     }
 }
@@ -109,7 +109,7 @@ TEST(BoardLayout, WorkedGridExample) {
         EXPECT_EQ(form.CnAALabel[i]->size(), form.CnAALabel[i]->textSize()) << i;
     }
     expectCentred(form);
-    EXPECT_EQ(form.CnAALabel[21]->x(), board::CentredTitleLeft(form.frameGeometry().width(), form.CnAALabel[21]->width()));
+    EXPECT_EQ(form.CnAALabel[21]->x(), core::CentredTitleLeft(form.frameGeometry().width(), form.CnAALabel[21]->width()));
 }
 
 TEST(BoardLayout, CentringTruncatesWithWideLabels) {
@@ -222,7 +222,7 @@ TEST(BoardLayout, StartingScoresInOtherNumericForms) {
         values["chushifenzhi"] = c.value;
         Board board(values);
         TForm1 form;
-        EXPECT_EQ(form.InitialScore, platform::StrToInt(c.text));
+        EXPECT_EQ(form.InitialScore, core::StrToInt(c.text));
         for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), c.text) << c.value;
     }
 }
@@ -233,7 +233,7 @@ TEST(BoardLayout, TilePictureFallsBackToTheShippedOne) {
     values["beijing_pic"] = "pic/01.png";             // a PNG background is chosen by its extension
     Board board(values);
     TForm1 form;
-    const QImage shipped = platform::LoadPng(board.folder.path().toStdString() + "pic/01.png");
+    const QImage shipped = media::LoadPng(board.folder.path().toStdString() + "pic/01.png");
     ASSERT_TRUE(form.Image[1]->picture());
     EXPECT_EQ(form.Image[1]->picture()->image(), shipped);
     for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.Image[slot]->picture(), form.Image[1]->picture());
@@ -289,13 +289,13 @@ TEST(BoardLayout, TitlePlacement) {
         Board board(values);
         TForm1 form;
         boardtest::showWhole(form);
-        const platform::AALabel* title = form.CnAALabel[21];
+        const widgets::AALabel* title = form.CnAALabel[21];
         const int expected = c.expected != -1 ? c.expected
-                                              : board::CentredTitleLeft(form.frameGeometry().width(), title->width());
+                                              : core::CentredTitleLeft(form.frameGeometry().width(), title->width());
         EXPECT_EQ(title->x(), expected);
         // A centred title follows the window's width; the others stay.
         form.resize(form.width() - 100, form.height());
-        const int after = c.expected == -1 ? board::CentredTitleLeft(form.frameGeometry().width(), title->width()) : expected;
+        const int after = c.expected == -1 ? core::CentredTitleLeft(form.frameGeometry().width(), title->width()) : expected;
         EXPECT_EQ(title->x(), after);
     }
 }
@@ -329,14 +329,14 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     EXPECT_EQ(form.recentrePassCount(), 0);
     // Once drawn, the labels have their new widths, but nothing centred them yet.
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ScoreLabel(10)->sizePending(); }));
-    EXPECT_EQ(form.ScoreLabel(10)->x(), board::CentredLeft(form.Image[10]->x(), 192, 67));
+    EXPECT_EQ(form.ScoreLabel(10)->x(), core::CentredLeft(form.Image[10]->x(), 192, 67));
     const qsizetype seen = boxes.size();
     form.resize(1300, 820);
     guitest::waitFor([&] { return boxes.size() > seen; });
     EXPECT_GT(boxes.size(), seen);
     for (int slot = 1; slot <= 10; ++slot)
         EXPECT_EQ(form.ScoreLabel(slot)->x(),
-                  board::CentredLeft(form.Image[slot]->x(), 192, form.ScoreLabel(slot)->width()));
+                  core::CentredLeft(form.Image[slot]->x(), 192, form.ScoreLabel(slot)->width()));
     EXPECT_EQ(form.CnAALabel[21]->x(), 448);
     answerer.stop();
 }
@@ -372,7 +372,7 @@ TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
     EXPECT_EQ(form.frameGeometry(), QRect(373, 124, 1320, 680));
     // The tiles keep their places; a centred title follows the new width.
     EXPECT_EQ(form.Image[3]->pos(), tile);
-    EXPECT_EQ(form.CnAALabel[21]->x(), board::CentredTitleLeft(1320, form.CnAALabel[21]->width()));
+    EXPECT_EQ(form.CnAALabel[21]->x(), core::CentredTitleLeft(1320, form.CnAALabel[21]->width()));
 }
 
 // Records where each label stands when it is first drawn.

@@ -5,8 +5,8 @@
 
 #include "board_common.h"
 
-using platform::Picture;
-using platform::PictureBox;
+using widgets::Picture;
+using widgets::PictureBox;
 
 TEST(PictureBox, StretchesOncePerSize) {
     QImage source(40, 20, QImage::Format_RGB32);

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <climits>
 
-#include "board/placement.h"
+#include "core/placement.h"
 #include "board_common.h"
-#include "platform/cursors.h"
+#include "widgets/cursors.h"
 
 using boardtest::Board;
 using boardtest::click;
@@ -49,10 +49,10 @@ TEST(BoardScoring, MidlineTableForEveryButton) {
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
             for (const Case& c : w.columns)
                 for (int slot : {1, 7}) {
-                    const int before = platform::StrToInt(form.ScoreLabel(slot)->text());
+                    const int before = core::StrToInt(form.ScoreLabel(slot)->text());
                     const int passes = form.recentrePassCount();
                     click(form, slot, c.x, button);
-                    EXPECT_EQ(platform::StrToInt(form.ScoreLabel(slot)->text()), before + c.change)
+                    EXPECT_EQ(core::StrToInt(form.ScoreLabel(slot)->text()), before + c.change)
                         << "width " << w.width << " column " << c.x << " button " << button << " slot " << slot;
                     settle(form);
                     EXPECT_EQ(form.recentrePassCount(), passes + 1) << "every press asks for the pass";
@@ -74,7 +74,7 @@ TEST(BoardScoring, PressesCountAgainstTileOnesMidline) {
     EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
     // Moves use the tile's own midline.
     boardtest::send(form.Image[3], QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
-    EXPECT_TRUE(sameCursor(form.Image[3]->cursor(), platform::ScreenCursor(2)));
+    EXPECT_TRUE(sameCursor(form.Image[3]->cursor(), widgets::ScreenCursor(2)));
 }
 
 TEST(BoardScoring, DoubleClickCountsTwoPresses) {
@@ -102,7 +102,7 @@ TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
     TForm1 form;
     boardtest::showWhole(form);
     for (const auto& c : cases) {
-        form.ScoreStep = platform::StrToInt(c.step);
+        form.ScoreStep = core::StrToInt(c.step);
         form.ScoreLabel(4)->setText(c.text);
         const int passes = form.recentrePassCount();
         click(form, 4, c.x);
@@ -124,10 +124,10 @@ TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
     EXPECT_TRUE(form.Timer1->isActive());
     guitest::waitFor([] { return false; }, 60);
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
-    platform::AALabel* label = form.ScoreLabel(1);
+    widgets::AALabel* label = form.ScoreLabel(1);
     EXPECT_GT(label->width(), oldWidth);
     EXPECT_EQ(label->width(), label->textSize().width());
-    EXPECT_EQ(label->x(), board::CentredLeft(64, 192, label->width()));
+    EXPECT_EQ(label->x(), core::CentredLeft(64, 192, label->width()));
 }
 
 TEST(BoardScoring, APressOnALabelChangesNothing) {
@@ -136,7 +136,7 @@ TEST(BoardScoring, APressOnALabelChangesNothing) {
     boardtest::showWhole(form);
     form.activateWindow();
     for (int slot : {1, 8}) {
-        for (platform::AALabel* label : {form.ScoreLabel(slot), form.NameLabel(slot)}) {
+        for (widgets::AALabel* label : {form.ScoreLabel(slot), form.NameLabel(slot)}) {
             const QPoint inWindow = label->mapTo(&form, label->rect().center());
             // Delivered through the window, to whatever lies on top at that point.
             QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inWindow);
@@ -157,7 +157,7 @@ TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {
     boardtest::showWhole(form);
     EXPECT_TRUE(form.Image[1]->testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(form.Image[1]->cursor().shape(), Qt::ArrowCursor);
-    const QCursor plus = platform::ScreenCursor(1), minus = platform::ScreenCursor(2);
+    const QCursor plus = widgets::ScreenCursor(1), minus = widgets::ScreenCursor(2);
     const struct { int x; const QCursor* expected; } moves[] = {
         {10, &minus}, {96, &minus}, {97, &plus}, {96, &plus}, {95, &minus}, {192, &plus},
     };
@@ -197,7 +197,7 @@ TEST(BoardScoring, APressRepaintsOnlyTheChangedLabel) {
     TForm1 form;
     boardtest::showWhole(form);
     guitest::waitFor([] { return false; }, 50);
-    platform::AALabel* label = form.ScoreLabel(7);
+    widgets::AALabel* label = form.ScoreLabel(7);
     const QRect before = label->geometry();
     PaintedRegion painted(form.clientArea());
     click(form, 7, 150);  // 9 becomes 10: wider, and centred again

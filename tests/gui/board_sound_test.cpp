@@ -110,7 +110,7 @@ double timedClick(TForm1& form, int slot, int x) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-int score(TForm1& form, int slot) { return platform::StrToInt(form.ScoreLabel(slot)->text()); }
+int score(TForm1& form, int slot) { return core::StrToInt(form.ScoreLabel(slot)->text()); }
 
 constexpr int kLeft = 10, kRight = 180;  // on a tile 192 wide
 

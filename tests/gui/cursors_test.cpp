@@ -1,4 +1,4 @@
-#include "platform/cursors.h"
+#include "widgets/cursors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using platform::MinusCursorImage;
-using platform::PlusCursorImage;
+using widgets::MinusCursorImage;
+using widgets::PlusCursorImage;
 
 enum class Kind { Yellow, Red, Outline, DarkShadow, GreyShadow, Clear };
 
@@ -107,20 +107,20 @@ TEST(Cursors, MinusSign) {
 }
 
 TEST(Cursors, ScreenCursorsHaveTheirImagesAndHotSpot) {
-    EXPECT_EQ(platform::ScreenCursor(1).shape(), Qt::ArrowCursor);  // not registered yet
-    platform::RegisterScreenCursors();
+    EXPECT_EQ(widgets::ScreenCursor(1).shape(), Qt::ArrowCursor);  // not registered yet
+    widgets::RegisterScreenCursors();
     const struct {
         int number;
         QImage image;
     } cases[] = {{1, PlusCursorImage()}, {2, MinusCursorImage()}};
     for (const auto& c : cases) {
-        const QCursor cursor = platform::ScreenCursor(c.number);
+        const QCursor cursor = widgets::ScreenCursor(c.number);
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.number;
         EXPECT_EQ(cursor.hotSpot(), QPoint(15, 16)) << c.number;
         const QImage shown = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(shown, c.image.convertToFormat(QImage::Format_ARGB32)) << c.number;
     }
-    for (int other : {0, 3, -1, 99}) EXPECT_EQ(platform::ScreenCursor(other).shape(), Qt::ArrowCursor);
+    for (int other : {0, 3, -1, 99}) EXPECT_EQ(widgets::ScreenCursor(other).shape(), Qt::ArrowCursor);
 }
 
 // Leaves both images, eight times enlarged, beside the test for looking at.

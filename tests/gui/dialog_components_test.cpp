@@ -11,18 +11,18 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "platform/button.h"
-#include "platform/buttonedit.h"
-#include "platform/checkbox.h"
-#include "platform/colorpicker.h"
-#include "platform/fontpicker.h"
-#include "platform/spinner.h"
+#include "widgets/button.h"
+#include "widgets/buttonedit.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/fontpicker.h"
+#include "widgets/spinner.h"
 #include "support/gui_support.h"
 
 namespace {
 
 TEST(Spinner, HoldsEveryValueWithinItsRange) {
-    platform::Spinner s;
+    widgets::Spinner s;
     s.setRange(0, 1000);
     s.setIncrement(5);
     const struct { long long put; int held; } cases[] = {
@@ -35,7 +35,7 @@ TEST(Spinner, HoldsEveryValueWithinItsRange) {
 }
 
 TEST(Spinner, TypedTextBeyondTheRangeReadsAsTheNearerEnd) {
-    platform::Spinner s;
+    widgets::Spinner s;
     s.setRange(0, 1000);
     s.show();
     s.editor()->setText("1500");  // still being edited
@@ -52,7 +52,7 @@ TEST(Spinner, TypedTextBeyondTheRangeReadsAsTheNearerEnd) {
 }
 
 TEST(Spinner, EachPressStepsByTheIncrementAndStopsAtTheEnds) {
-    platform::Spinner s;
+    widgets::Spinner s;
     s.setRange(0, 1000);
     s.setIncrement(5);
     s.setValue(3);
@@ -71,31 +71,31 @@ TEST(Spinner, EachPressStepsByTheIncrementAndStopsAtTheEnds) {
 }
 
 TEST(ColorPicker, StartsWithNoColourAndHoldsAnyValuePutIn) {
-    platform::ColorPicker p;
+    widgets::ColorPicker p;
     EXPECT_EQ(p.value(), 536870911);
     for (int32_t v : {0, 255, 1234567, 16777215, 536870911, -1, 0x7FFFFFFF}) {
         p.setValue(v);
         EXPECT_EQ(p.value(), v);
     }
-    EXPECT_EQ(platform::colourOf(255), QColor(255, 0, 0));
-    EXPECT_EQ(platform::colourOf(0xFF0000), QColor(0, 0, 255));
-    EXPECT_FALSE(platform::colourOf(536870911).isValid());
+    EXPECT_EQ(widgets::colourOf(255), QColor(255, 0, 0));
+    EXPECT_EQ(widgets::colourOf(0xFF0000), QColor(0, 0, 255));
+    EXPECT_FALSE(widgets::colourOf(536870911).isValid());
 }
 
 TEST(ColorPicker, ThePaletteOffersFixedColoursOnlyAndAPickSetsTheValue) {
-    const auto& colours = platform::ColorPicker::colours();
+    const auto& colours = widgets::ColorPicker::colours();
     EXPECT_GE(colours.size(), 16u);
     EXPECT_EQ(std::set<int32_t>(colours.begin(), colours.end()).size(), colours.size());
     for (int32_t c : colours) {
         EXPECT_GE(c, 0);
         EXPECT_LE(c, 0xFFFFFF);
     }
-    platform::ColorPicker p;
+    widgets::ColorPicker p;
     p.resize(121, 21);
     p.show();
     int picks = 0;
     int32_t picked = -1;
-    QObject::connect(&p, &platform::ColorPicker::picked, [&](int32_t v) { ++picks; picked = v; });
+    QObject::connect(&p, &widgets::ColorPicker::picked, [&](int32_t v) { ++picks; picked = v; });
     p.setValue(1234567);  // the program's own change is no pick
     p.showPalette();
     ASSERT_NE(p.paletteWindow(), nullptr);
@@ -111,7 +111,7 @@ TEST(ColorPicker, ThePaletteOffersFixedColoursOnlyAndAPickSetsTheValue) {
 }
 
 TEST(FontPicker, ListsEveryInstalledFontSortedWithoutTyping) {
-    platform::FontPicker p;
+    widgets::FontPicker p;
     const QStringList installed = QFontDatabase::families();
     ASSERT_EQ(p.count(), installed.size());
     for (int i = 1; i < p.count(); ++i)
@@ -128,7 +128,7 @@ TEST(FontPicker, ListsEveryInstalledFontSortedWithoutTyping) {
 }
 
 TEST(FontPicker, ANameSelectsTheEntryEqualToItIgnoringCaseOrNone) {
-    platform::FontPicker p;
+    widgets::FontPicker p;
     ASSERT_GT(p.count(), 0);
     const QString some = p.itemText(p.count() / 2);
     p.setFontName(some.toUpper());
@@ -142,9 +142,9 @@ TEST(FontPicker, ANameSelectsTheEntryEqualToItIgnoringCaseOrNone) {
 }
 
 TEST(CheckBox, AChangeByTheProgramFiresItsClick) {
-    platform::CheckBox box;
+    widgets::CheckBox box;
     int clicks = 0;
-    QObject::connect(&box, &platform::CheckBox::Click, [&] { ++clicks; });
+    QObject::connect(&box, &widgets::CheckBox::Click, [&] { ++clicks; });
     box.setCheckedAndClick(true);
     EXPECT_EQ(clicks, 1);
     box.setCheckedAndClick(true);  // no change, no click
@@ -155,9 +155,9 @@ TEST(CheckBox, AChangeByTheProgramFiresItsClick) {
 }
 
 TEST(ButtonEdit, TheLookupButtonRaisesItsSignalWhileEnabled) {
-    platform::ButtonEdit field;
+    widgets::ButtonEdit field;
     int presses = 0;
-    QObject::connect(&field, &platform::ButtonEdit::buttonClicked, [&] { ++presses; });
+    QObject::connect(&field, &widgets::ButtonEdit::buttonClicked, [&] { ++presses; });
     field.lookupAction()->trigger();
     EXPECT_EQ(presses, 1);
     field.setEnabled(false);
@@ -169,7 +169,7 @@ TEST(ButtonEdit, TheLookupButtonRaisesItsSignalWhileEnabled) {
 }
 
 TEST(Button, IsHighlightedWhileThePointerIsOverIt) {
-    platform::Button b;
+    widgets::Button b;
     b.resize(75, 25);
     b.show();
     const QImage plain = b.grab().toImage();

@@ -10,14 +10,14 @@
 
 #include "dialog/form2.h"
 #include "support/gui_support.h"
-#include "platform/button.h"
-#include "platform/buttonedit.h"
-#include "platform/checkbox.h"
-#include "platform/colorpicker.h"
-#include "platform/combobox.h"
-#include "platform/fontpicker.h"
-#include "platform/labelededit.h"
-#include "platform/spinner.h"
+#include "widgets/button.h"
+#include "widgets/buttonedit.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/combobox.h"
+#include "widgets/fontpicker.h"
+#include "widgets/labelededit.h"
+#include "widgets/spinner.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ TEST_F(DialogLayout, LabelsShowTheirWholeTextInACjkFontBeforeTheirControl) {
         EXPECT_GE(label->height(), metrics.height());
         // The text ends before the control it names, when that control stands to its right.
         QWidget* buddy = label->buddy();
-        if (!buddy || qobject_cast<platform::LabeledEdit*>(buddy)) continue;
-        QWidget* control = buddy->parentWidget() && qobject_cast<platform::Spinner*>(buddy->parentWidget())
+        if (!buddy || qobject_cast<widgets::LabeledEdit*>(buddy)) continue;
+        QWidget* control = buddy->parentWidget() && qobject_cast<widgets::Spinner*>(buddy->parentWidget())
                                ? buddy->parentWidget() : buddy;
         if (control->x() > label->x()) {
             EXPECT_LE(label->x() + metrics.horizontalAdvance(visible), control->x());
@@ -172,16 +172,16 @@ TEST_F(DialogLayout, ComponentsAreSetUpAsDesigned) {
                             "7000", "8000", "9000", "10000"};
     for (int i = 0; i < 37; ++i) EXPECT_EQ(form.ComboBox2->itemText(i), scores[i]);
     for (int i = 0; i < 28; ++i) EXPECT_EQ(form.ComboBox3->itemText(i), scores[i]);
-    for (platform::ComboBox* c : {form.ComboBox1, form.ComboBox2, form.ComboBox3}) {
+    for (widgets::ComboBox* c : {form.ComboBox1, form.ComboBox2, form.ComboBox3}) {
         EXPECT_TRUE(c->isEditable());
         EXPECT_EQ(c->maxVisibleItems(), 8);
         EXPECT_NE(c->completer(), nullptr);
     }
-    for (platform::FontPicker* p : {form.RzFontComboBox1, form.RzFontComboBox2, form.RzFontComboBox3}) {
+    for (widgets::FontPicker* p : {form.RzFontComboBox1, form.RzFontComboBox2, form.RzFontComboBox3}) {
         EXPECT_FALSE(p->isEditable());
         EXPECT_EQ(p->maxVisibleItems(), 14);
     }
-    const struct { platform::Spinner* s; int increment; } increments[] = {
+    const struct { widgets::Spinner* s; int increment; } increments[] = {
         {form.RzSpinner1, 2}, {form.RzSpinner2, 2}, {form.RzSpinner9, 2}, {form.RzSpinner3, 5},
         {form.RzSpinner4, 5}, {form.RzSpinner5, 5}, {form.RzSpinner6, 5}, {form.RzSpinner7, 5},
         {form.RzSpinner8, 5}, {form.RzSpinner10, 5}, {form.RzSpinner11, 5},

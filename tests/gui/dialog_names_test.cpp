@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "dialog/form2.h"
-#include "platform/ansi.h"
-#include "platform/checkbox.h"
-#include "platform/combobox.h"
-#include "platform/labelededit.h"
-#include "platform/spinner.h"
+#include "core/ansi.h"
+#include "widgets/checkbox.h"
+#include "widgets/combobox.h"
+#include "widgets/labelededit.h"
+#include "widgets/spinner.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -41,7 +41,7 @@ void leftClick(QWidget* on, QPoint at) {
 }
 
 // Picks an item from the open list with the mouse, as a person does.
-void pick(platform::ComboBox* combo, const QString& item) {
+void pick(widgets::ComboBox* combo, const QString& item) {
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     const QModelIndex index = view->model()->index(combo->findText(item), 0);
@@ -70,7 +70,7 @@ const QString kAll = QStringLiteral("一|二|三|四|五|六|七|八|九|十");
 class DialogNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.writeBytes("opt/dm.txt", platform::toAnsi(QString(kAll).replace(u'|', QStringLiteral("\r\n")) + "\r\n"));
+        folder.writeBytes("opt/dm.txt", core::toAnsi(QString(kAll).replace(u'|', QStringLiteral("\r\n")) + "\r\n"));
         form = std::make_unique<TForm2>();
         form->show();
         form->activateWindow();
@@ -157,7 +157,7 @@ TEST_F(DialogNames, TextSetByTheProgramDoesNotRunTheSlotMap) {
 
 TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
     pick(form->ComboBox1, "10");
-    platform::LabeledEdit* third = form->LabeledEdit[3];
+    widgets::LabeledEdit* third = form->LabeledEdit[3];
     // Reached by Tab from the field before it: the name stays.
     form->LabeledEdit[2]->setFocus();
     pressKey(form->LabeledEdit[2], Qt::Key_Tab);
@@ -186,7 +186,7 @@ TEST_F(DialogNames, ADisabledFieldTakesNoClick) {
     pick(form->ComboBox1, "2");
     form->close();
     form->show();
-    platform::LabeledEdit* fifth = form->LabeledEdit[5];
+    widgets::LabeledEdit* fifth = form->LabeledEdit[5];
     ASSERT_FALSE(fifth->isEnabled());
     // A click on the dialog where the field stands reaches no handler.
     const QPoint at = fifth->mapTo(form.get(), fifth->rect().center());

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "dialog/form2.h"
-#include "platform/ansi.h"
-#include "platform/buttonedit.h"
-#include "platform/filedialogs.h"
+#include "core/ansi.h"
+#include "widgets/buttonedit.h"
+#include "widgets/filedialogs.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -24,11 +24,11 @@ struct Seen {
 
 class DialogPickers : public ::testing::Test {
 protected:
-    void TearDown() override { platform::SetFileDialogHookForTesting({}); }
+    void TearDown() override { widgets::SetFileDialogHookForTesting({}); }
 
     // Presses the field's button; the running file dialog is looked at, then answered.
     void press(int field, const std::function<void(QFileDialog&)>& answer) {
-        platform::SetFileDialogHookForTesting([&](QFileDialog& d) {
+        widgets::SetFileDialogHookForTesting([&](QFileDialog& d) {
             seen.title = d.windowTitle();
             seen.directory = d.directory().absolutePath();
             seen.filters = d.nameFilters();
@@ -41,7 +41,7 @@ protected:
             seen.places = !sidebar || !d.sidebarUrls().isEmpty() || sidebar->isVisible();
             answer(d);
         });
-        platform::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
+        widgets::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
                                           form.RzButtonEdit3, form.RzButtonEdit4};
         fields[field]->lookupAction()->trigger();
     }
@@ -74,10 +74,10 @@ TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) 
         EXPECT_TRUE(seen.sizeGrip);
         EXPECT_FALSE(seen.places);
         EXPECT_EQ(seen.acceptLabel, QStringLiteral("打开(&O)"));
-        platform::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
+        widgets::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
                                           form.RzButtonEdit3, form.RzButtonEdit4};
         EXPECT_EQ(fields[c.field]->text(), QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
-        EXPECT_EQ(TForm2::ansiText(fields[c.field]), platform::toAnsi(fields[c.field]->text()));
+        EXPECT_EQ(TForm2::ansiText(fields[c.field]), core::toAnsi(fields[c.field]->text()));
     }
 }
 
@@ -112,8 +112,8 @@ TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {
 }
 
 TEST(Filters, PairsBecomeTheToolkitsFilters) {
-    EXPECT_EQ(platform::qtFilter(QStringLiteral("jpg格式图片|*.jpg")), QStringLiteral("jpg格式图片 (*.jpg)"));
-    EXPECT_EQ(platform::qtFilter("Pictures|*.jpg;*.png|All|*.*"), "Pictures (*.jpg *.png);;All (*.*)");
+    EXPECT_EQ(widgets::qtFilter(QStringLiteral("jpg格式图片|*.jpg")), QStringLiteral("jpg格式图片 (*.jpg)"));
+    EXPECT_EQ(widgets::qtFilter("Pictures|*.jpg;*.png|All|*.*"), "Pictures (*.jpg *.png);;All (*.*)");
 }
 
 }  // namespace

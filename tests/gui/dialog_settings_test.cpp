@@ -11,30 +11,30 @@
 #include <optional>
 
 #include "dialog/form2.h"
-#include "platform/ansi.h"
-#include "platform/button.h"
-#include "platform/buttonedit.h"
-#include "platform/checkbox.h"
-#include "platform/colorpicker.h"
-#include "platform/combobox.h"
-#include "platform/fontpicker.h"
-#include "platform/labelededit.h"
-#include "platform/spinner.h"
-#include "platform/system.h"
-#include "settings/keys.h"
-#include "settings/settings.h"
+#include "core/ansi.h"
+#include "widgets/button.h"
+#include "widgets/buttonedit.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/combobox.h"
+#include "widgets/fontpicker.h"
+#include "widgets/labelededit.h"
+#include "widgets/spinner.h"
+#include "core/system.h"
+#include "core/keys.h"
+#include "core/settings.h"
 #include "support/gui_support.h"
 
 namespace {
 
-std::string A(const char* utf8) { return platform::toAnsi(QString::fromUtf8(utf8)); }
+std::string A(const char* utf8) { return core::toAnsi(QString::fromUtf8(utf8)); }
 
 // An installed font, named as the font pickers list it.
 std::string installedFont() {
     const QStringList families = QFontDatabase::families();
     for (const char* wanted : {"DejaVu Sans", "WenQuanYi Micro Hei"})
         if (families.contains(wanted)) return wanted;
-    return platform::toAnsi(families.value(0));
+    return core::toAnsi(families.value(0));
 }
 
 using Values = std::map<std::string, std::optional<std::string>>;
@@ -75,7 +75,7 @@ Values completeValues() {
 
 std::string iniText(const Values& values) {
     std::string text = "[canshu]\r\n";
-    for (const settings::SettingKey& k : settings::kSaveOrder) {
+    for (const core::SettingKey& k : core::kSaveOrder) {
         const auto it = values.find(std::string(k.name));
         if (it != values.end() && it->second) text += std::string(k.name) + "=" + *it->second + "\r\n";
     }
@@ -121,18 +121,18 @@ private:
 class DialogSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::SetProgramStarterForTesting([this](const QString& program) {
+        core::SetProgramStarterForTesting([this](const QString& program) {
             started.push_back(program);
             iniWhenStarted = folder.readBytes("opt/opt.ini");
             namesWhenStarted = folder.readBytes("opt/dm.txt");
             boxesWhenStarted = boxes.texts.size();
             return startSucceeds;
         });
-        platform::SetEndApplicationForTesting([this] { ++ended; });
+        core::SetEndApplicationForTesting([this] { ++ended; });
     }
     void TearDown() override {
-        platform::SetProgramStarterForTesting({});
-        platform::SetEndApplicationForTesting({});
+        core::SetProgramStarterForTesting({});
+        core::SetEndApplicationForTesting({});
     }
 
     // Writes the files and creates the dialog, which loads them.
@@ -145,7 +145,7 @@ protected:
         return *form;
     }
     void save() { form->RzButton1->click(); }
-    std::string saved(const char* key) { return settings::ReadSetting(key); }
+    std::string saved(const char* key) { return core::ReadSetting(key); }
 
     guitest::ProgramFolderFixture folder;
     Boxes boxes;
@@ -173,7 +173,7 @@ TEST_F(DialogSettings, CompleteFilesRoundTripUnchangedAndTheProgramRestarts) {
         EXPECT_EQ(boxes.titles[0], QStringLiteral("岚朔记分牌"));
         // The new instance starts from the written files, after the message was closed.
         ASSERT_EQ(started.size(), 1u);
-        EXPECT_EQ(started[0], platform::ExecutablePath());
+        EXPECT_EQ(started[0], core::ExecutablePath());
         EXPECT_EQ(iniWhenStarted, ini);
         EXPECT_EQ(namesWhenStarted, kTenNames);
         EXPECT_EQ(boxesWhenStarted, 1u);
@@ -193,7 +193,7 @@ TEST_F(DialogSettings, LoadingPutsEachValueIntoItsControl) {
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("知识竞赛 第一场"));
     EXPECT_EQ(f.RzColorEdit3->value(), 255);
     EXPECT_EQ(f.RzColorEdit2->value(), 1234567);
-    EXPECT_EQ(f.RzFontComboBox1->fontName(), platform::fromAnsi(installedFont()));
+    EXPECT_EQ(f.RzFontComboBox1->fontName(), core::fromAnsi(installedFont()));
     EXPECT_EQ(f.RzSpinner11->value(), 448);
     EXPECT_TRUE(f.RzSpinner11->isEnabled());
     EXPECT_FALSE(f.CheckBox1->isChecked());
@@ -368,7 +368,7 @@ TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesThe
     folder.remove("opt");
     save();
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("Unable to write to %1.").arg(platform::fromAnsi(settings::SettingsFilePath())));
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("Unable to write to %1.").arg(core::fromAnsi(core::SettingsFilePath())));
     EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
     EXPECT_EQ(boxes.titles[0], QStringLiteral("岚朔记分牌"));
     EXPECT_FALSE(QFile::exists(folder.file("opt")));

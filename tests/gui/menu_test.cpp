@@ -21,11 +21,11 @@
 #include "board/form1.h"
 #include "dialog/form2.h"
 #include "support/gui_support.h"
-#include "platform/aalabel.h"
-#include "platform/errorbox.h"
-#include "platform/picturebox.h"
-#include "platform/system.h"
-#include "settings/settings.h"
+#include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
+#include "widgets/picturebox.h"
+#include "core/system.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_.writeBytes("opt/dm.txt", kTeam1 + "\r\n" + kTeam2 + "\r\n\r\nD\r\nE\r\nF\r\n\r\nH\r\nI\r\nJ\r\n");
-        settings::WriteSetting("chushifenzhi", "5");
-        settings::WriteSetting("jiajianfenzhi", "3");
+        core::WriteSetting("chushifenzhi", "5");
+        core::WriteSetting("jiajianfenzhi", "3");
     }
     void TearDown() override { closeMenus(); }
 
@@ -256,21 +256,21 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        settings::WriteSetting("chushifenzhi", "007");
+        core::WriteSetting("chushifenzhi", "007");
         TForm1 board;
         EXPECT_EQ(board.ScoreLabel(4)->text(), "7");  // start-up converts
         board.ScoreLabel(1)->setText("-12");
         board.ScoreLabel(3)->setText("abc");  // hidden slot
         const auto before = scores(board);
         if (c.stored) {
-            settings::WriteSetting("chushifenzhi", *c.stored);
+            core::WriteSetting("chushifenzhi", *c.stored);
         } else {
             std::string ini = folder_.readBytes("opt/opt.ini");
             const size_t at = ini.find("chushifenzhi=");
             ASSERT_NE(at, std::string::npos);
             ini.erase(at, ini.find('\n', at) + 1 - at);
             folder_.writeBytes("opt/opt.ini", ini);
-            ASSERT_EQ(settings::ReadSetting("chushifenzhi"), "chushifenzhi");
+            ASSERT_EQ(core::ReadSetting("chushifenzhi"), "chushifenzhi");
         }
         board.Timer1->stop();
         BoxRecorder boxes(c.answer);
@@ -305,10 +305,10 @@ protected:
         qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
         pointDesktopAt(home_.filePath("桌面"));
         ASSERT_TRUE(QDir().mkpath(desktop()));
-        platform::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7, 500)); });
+        core::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7, 500)); });
     }
     void TearDown() override {
-        platform::SetClockForTesting({});
+        core::SetClockForTesting({});
         qputenv("XDG_CONFIG_HOME", savedConfig_);
         QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         MenuTest::TearDown();
@@ -357,7 +357,7 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
         trigger(board, "N4");
         EXPECT_EQ(boxes.texts(), QStringList{kSaved});
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].title, platform::ApplicationTitle());
+        EXPECT_EQ(boxes.boxes()[0].title, widgets::ApplicationTitle());
     }
     EXPECT_EQ(record(), expected);
     EXPECT_EQ(desktopFiles(), QStringList{QFileInfo(recordPath()).fileName()});
@@ -483,7 +483,7 @@ TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
     TForm1 board;
     board.show();
     BoxRecorder boxes("否");
-    QTimer::singleShot(50, [] { platform::EndApplication(); });
+    QTimer::singleShot(50, [] { core::EndApplication(); });
     Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(boxes.texts().isEmpty());

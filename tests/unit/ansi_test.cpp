@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ansi.h"
+#include "core/ansi.h"
 
-using platform::fromAnsi;
-using platform::isValidAnsi;
-using platform::toAnsiExact;
+using core::fromAnsi;
+using core::isValidAnsi;
+using core::toAnsiExact;
 
 TEST(Ansi, RoundTripsChineseAndKeepsBytes) {
     const std::string shi = "\xCA\xC7";  // 是
@@ -16,7 +16,7 @@ TEST(Ansi, RoundTripsChineseAndKeepsBytes) {
 
 TEST(Ansi, RefusesWhatCp936CannotHold) {
     EXPECT_FALSE(toAnsiExact(QString::fromUtf8("\xF0\x9F\x98\x80")).has_value());  // an emoji
-    EXPECT_EQ(platform::toAnsi(QString::fromUtf8("a\xF0\x9F\x98\x80")).front(), 'a');
+    EXPECT_EQ(core::toAnsi(QString::fromUtf8("a\xF0\x9F\x98\x80")).front(), 'a');
 }
 
 TEST(Ansi, LoneLeadByteIsInvalid) {

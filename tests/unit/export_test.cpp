@@ -6,14 +6,14 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "board/export.h"
-#include "platform/ansi.h"
-#include "platform/failure.h"
+#include "core/export.h"
+#include "core/ansi.h"
+#include "core/failure.h"
 
-using board::ScoreRecordBytes;
-using board::ScoreRecordFileName;
-using board::ScoreRecordLine;
-using board::WriteScoreRecord;
+using core::ScoreRecordBytes;
+using core::ScoreRecordFileName;
+using core::ScoreRecordLine;
+using core::WriteScoreRecord;
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(ScoreRecord, FailsWhereTheFolderCannotTakeIt) {
 
     for (const QString& folder : {QString(), missing, aFile, readOnly, QStringLiteral("/proc/1"),
                                   dirAsTarget}) {
-        EXPECT_THROW(WriteScoreRecord(folder, name, "bytes\r\n"), platform::WriteError)
+        EXPECT_THROW(WriteScoreRecord(folder, name, "bytes\r\n"), core::WriteError)
             << folder.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -117,7 +117,7 @@ TEST(ScoreRecord, ReadOnlyRecordOfTheSameSecondIsNotReplaced) {
     const QString path = desk.filePath("r.txt");
     writeAll(path, "old");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
-    EXPECT_THROW(WriteScoreRecord(desk.path(), "r.txt", "new"), platform::WriteError);
+    EXPECT_THROW(WriteScoreRecord(desk.path(), "r.txt", "new"), core::WriteError);
     EXPECT_EQ(readAll(path), "old");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -138,7 +138,7 @@ TEST(ScoreRecord, ShortWriteFailsAndKeepsTheOldRecord) {
     bool threw = false;
     try {
         WriteScoreRecord(desk.path(), "r.txt", big);
-    } catch (const platform::WriteError&) {
+    } catch (const core::WriteError&) {
         threw = true;
     }
     setrlimit(RLIMIT_FSIZE, &saved);

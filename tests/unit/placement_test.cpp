@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "board/placement.h"
+#include "core/placement.h"
 
-using namespace board;
+using namespace core;
 
 TEST(Placement, WorkedGrid) {
     // Pic_width 192, Pic_height 262, Pic1_left 64, Pic1_top 106, gaps 26 and 23.

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "board/scoring.h"
+#include "core/scoring.h"
 
-using namespace board;
+using namespace core;
 
 TEST(Score, MidlineDecidesTheDirection) {
     const struct { int x, midline; PressDirection direction; } cases[] = {

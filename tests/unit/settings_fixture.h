@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "platform/ansi.h"
-#include "settings/settings.h"
+#include "core/ansi.h"
+#include "core/settings.h"
 
 // The message of the failure of type E that `action` throws, or "<no failure>".
 template <class E, class F>
@@ -23,9 +23,9 @@ class SettingsFolder {
 public:
     explicit SettingsFolder(bool withOpt = true) {
         if (withOpt) QDir(dir_.path()).mkdir("opt");
-        settings::SetProgramFolder(platform::toAnsi(dir_.path()) + "/");
+        core::SetProgramFolder(core::toAnsi(dir_.path()) + "/");
     }
-    ~SettingsFolder() { settings::SetProgramFolder({}); }
+    ~SettingsFolder() { core::SetProgramFolder({}); }
     SettingsFolder(const SettingsFolder&) = delete;
     SettingsFolder& operator=(const SettingsFolder&) = delete;
 

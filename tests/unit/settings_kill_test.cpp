@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "settings/settings.h"
+#include "core/settings.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -45,16 +45,16 @@ void killWhileSaving(const std::function<void(int)>& save, const std::function<v
 
 TEST(SettingsKill, TeamNameFileIsOldOrNew) {
     SettingsFolder folder;
-    settings::TeamNames a, b;
+    core::TeamNames a, b;
     a.fill(std::string(4000, 'a'));
     b.fill(std::string(4000, 'b'));
-    settings::SaveTeamNames(a);
+    core::SaveTeamNames(a);
     const std::string textA = folder.read(folder.names()), textB = [&] {
         std::string t;
         for (const auto& n : b) t += n + "\r\n";
         return t;
     }();
-    killWhileSaving([&](int round) { settings::SaveTeamNames(round % 2 ? a : b); },
+    killWhileSaving([&](int round) { core::SaveTeamNames(round % 2 ? a : b); },
                     [&] {
                         const std::string now = folder.read(folder.names());
                         EXPECT_TRUE(now == textA || now == textB) << "a mixed file of " << now.size() << " bytes";
@@ -69,8 +69,8 @@ TEST(SettingsKill, SettingsFileIsOldOrNew) {
     const std::string head = "; kept\r\n[other]\r\nx=1\r\n[canshu]\r\n";
     folder.write(folder.ini(), head);
     const std::string valueA(3000, 'a'), valueB(3000, 'b');
-    settings::WriteSetting("k", valueA);
-    killWhileSaving([&](int round) { settings::WriteSetting("k", round % 2 ? valueA : valueB); },
+    core::WriteSetting("k", valueA);
+    killWhileSaving([&](int round) { core::WriteSetting("k", round % 2 ? valueA : valueB); },
                     [&] {
                         const std::string now = folder.read(folder.ini());
                         EXPECT_TRUE(now == head + "k=" + valueA + "\r\n" || now == head + "k=" + valueB + "\r\n")

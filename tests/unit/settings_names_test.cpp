@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "settings/inifile.h"
-#include "settings/settings.h"
+#include "core/failure.h"
+#include "core/inifile.h"
+#include "core/settings.h"
 #include "settings_fixture.h"
 
-using settings::TeamNames;
+using core::TeamNames;
 
 namespace {
 
@@ -31,33 +31,33 @@ TEST(TeamNamesLoad, LinesToSlots) {
     };
     SettingsFolder folder;
     for (const auto& c : cases) {
-        EXPECT_EQ(settings::ParseTeamNames(c.bytes), c.names) << c.what;
+        EXPECT_EQ(core::ParseTeamNames(c.bytes), c.names) << c.what;
         folder.write(folder.names(), c.bytes);
-        EXPECT_EQ(settings::LoadTeamNames(), c.names) << c.what;
+        EXPECT_EQ(core::LoadTeamNames(), c.names) << c.what;
     }
 }
 
 TEST(TeamNamesLoad, AbsentOrUnreadableFileGivesTenEmptyNames) {
     SettingsFolder folder;
-    EXPECT_EQ(settings::LoadTeamNames(), TeamNames{});
+    EXPECT_EQ(core::LoadTeamNames(), TeamNames{});
     QDir().mkdir(folder.names());  // a folder where the file should be
-    EXPECT_EQ(settings::LoadTeamNames(), TeamNames{});
+    EXPECT_EQ(core::LoadTeamNames(), TeamNames{});
     SettingsFolder noOpt(false);
-    EXPECT_EQ(settings::LoadTeamNames(), TeamNames{});
+    EXPECT_EQ(core::LoadTeamNames(), TeamNames{});
 }
 
 TEST(TeamNamesSave, WritesTenCrLfLines) {
     SettingsFolder folder;
     folder.write(folder.names(), "old1\r\nold2\r\nold3\r\nold4\r\nold5\r\nold6\r\nold7\r\nold8\r\nold9\r\nold10\r\nold11\r\n");
-    settings::SaveTeamNames(TeamNames{});
+    core::SaveTeamNames(TeamNames{});
     EXPECT_EQ(folder.read(folder.names()), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 
     TeamNames names;
     names[0] = "\xBA\xEC";
     names[2] = " c ";
-    settings::SaveTeamNames(names);
+    core::SaveTeamNames(names);
     EXPECT_EQ(folder.read(folder.names()), "\xBA\xEC\r\n\r\n c \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-    EXPECT_EQ(settings::LoadTeamNames(), names);
+    EXPECT_EQ(core::LoadTeamNames(), names);
     EXPECT_EQ(folder.optEntries(), QStringList{"dm.txt"});
 }
 

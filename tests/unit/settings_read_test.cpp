@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "settings/inifile.h"
-#include "settings/settings.h"
+#include "core/failure.h"
+#include "core/inifile.h"
+#include "core/settings.h"
 #include "settings_fixture.h"
 
-using settings::IniLookup;
+using core::IniLookup;
 
 namespace {
 
@@ -65,42 +65,42 @@ TEST(SettingsRead, DoubleByteNamesMatchExactly) {
 
 TEST(SettingsRead, AbsentFileSectionOrKeyReadsAsTheKeyName) {
     SettingsFolder folder;
-    EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
-    EXPECT_EQ(failureOf<platform::ConversionError>([&] { settings::ReadSettingInt("Pic_height"); }),
+    EXPECT_EQ(core::ReadSetting("Pic_height"), "Pic_height");
+    EXPECT_EQ(failureOf<core::ConversionError>([&] { core::ReadSettingInt("Pic_height"); }),
               std::string("'Pic_height' is not a valid integer value"));
     folder.write(folder.ini(), "[other]\r\nPic_height=5\r\n");
-    EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
+    EXPECT_EQ(core::ReadSetting("Pic_height"), "Pic_height");
     folder.write(folder.ini(), "[canshu]\r\nPic_width=5\r\n");
-    EXPECT_EQ(settings::ReadSetting("Pic_height"), "Pic_height");
-    EXPECT_EQ(settings::ReadSettingInt("Pic_width"), 5);
+    EXPECT_EQ(core::ReadSetting("Pic_height"), "Pic_height");
+    EXPECT_EQ(core::ReadSettingInt("Pic_width"), 5);
 }
 
 TEST(SettingsRead, EmptyValueFailsItsConversionWithTheEmptyText) {
     SettingsFolder folder;
     folder.write(folder.ini(), "[canshu]\r\nPic_height=\r\nPic_top= $1F \r\n");
-    EXPECT_EQ(settings::ReadSetting("Pic_height"), "");
-    EXPECT_EQ(settings::ReadSettingInt("Pic_top"), 31);
-    EXPECT_EQ(failureOf<platform::ConversionError>([&] { settings::ReadSettingInt("Pic_height"); }),
+    EXPECT_EQ(core::ReadSetting("Pic_height"), "");
+    EXPECT_EQ(core::ReadSettingInt("Pic_top"), 31);
+    EXPECT_EQ(failureOf<core::ConversionError>([&] { core::ReadSettingInt("Pic_height"); }),
               std::string("'' is not a valid integer value"));
 }
 
 TEST(SettingsRead, PathsAreBuiltOnTheProgramFolder) {
-    settings::SetProgramFolder("/x/\xB1\xB3\xBE\xB0");  // a folder name in cp936
-    EXPECT_EQ(settings::ProgramFolder(), "/x/\xB1\xB3\xBE\xB0/");
-    EXPECT_EQ(settings::SettingsFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/opt.ini");
-    EXPECT_EQ(settings::TeamNameFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/dm.txt");
-    settings::SetProgramFolder({});
+    core::SetProgramFolder("/x/\xB1\xB3\xBE\xB0");  // a folder name in cp936
+    EXPECT_EQ(core::ProgramFolder(), "/x/\xB1\xB3\xBE\xB0/");
+    EXPECT_EQ(core::SettingsFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/opt.ini");
+    EXPECT_EQ(core::TeamNameFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/dm.txt");
+    core::SetProgramFolder({});
 }
 
 TEST(SettingsRead, ChineseProgramFolder) {
     QTemporaryDir base;
     const QString folder = base.path() + QString::fromUtf8("/记分 牌");
     ASSERT_TRUE(QDir().mkpath(folder + "/opt"));
-    settings::SetProgramFolder(platform::toAnsi(folder));
-    settings::WriteSetting("a", "1");
-    EXPECT_EQ(settings::ReadSetting("a"), "1");
+    core::SetProgramFolder(core::toAnsi(folder));
+    core::WriteSetting("a", "1");
+    EXPECT_EQ(core::ReadSetting("a"), "1");
     EXPECT_TRUE(QFile::exists(folder + "/opt/opt.ini"));
-    settings::SetProgramFolder({});
+    core::SetProgramFolder({});
 }
 
 TEST(SettingsBlankName, Rule) {
@@ -108,5 +108,5 @@ TEST(SettingsBlankName, Rule) {
         {"", true}, {"   ", true}, {"\t\r\x01 \x20", true}, {" a ", false},
         {"\xA1\xA1", false}, {" \xA1\xA1 ", false}, {"\x7F", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(settings::IsBlankName(c.name), c.blank) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(core::IsBlankName(c.name), c.blank) << c.name;
 }

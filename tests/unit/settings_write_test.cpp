@@ -4,13 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "platform/failure.h"
-#include "settings/inifile.h"
-#include "settings/keys.h"
-#include "settings/settings.h"
+#include "core/failure.h"
+#include "core/inifile.h"
+#include "core/keys.h"
+#include "core/settings.h"
 #include "settings_fixture.h"
 
-using settings::IniSet;
+using core::IniSet;
 
 TEST(SettingsWrite, PlacesTheKeyAndKeepsEveryOtherByte) {
     const struct {
@@ -49,9 +49,9 @@ TEST(SettingsWrite, PlacesTheKeyAndKeepsEveryOtherByte) {
 TEST(SettingsWrite, WrittenValuesReadBack) {
     SettingsFolder folder;
     folder.write(folder.ini(), "[x]\r\nk=v\r\n");
-    for (const auto& key : settings::kSaveOrder) settings::WriteSetting(key.name, std::string(key.name) + "!");
-    for (const auto& key : settings::kSaveOrder)
-        EXPECT_EQ(settings::ReadSetting(key.name), std::string(key.name) + "!");
+    for (const auto& key : core::kSaveOrder) core::WriteSetting(key.name, std::string(key.name) + "!");
+    for (const auto& key : core::kSaveOrder)
+        EXPECT_EQ(core::ReadSetting(key.name), std::string(key.name) + "!");
     const std::string text = folder.read(folder.ini());
     EXPECT_EQ(text.rfind("[x]\r\nk=v\r\n[canshu]\r\nzhubiaoti_juzhong=zhubiaoti_juzhong!\r\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 28), "kaiqiyinxiao=kaiqiyinxiao!\r\n");
@@ -60,7 +60,7 @@ TEST(SettingsWrite, WrittenValuesReadBack) {
 
 TEST(SettingsWrite, CreatesTheFileWhenOptExists) {
     SettingsFolder withOpt;
-    settings::WriteSetting("zhubiaoti_juzhong", "\xCA\xC7");
+    core::WriteSetting("zhubiaoti_juzhong", "\xCA\xC7");
     EXPECT_EQ(withOpt.read(withOpt.ini()), "[canshu]\r\nzhubiaoti_juzhong=\xCA\xC7\r\n");
 }
 
@@ -70,14 +70,14 @@ namespace {
 struct Writer {
     const char* file;
     std::function<void()> write;
-    std::function<settings::Text()> path;
+    std::function<core::Text()> path;
 };
 
 std::vector<Writer> writers() {
-    settings::TeamNames names;
+    core::TeamNames names;
     names.fill("new");
-    return {{"opt.ini", [] { settings::WriteSetting("a", "2"); }, settings::SettingsFilePath},
-            {"dm.txt", [names] { settings::SaveTeamNames(names); }, settings::TeamNameFilePath}};
+    return {{"opt.ini", [] { core::WriteSetting("a", "2"); }, core::SettingsFilePath},
+            {"dm.txt", [names] { core::SaveTeamNames(names); }, core::TeamNameFilePath}};
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ TEST(SettingsFiles, ReadOnlyFileFailsWithTheFullPathAndKeepsItsBytes) {
         const std::string before = "[canshu]\r\na=1\r\nold\r\n";
         folder.write(file, before);
         SettingsFolder::makeReadOnly(file);
-        EXPECT_EQ(failureOf<platform::WriteError>(w.write), "Unable to write to " + platform::toAnsi(file))
+        EXPECT_EQ(failureOf<core::WriteError>(w.write), "Unable to write to " + core::toAnsi(file))
             << w.file;
         EXPECT_EQ(folder.read(file), before) << w.file;
         EXPECT_EQ(folder.optEntries(), QStringList{w.file});
@@ -99,18 +99,18 @@ TEST(SettingsFiles, ReadOnlyFileFailsWithTheFullPathAndKeepsItsBytes) {
 TEST(SettingsFiles, MissingOptFolderFailsAndCreatesNothing) {
     for (const Writer& w : writers()) {
         SettingsFolder folder(false);
-        EXPECT_EQ(failureOf<platform::WriteError>(w.write), "Unable to write to " + w.path()) << w.file;
+        EXPECT_EQ(failureOf<core::WriteError>(w.write), "Unable to write to " + w.path()) << w.file;
         EXPECT_FALSE(QFileInfo::exists(folder.path("opt"))) << w.file;
     }
 }
 
 TEST(SettingsWrite, KeysBeforeAFailedWriteKeepTheirNewValues) {
     SettingsFolder folder;
-    settings::WriteSetting("a", "1");
+    core::WriteSetting("a", "1");
     SettingsFolder::makeReadOnly(folder.ini());
-    EXPECT_THROW(settings::WriteSetting("b", "2"), platform::WriteError);
-    EXPECT_EQ(settings::ReadSetting("a"), "1");
-    EXPECT_EQ(settings::ReadSetting("b"), "b");
+    EXPECT_THROW(core::WriteSetting("b", "2"), core::WriteError);
+    EXPECT_EQ(core::ReadSetting("a"), "1");
+    EXPECT_EQ(core::ReadSetting("b"), "b");
 }
 
 TEST(SettingsWrite, KeepsTheFilePermissions) {
@@ -118,15 +118,15 @@ TEST(SettingsWrite, KeepsTheFilePermissions) {
     folder.write(folder.ini(), "[canshu]\r\n");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QFile::setPermissions(folder.ini(), mode);
-    settings::WriteSetting("a", "1");
+    core::WriteSetting("a", "1");
     EXPECT_EQ(QFileInfo(folder.ini()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 }
 
 TEST(SettingsWrite, AnUnreadableFileIsNeverReplacedByOneKey) {
     SettingsFolder folder;
     ASSERT_TRUE(QDir().mkdir(folder.ini()));  // a folder where the file should be
-    EXPECT_EQ(settings::ReadSetting("a"), "a");
-    EXPECT_EQ(failureOf<platform::WriteError>([&] { settings::WriteSetting("a", "1"); }),
-              "Unable to write to " + settings::SettingsFilePath());
+    EXPECT_EQ(core::ReadSetting("a"), "a");
+    EXPECT_EQ(failureOf<core::WriteError>([&] { core::WriteSetting("a", "1"); }),
+              "Unable to write to " + core::SettingsFilePath());
     EXPECT_TRUE(QFileInfo(folder.ini()).isDir());
 }

@@ -1,11 +1,11 @@
-#include "dialog/slotmap.h"
+#include "core/slotmap.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-std::string usedSlots(const dialog::SlotUse& used) {
+std::string usedSlots(const core::SlotUse& used) {
     std::string out;
     for (int n = 1; n <= 10; ++n)
         if (used[size_t(n)]) out += (out.empty() ? "" : ",") + std::to_string(n);
@@ -35,13 +35,13 @@ TEST(SlotMap, EachCountUsesItsSlots) {
     };
     for (const auto& c : cases) {
         bool matched = !c.matched;
-        EXPECT_EQ(usedSlots(dialog::SlotsUsed(c.text, &matched)), c.used) << '"' << c.text << '"';
+        EXPECT_EQ(usedSlots(core::SlotsUsed(c.text, &matched)), c.used) << '"' << c.text << '"';
         EXPECT_EQ(matched, c.matched) << '"' << c.text << '"';
     }
 }
 
 TEST(SlotMap, TheCountIsTheNumberOfSlotsUsed) {
-    for (const dialog::SlotMapRow& row : dialog::kSlotMap) {
+    for (const core::SlotMapRow& row : core::kSlotMap) {
         int used = 0;
         for (int n = 1; n <= 10; ++n) used += row.used[size_t(n)];
         EXPECT_EQ(std::to_string(used), row.count);

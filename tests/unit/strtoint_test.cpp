@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "platform/failure.h"
-#include "platform/strtoint.h"
+#include "core/failure.h"
+#include "core/strtoint.h"
 #include "settings_fixture.h"
 
-using platform::TryStrToInt;
+using core::TryStrToInt;
 
 TEST(IntegerRule, AcceptsAndRejects) {
     const struct {
@@ -33,13 +33,13 @@ TEST(IntegerRule, AcceptsAndRejects) {
 }
 
 TEST(IntegerRule, FailureNamesTheText) {
-    EXPECT_EQ(failureOf<platform::ConversionError>([&] { platform::StrToInt(" 1.5"); }),
+    EXPECT_EQ(failureOf<core::ConversionError>([&] { core::StrToInt(" 1.5"); }),
               std::string("' 1.5' is not a valid integer value"));
-    EXPECT_EQ(platform::StrToInt("-$10"), -16);
+    EXPECT_EQ(core::StrToInt("-$10"), -16);
 }
 
 TEST(IntegerRule, PlainDecimalOut) {
-    EXPECT_EQ(platform::IntToStr(INT32_MIN), "-2147483648");
-    EXPECT_EQ(platform::IntToStr(0), "0");
-    EXPECT_EQ(platform::IntToStr(42), "42");
+    EXPECT_EQ(core::IntToStr(INT32_MIN), "-2147483648");
+    EXPECT_EQ(core::IntToStr(0), "0");
+    EXPECT_EQ(core::IntToStr(42), "42");
 }

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTimer>
 
-#include "settings/settings.h"
-#include "platform/ansi.h"
+#include "core/settings.h"
+#include "core/ansi.h"
 
 namespace guitest {
 namespace {
@@ -33,10 +33,10 @@ ProgramFolderFixture::ProgramFolderFixture(bool withShippedData)
     if (withShippedData)
         for (const char* sub : {"opt", "pic", "yx"})
             copyTree(QString(SCOREBOARD_RESOURCES) + "/" + sub, dir_->path() + "/" + sub);
-    settings::SetProgramFolder(platform::toAnsi(path()));
+    core::SetProgramFolder(core::toAnsi(path()));
 }
 
-ProgramFolderFixture::~ProgramFolderFixture() { settings::SetProgramFolder({}); }
+ProgramFolderFixture::~ProgramFolderFixture() { core::SetProgramFolder({}); }
 
 QString ProgramFolderFixture::path() const { return dir_->path() + "/"; }
 

@@ -1,0 +1,39 @@
+// Presses on the tiles: the score arithmetic applied to the score labels, and the pointer.
+#include <optional>
+#include <string>
+
+#include "board/form1.h"
+#include "core/failure.h"
+#include "core/scoring.h"
+#include "widgets/aalabel.h"
+#include "widgets/cursors.h"
+#include "widgets/picturebox.h"
+
+void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
+    // Every tile counts against tile 1's midline.
+    const core::PressDirection direction = core::DirectionAt(x, Image[1]->width() / 2);
+    core::guarded([&] {
+        widgets::AALabel* label = ScoreLabel(slot);
+        const std::optional<std::string> text = core::ScoreTextAfterPress(label->text(), ScoreStep, direction);
+        if (!text) return;
+        label->setText(*text);
+        if (SoundSwitch == "1" && sounds_.valid()) {
+            const Sounds& sounds = sounds_.get();
+            (direction == core::PressDirection::Add ? sounds.add : sounds.subtract).play();
+        }
+    });
+    requestRecentre();
+}
+
+void TForm1::ImageMouseMove(int slot, int x) {
+    switch (core::DirectionAt(x, Image[slot]->width() / 2)) {
+    case core::PressDirection::Subtract:
+        Image[slot]->setCursor(widgets::ScreenCursor(2));
+        break;
+    case core::PressDirection::Add:
+        Image[slot]->setCursor(widgets::ScreenCursor(1));
+        break;
+    case core::PressDirection::None:
+        break;
+    }
+}

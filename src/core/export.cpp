@@ -1,0 +1,66 @@
+#include "core/export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/ansi.h"
+#include "core/failure.h"
+
+namespace core {
+namespace {
+
+[[noreturn]] void failWrite(const QString& path) {
+    throw core::WriteError("Unable to write to " + core::toAnsi(path));
+}
+
+// Without the owner's write bit a file or folder counts as read-only even for a user whom the
+// system would let write it (root), as the settings files do.
+bool isReadOnly(const QFileInfo& info) {
+    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
+std::string ScoreRecordLine(std::string_view name, std::string_view score) {
+    std::string line;
+    line.reserve(name.size() + kScoreWord.size() + score.size());
+    line.append(name).append(kScoreWord).append(score);
+    return line;
+}
+
+std::string ScoreRecordBytes(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes.append(line).append("\r\n");
+    return bytes;
+}
+
+QString ScoreRecordFileName(const QDateTime& when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return QStringLiteral("%1-%2-%3 %4时%5分%6秒保存的得分记录.txt")
+        .arg(QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')), two(d.month()),
+             two(d.day()), two(t.hour()), two(t.minute()), two(t.second()));
+}
+
+void WriteScoreRecord(const QString& folder, const QString& fileName, std::string_view bytes) {
+    const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+    if (folder.isEmpty()) failWrite(path);
+    const QFileInfo dir(folder);
+    if (!dir.isDir() || isReadOnly(dir)) failWrite(path);
+    const QFileInfo target(path);
+    if (target.exists() && (target.isDir() || isReadOnly(target))) failWrite(path);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) failWrite(path);
+    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
+    // commit, so it would rename a short file over the old one: flush first.
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
+        file.cancelWriting();
+        failWrite(path);
+    }
+    if (!file.commit()) failWrite(path);
+}
+
+}  // namespace core

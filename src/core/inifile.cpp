@@ -1,0 +1,168 @@
+#include "core/inifile.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Letter case counts only for single-byte characters: the trail byte of a double-byte
+// cp936 character may look like an ASCII letter.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto c = static_cast<unsigned char>(a[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+        } else if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line of a text: its content without the line break, and where the next line starts.
+struct Line {
+    size_t begin;
+    size_t end;
+    size_t next;
+    bool hasBreak() const { return next > end; }
+};
+
+// The line that starts at `begin`: CR LF, a lone LF and a lone CR each end a line, and a
+// last line without a break counts.
+Line lineAt(std::string_view text, size_t begin) {
+    size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    size_t next = end;
+    if (next < text.size())
+        next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+    return {begin, end, next};
+}
+
+enum class Kind { Blank, Header, Key, Other };
+
+struct Parsed {
+    Kind kind;
+    std::string_view name;   // section name or key name
+    std::string_view value;  // key lines only, blanks around it dropped
+};
+
+Parsed parseLine(std::string_view content) {
+    const std::string_view s = trimBlanks(content);
+    if (s.empty()) return {Kind::Blank, {}, {}};
+    if (s.front() == '[') {
+        const size_t close = s.rfind(']');
+        if (close != std::string_view::npos && close > 0) return {Kind::Header, s.substr(1, close - 1), {}};
+    }
+    const size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return {Kind::Other, {}, {}};
+    return {Kind::Key, trimBlanks(s.substr(0, eq)), trimBlanks(s.substr(eq + 1))};
+}
+
+// Where a section and a key sit in a text.
+struct Location {
+    std::optional<Line> header;  // the section's header line
+    std::optional<Line> key;     // the key's line in it
+    Line lastNonBlank{};         // the section's last non-blank line (the header at least)
+    std::string_view value;
+};
+
+Location locate(std::string_view text, std::string_view section, std::string_view key) {
+    Location at;
+    for (size_t pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.next;
+        const Parsed p = parseLine(text.substr(line.begin, line.end - line.begin));
+        if (!at.header) {
+            if (p.kind == Kind::Header && sameName(p.name, section)) at.header = at.lastNonBlank = line;
+            continue;
+        }
+        if (p.kind == Kind::Header) break;
+        if (p.kind != Kind::Blank) at.lastNonBlank = line;
+        if (p.kind == Kind::Key && sameName(p.name, key)) {
+            at.key = line;
+            at.value = p.value;
+            break;
+        }
+    }
+    return at;
+}
+
+std::string_view withoutQuotes(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+}  // namespace
+
+std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
+                                     std::string_view key) {
+    const Location at = locate(text, section, key);
+    if (!at.key) return std::nullopt;
+    return std::string(withoutQuotes(at.value).substr(0, kMaxValueBytes));
+}
+
+std::string IniSet(std::string_view text, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    const std::string keyLine = std::string(key) + "=" + std::string(value) + "\r\n";
+    const Location at = locate(text, section, key);
+    std::string out;
+    out.reserve(text.size() + keyLine.size() + section.size() + 8);
+    if (!at.header) {
+        out.append(text);
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
+        out += "[";
+        out.append(section);
+        out += "]\r\n";
+        out += keyLine;
+        return out;
+    }
+    if (at.key) {
+        const Line& line = *at.key;
+        out.append(text.substr(0, line.begin));
+        out += keyLine;
+        out.append(text.substr(line.next));
+        return out;
+    }
+    const Line& after = at.lastNonBlank;
+    out.append(text.substr(0, after.next));
+    if (!after.hasBreak()) out += "\r\n";
+    out += keyLine;
+    out.append(text.substr(after.next));
+    return out;
+}
+
+std::array<std::string, 10> ParseTeamNames(std::string_view bytes) {
+    std::array<std::string, 10> names;
+    size_t pos = 0;
+    for (size_t i = 0; i < names.size() && pos < bytes.size(); ++i) {
+        const Line line = lineAt(bytes, pos);
+        names[i] = std::string(bytes.substr(line.begin, std::min(line.end - line.begin, kMaxNameBytes)));
+        pos = line.next;
+    }
+    return names;
+}
+
+std::string FormatTeamNames(const std::array<std::string, 10>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += name;
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace core

@@ -1,0 +1,31 @@
+#pragma once
+// The byte rules of the two files, apart from any file system: the INI text as the
+// private-profile calls treat it, and the team-name lines. Texts are cp936 bytes.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+inline constexpr size_t kMaxValueBytes = 2047;
+inline constexpr size_t kMaxNameBytes = 4096;
+
+// The value of `key` in `section`, or nothing when the section or the key is absent.
+// Only the first section of that name counts; in it, the first line of the key.
+std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
+                                     std::string_view key);
+
+// `text` with `key` set to `value` in `section`: the key's line replaced in place, or a new
+// line after the last non-blank line of the section, or the section added at the end.
+// Every other byte is kept.
+std::string IniSet(std::string_view text, std::string_view section, std::string_view key,
+                   std::string_view value);
+
+// Ten names from the file's bytes: CR LF, lone CR and lone LF each end a line.
+std::array<std::string, 10> ParseTeamNames(std::string_view bytes);
+// The ten names, each followed by CR LF.
+std::string FormatTeamNames(const std::array<std::string, 10>& names);
+
+}  // namespace core

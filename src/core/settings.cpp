@@ -1,0 +1,115 @@
+#include "core/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+#include "core/ansi.h"
+#include "core/failure.h"
+#include "core/strtoint.h"
+#include "core/system.h"
+#include "core/inifile.h"
+
+namespace core {
+
+namespace {
+
+std::optional<Text>& folderOverride() {
+    static std::optional<Text> folder;
+    return folder;
+}
+
+std::optional<std::string> readWholeFile(const Text& path) {
+    QFile file(core::fromAnsi(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+[[noreturn]] void failWrite(const Text& path) {
+    throw core::WriteError("Unable to write to " + path);
+}
+
+// A file without the owner's write permission counts as read-only even for a user whom
+// the system would let write it (root), so a read-only file fails the same way for all.
+bool isReadOnly(const QFileInfo& info) {
+    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+// Replaces the file whole: the new bytes go to a temporary file in the same folder, which is
+// flushed to disk and renamed over the old file, so a crash or a full disk leaves either the
+// old content or the new one. A read-only file fails as if it were written in place, and a
+// missing folder is never created.
+void replaceFile(const Text& path, std::string_view bytes) {
+    const QString name = core::fromAnsi(path);
+    const auto fail = [&] { failWrite(path); };
+    const QFileInfo info(name);
+    if (info.exists() && (info.isDir() || isReadOnly(info))) fail();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) fail();
+    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
+    // commit, so it would rename a short file over the old one: flush first.
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
+        file.cancelWriting();
+        fail();
+    }
+    if (!file.commit()) fail();
+}
+
+}  // namespace
+
+Text ProgramFolder() {
+    if (folderOverride()) return *folderOverride();
+    const QString folder = core::ExecutableFolder();
+    Text bytes = core::toAnsiExact(folder).value_or(core::toAnsi(folder));
+    if (bytes.empty() || bytes.back() != '/') bytes += '/';
+    return bytes;
+}
+
+void SetProgramFolder(Text folder) {
+    if (folder.empty()) {
+        folderOverride().reset();
+        return;
+    }
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    folderOverride() = std::move(folder);
+}
+
+Text SettingsFilePath() { return ProgramFolder() + "opt/opt.ini"; }
+Text TeamNameFilePath() { return ProgramFolder() + "opt/dm.txt"; }
+
+Text ReadSetting(std::string_view key) {
+    if (const auto text = readWholeFile(SettingsFilePath())) {
+        if (auto value = IniLookup(*text, kSection, key)) return std::move(*value);
+    }
+    return Text(key);
+}
+
+int32_t ReadSettingInt(std::string_view key) { return core::StrToInt(ReadSetting(key)); }
+
+void WriteSetting(std::string_view key, std::string_view value) {
+    const Text path = SettingsFilePath();
+    auto old = readWholeFile(path);
+    // An existing file that cannot be read must not be replaced by one key alone.
+    if (!old && QFileInfo::exists(core::fromAnsi(path)))
+        failWrite(path);
+    replaceFile(path, IniSet(old.value_or(std::string()), kSection, key, value));
+}
+
+TeamNames LoadTeamNames() {
+    const auto bytes = readWholeFile(TeamNameFilePath());
+    if (!bytes) return TeamNames{};
+    return ParseTeamNames(*bytes);
+}
+
+void SaveTeamNames(const TeamNames& names) { replaceFile(TeamNameFilePath(), FormatTeamNames(names)); }
+
+bool IsBlankName(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+}  // namespace core

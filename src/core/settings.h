@@ -1,0 +1,42 @@
+#pragma once
+// The settings file opt/opt.ini and the team-name file opt/dm.txt beside the program.
+// Every call builds its path from ProgramFolder() and opens the file for that call only.
+// Texts are cp936 byte strings.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+using Text = std::string;
+using TeamNames = std::array<Text, 10>;
+
+inline constexpr std::string_view kSection = "canshu";
+
+// The executable's folder, ending with a path separator.
+Text ProgramFolder();
+// Points ProgramFolder() at another folder (tests and tools); empty restores the default.
+void SetProgramFolder(Text folder);
+
+Text SettingsFilePath();   // ProgramFolder() + "opt/opt.ini"
+Text TeamNameFilePath();   // ProgramFolder() + "opt/dm.txt"
+
+// The value of the key in section canshu; the key's own name when the file, the section
+// or the key is absent. Never fails.
+Text ReadSetting(std::string_view key);
+// ReadSetting converted by the integer rule; throws core::ConversionError.
+int32_t ReadSettingInt(std::string_view key);
+// Sets the key in section canshu; throws core::WriteError "Unable to write to %s".
+void WriteSetting(std::string_view key, std::string_view value);
+
+// Ten names for slots 1 to 10; ten empty names when the file cannot be read. Never fails.
+TeamNames LoadTeamNames();
+// Replaces the file with the ten names, each followed by CR LF; throws core::WriteError.
+void SaveTeamNames(const TeamNames& names);
+
+// Whether a team name is empty once bytes 0 to 32 are removed from both ends; such a slot is
+// not shown. The full-width space (A1 A1) is not blank.
+bool IsBlankName(std::string_view name);
+
+}  // namespace core

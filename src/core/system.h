@@ -1,0 +1,34 @@
+#pragma once
+// Facts and services of the operating system.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace core {
+
+// The folder of the running executable, ending with "/".
+QString ExecutableFolder();
+// The full path of the running executable.
+QString ExecutablePath();
+
+// Starts a program by its full path, no shell in between. Returns whether it started.
+bool StartProgram(const QString& program);
+// Tests may take the place of StartProgram; an empty function restores it.
+void SetProgramStarterForTesting(std::function<bool(const QString&)> starter);
+
+// The user's desktop folder, or nothing when the system names none.
+std::optional<QString> DesktopFolder();
+
+// The local clock; tests may fix it.
+QDateTime LocalNow();
+void SetClockForTesting(std::function<QDateTime()> clock);
+
+}  // namespace core
+
+namespace core {
+// Ends the application at once: every event loop returns and no window is asked to close.
+void EndApplication();
+// Tests may take the place of EndApplication; an empty function restores it.
+void SetEndApplicationForTesting(std::function<void()> end);
+}  // namespace core

@@ -1,0 +1,501 @@
+#include "media/picture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+#include "core/ansi.h"
+#include "core/failure.h"
+
+namespace media {
+using core::Failure;
+using core::fromAnsi;
+using core::toAnsi;
+
+namespace {
+
+bool tooLarge(uint64_t width, uint64_t height) {
+    return width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+           width * height > kMaxPicturePixels;
+}
+
+std::string sizeText(uint64_t width, uint64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// ---- JPEG ----------------------------------------------------------------------------------
+
+struct JpegErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    errors->pub.format_message(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings are dropped, except the picture data ending too soon, at the end of the file or
+// at a marker: a truncated file, or one whose header claims a larger picture than its data
+// holds, would otherwise decode with the missing part filled in grey, and that is a failure.
+void jpegEmitMessage(j_common_ptr cinfo, int level) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    if (level < 0) {
+        errors->pub.num_warnings++;
+        if (errors->pub.msg_code == JWRN_JPEG_EOF || errors->pub.msg_code == JWRN_HIT_MARKER)
+            jpegErrorExit(cinfo);
+    }
+}
+
+void jpegOutputMessage(j_common_ptr) {}
+
+int jpegScaleDenominator(unsigned width, unsigned height, QSize fitInto) {
+    if (!fitInto.isValid() || fitInto.isEmpty()) return 1;
+    for (int denom : {8, 4, 2}) {
+        const unsigned w = (width + denom - 1) / denom;
+        const unsigned h = (height + denom - 1) / denom;
+        if (w >= unsigned(fitInto.width()) && h >= unsigned(fitInto.height())) return denom;
+    }
+    return 1;
+}
+
+struct JpegJob {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    std::string_view bytes;
+    QSize fitInto;
+    unsigned stripes = 0;  // wanted; 0: as many as the picture's size calls for
+    QImage image;
+    std::string failure;  // set when failing outside libjpeg
+    // A stripe decodes rows [firstRow, endRow) of a picture another job made room for.
+    uchar* stripePixels = nullptr;
+    qsizetype stripeBytesPerLine = 0;
+    QSize stripeSize;
+    unsigned firstRow = 0;
+    unsigned endRow = 0;
+    // The whole picture's job decodes its first stripe and starts the others beside it;
+    // gives the row where its own stripe ends.
+    unsigned (*startStripes)(JpegJob& whole, unsigned stripes, unsigned rowsPerBlock) = nullptr;
+    // Declared in this order so that the threads are waited for before their jobs go.
+    std::vector<std::unique_ptr<JpegJob>> others;
+    std::vector<std::future<void>> othersDone;
+};
+
+void cmykToRgb32(const JSAMPLE* in, QRgb* out, unsigned width, bool inverted) {
+    for (unsigned x = 0; x < width; ++x, in += 4) {
+        unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(int(c * k / 255), int(m * k / 255), int(y * k / 255));
+    }
+}
+
+// Holds no object with a destructor, so the jump back from libjpeg skips nothing.
+bool runJpeg(JpegJob& job) {
+    j_decompress_ptr cinfo = &job.cinfo;
+    if (setjmp(job.errors.jump)) return false;
+
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(job.bytes.data()),
+                 static_cast<unsigned long>(job.bytes.size()));
+    jpeg_read_header(cinfo, TRUE);
+    if (tooLarge(cinfo->image_width, cinfo->image_height)) {
+        job.failure = "JPEG image is too large (" +
+                      sizeText(cinfo->image_width, cinfo->image_height) + ")";
+        return false;
+    }
+
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are QImage's RGB32 on little endian");
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = jpegScaleDenominator(cinfo->image_width, cinfo->image_height, job.fitInto);
+
+    jpeg_start_decompress(cinfo);
+    const unsigned width = cinfo->output_width;
+    unsigned endRow = cinfo->output_height;
+    uchar* pixels;
+    qsizetype bytesPerLine;
+    if (job.stripePixels) {
+        if (QSize(int(width), int(cinfo->output_height)) != job.stripeSize) {
+            job.failure = "JPEG image changed size between two reads";
+            return false;
+        }
+        pixels = job.stripePixels;
+        bytesPerLine = job.stripeBytesPerLine;
+        endRow = job.endRow;
+        if (job.firstRow > 0) jpeg_skip_scanlines(cinfo, job.firstRow);
+    } else {
+        job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
+        if (job.image.isNull()) {
+            job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
+            return false;
+        }
+        pixels = job.image.bits();
+        bytesPerLine = job.image.bytesPerLine();
+        const unsigned stripes = job.stripes ? job.stripes : JpegStripes(width, cinfo->output_height);
+        if (job.startStripes && stripes > 1 && !cmyk && !cinfo->progressive_mode)
+            endRow = job.startStripes(job, stripes,
+                                      unsigned(cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size));
+    }
+    JSAMPARRAY cmykRow =
+        cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                          width * 4, 1)
+             : nullptr;
+    while (cinfo->output_scanline < endRow) {
+        uchar* line = pixels + qsizetype(cinfo->output_scanline) * bytesPerLine;
+        if (cmyk) {
+            jpeg_read_scanlines(cinfo, cmykRow, 1);
+            cmykToRgb32(cmykRow[0], reinterpret_cast<QRgb*>(line), width, cinfo->saw_Adobe_marker);
+        } else {
+            JSAMPROW row = line;
+            jpeg_read_scanlines(cinfo, &row, 1);
+        }
+    }
+    // The stripe that reaches the last row reads the file to its end, as a whole decode does.
+    if (endRow == cinfo->output_height) jpeg_finish_decompress(cinfo);
+    else jpeg_abort_decompress(cinfo);
+    return true;
+}
+
+// ---- PNG, row by row ----------------------------------------------------------------------
+// libpng's simplified reader scrambles interlaced 16-bit pictures when it scales them to
+// 8 bits, so those go through the ordinary interface, with the same output.
+
+struct PngJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string_view bytes;
+    size_t position = 0;
+    QImage image;
+    std::vector<png_bytep> rows;
+    std::string message;
+};
+
+[[noreturn]] void pngError(png_structp png, png_const_charp message) {
+    static_cast<PngJob*>(png_get_error_ptr(png))->message = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, size_t length) {
+    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+    if (length > job->bytes.size() - job->position) png_error(png, "Not enough image data");
+    std::memcpy(out, job->bytes.data() + job->position, length);
+    job->position += length;
+}
+
+// Holds no object with a destructor, so the jump back from libpng skips nothing.
+bool runPngRows(PngJob& job) {
+    png_structp png = job.png;
+    png_infop info = job.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &job, pngRead);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (tooLarge(width, height)) {
+        job.message = "PNG image is too large (" + sizeText(width, height) + ")";
+        return false;
+    }
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    job.image = QImage(int(width), int(height), QImage::Format_ARGB32);
+    if (job.image.isNull() || png_get_rowbytes(png, info) != size_t(width) * 4) {
+        job.message = "Cannot decode a PNG image of " + sizeText(width, height);
+        return false;
+    }
+    job.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) job.rows[y] = job.image.scanLine(int(y));
+    png_read_image(png, job.rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+QImage decodePngRows(std::string_view bytes) {
+    auto job = std::make_unique<PngJob>();
+    job->bytes = bytes;
+    job->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job.get(), pngError, pngWarning);
+    if (job->png) job->info = png_create_info_struct(job->png);
+    if (!job->info) {
+        png_destroy_read_struct(&job->png, nullptr, nullptr);
+        throw Failure("Out of memory for a PNG image");
+    }
+    png_set_user_limits(job->png, kMaxPictureSide, kMaxPictureSide);
+    const bool ok = runPngRows(*job);
+    png_destroy_read_struct(&job->png, &job->info, nullptr);
+    if (!ok) throw Failure(job->message.rfind("PNG", 0) == 0 ? job->message : "PNG error: " + job->message);
+    return std::move(job->image);
+}
+
+// A chunk other than picture data that claims more bytes than are left ends the data where it
+// starts: libpng would otherwise allocate what its length claims before finding the bytes
+// missing. The picture decodes, or fails, as it would on that shorter file.
+std::string_view withoutCutChunk(std::string_view png) {
+    size_t at = 8;
+    while (png.size() - at >= 8) {
+        const auto byte = [&](size_t i) { return uint32_t(uint8_t(png[at + i])); };
+        const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        const std::string_view type = png.substr(at + 4, 4);
+        if (type == "IEND") break;
+        if (length > png.size() - at - 8) return type == "IDAT" ? png : png.substr(0, at);
+        if (png.size() - at - 8 - length < 4) break;
+        at += 12 + size_t(length);
+    }
+    return png;
+}
+
+bool isInterlaced16Bit(std::string_view png) {
+    // The header chunk is always first: bit depth at byte 24, interlace method at byte 28.
+    return png.size() > 28 && uint8_t(png[24]) == 16 && uint8_t(png[28]) != 0;
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+QByteArray readWholeFile(const std::string& ansiPath) {
+    const QString path = fromAnsi(ansiPath);
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw Failure("Cannot open file \"" + ansiPath + "\"");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure("Cannot open file \"" + ansiPath + "\". " + toAnsi(file.errorString()));
+    if (file.size() > kMaxPictureFileBytes)
+        throw Failure("File \"" + ansiPath + "\" is too large for a picture");
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Failure("Cannot read file \"" + ansiPath + "\". " + toAnsi(file.errorString()));
+    return bytes;
+}
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+[[noreturn]] void failOnFile(const std::string& ansiPath, const Failure& failure) {
+    throw Failure("Cannot load picture \"" + ansiPath + "\": " + failure.message());
+}
+
+QImage decodeWithQt(const QByteArray& bytes, const char* format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setFormat(format);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isValid() && tooLarge(uint64_t(size.width()), uint64_t(size.height())))
+        throw Failure("Bitmap image is too large (" + sizeText(size.width(), size.height()) + ")");
+    QImage image = reader.read();
+    if (image.isNull()) throw Failure("Bitmap image is not valid");
+    return image;
+}
+
+// The extension of the last path element, lower case; empty when there is none.
+QString extensionOf(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < slash) return {};
+    return path.mid(dot + 1).toLower();
+}
+
+}  // namespace
+
+namespace {
+
+// Runs one decoder; false with the failure's message in `message`.
+bool decodeJpegJob(JpegJob* job, std::string* message) {
+    job->errors.message[0] = '\0';
+    job->cinfo.err = jpeg_std_error(&job->errors.pub);
+    job->errors.pub.error_exit = jpegErrorExit;
+    job->errors.pub.emit_message = jpegEmitMessage;
+    job->errors.pub.output_message = jpegOutputMessage;
+    if (setjmp(job->errors.jump)) {  // jpeg_create_decompress can fail too
+        jpeg_destroy_decompress(&job->cinfo);
+        *message = std::string("JPEG error: ") + job->errors.message;
+        return false;
+    }
+    jpeg_create_decompress(&job->cinfo);
+    // A second guard behind the size check: libjpeg's own buffers stay within this.
+    job->cinfo.mem->max_memory_to_use = 1024L * 1024 * 1024;
+    const bool ok = runJpeg(*job);
+    jpeg_destroy_decompress(&job->cinfo);
+    if (!ok)
+        *message = !job->failure.empty() ? job->failure : std::string("JPEG error: ") + job->errors.message;
+    return ok;
+}
+
+// Starts stripes 1 to n - 1, the last first, each a whole number of blocks of rows tall; gives
+// the row where the caller's own first stripe ends. Without a thread to spare for a stripe, the
+// caller decodes it too, and every stripe above it.
+unsigned startStripes(JpegJob& whole, unsigned stripes, unsigned rowsPerBlock) {
+    const unsigned height = unsigned(whole.image.height());
+    const unsigned blocks = (height + rowsPerBlock - 1) / rowsPerBlock;
+    stripes = std::min(stripes, blocks);
+    whole.others.reserve(stripes);
+    whole.othersDone.reserve(stripes);
+    unsigned end = height;
+    for (unsigned i = stripes - 1; i >= 1; --i) {
+        auto stripe = std::make_unique<JpegJob>();
+        stripe->bytes = whole.bytes;
+        stripe->fitInto = whole.fitInto;
+        stripe->stripePixels = whole.image.bits();
+        stripe->stripeBytesPerLine = whole.image.bytesPerLine();
+        stripe->stripeSize = whole.image.size();
+        stripe->firstRow = unsigned(uint64_t(blocks) * i / stripes) * rowsPerBlock;
+        stripe->endRow = end;
+        try {
+            whole.othersDone.push_back(std::async(std::launch::async, [job = stripe.get()] {
+                std::string message;
+                if (!decodeJpegJob(job, &message)) job->failure = message.empty() ? "JPEG error" : message;
+            }));
+        } catch (const std::system_error&) {
+            break;
+        }
+        end = stripe->firstRow;
+        whole.others.push_back(std::move(stripe));
+    }
+    return end;
+}
+
+QImage decodeJpeg(std::string_view bytes, QSize fitInto, unsigned stripes) {
+    if (bytes.empty()) throw Failure("JPEG image is empty");
+    auto job = std::make_unique<JpegJob>();
+    job->bytes = bytes;
+    job->fitInto = fitInto;
+    job->stripes = stripes;
+    job->startStripes = startStripes;
+    std::string message;
+    const bool ok = decodeJpegJob(job.get(), &message);
+    // The other stripes write into the picture: they are waited for whatever happened above.
+    for (auto& done : job->othersDone) done.wait();
+    if (!ok) throw Failure(message);
+    // The topmost failure, the one a single decoder would meet first.
+    for (auto it = job->others.rbegin(); it != job->others.rend(); ++it)
+        if (!(*it)->failure.empty()) throw Failure((*it)->failure);
+    return std::move(job->image);
+}
+
+}  // namespace
+
+// Each stripe's decoder skips the rows above it, which costs little next to decoding them. In a
+// fresh process the first writes to the picture's memory cost more than the decoding, and the
+// stripes share those out too. Measured: six stripes paid from half a million pixels up, two
+// not below two million, more than six gained nothing.
+unsigned JpegStripes(unsigned width, unsigned height) {
+    constexpr unsigned long long kFewestPixels = 500000;
+    constexpr unsigned kMostStripes = 6;
+    if (height < 256 || 1ULL * width * height < kFewestPixels) return 1;
+    static const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(kMostStripes, threads);
+}
+
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto) { return decodeJpeg(bytes, fitInto, 0); }
+
+QImage DecodeJpegInStripes(std::string_view bytes, QSize fitInto, unsigned stripes) {
+    return decodeJpeg(bytes, fitInto, std::max(stripes, 1u));
+}
+
+QImage DecodePng(std::string_view bytes) {
+    if (bytes.size() > 8) bytes = withoutCutChunk(bytes);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    // Without this a 16-bit picture lacking gamma information would be taken as linear light
+    // and come out much lighter than other viewers show it.
+    png.flags = PNG_IMAGE_FLAG_16BIT_sRGB;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        std::string message = png.message;
+        png_image_free(&png);
+        throw Failure("PNG error: " + message);
+    }
+    if (tooLarge(png.width, png.height)) {
+        png_image_free(&png);
+        throw Failure("PNG image is too large (" + sizeText(png.width, png.height) + ")");
+    }
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are QImage's ARGB32 on little endian");
+    if (isInterlaced16Bit(bytes)) {
+        png_image_free(&png);
+        QImage image = decodePngRows(bytes);
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return image;
+    }
+    png.format = PNG_FORMAT_BGRA;
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
+    if (image.isNull()) {
+        png_image_free(&png);
+        throw Failure("Out of memory for a PNG image of " + sizeText(png.width, png.height));
+    }
+    // One byte per component, so the row stride in components is the line's byte count.
+    if (!png_image_finish_read(&png, nullptr, image.bits(), png_int_32(image.bytesPerLine()),
+                               nullptr)) {
+        std::string message = png.message;
+        png_image_free(&png);
+        throw Failure("PNG error: " + message);
+    }
+    png_image_free(&png);
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
+    const QString extension = extensionOf(fromAnsi(ansiPath));
+    enum class Kind { Jpeg, Png, Bmp, Ico } kind;
+    if (extension == u"jpg" || extension == u"jpeg") kind = Kind::Jpeg;
+    else if (extension == u"png") kind = Kind::Png;
+    else if (extension == u"bmp") kind = Kind::Bmp;
+    else if (extension == u"ico") kind = Kind::Ico;
+    else throw Failure("Cannot load picture \"" + ansiPath + "\": unknown picture file extension");
+
+    const QByteArray bytes = readWholeFile(ansiPath);
+    try {
+        switch (kind) {
+        case Kind::Jpeg: return DecodeJpeg(viewOf(bytes), fitInto);
+        case Kind::Png: return DecodePng(viewOf(bytes));
+        case Kind::Bmp: return decodeWithQt(bytes, "bmp");
+        case Kind::Ico: return decodeWithQt(bytes, "ico");
+        }
+    } catch (const Failure& failure) {
+        failOnFile(ansiPath, failure);
+    }
+    return {};
+}
+
+QImage LoadPng(const std::string& ansiPath) {
+    const QByteArray bytes = readWholeFile(ansiPath);
+    try {
+        return DecodePng(viewOf(bytes));
+    } catch (const Failure& failure) {
+        failOnFile(ansiPath, failure);
+    }
+}
+
+}  // namespace media

@@ -1,0 +1,38 @@
+#pragma once
+// Picture decoding. Every decoder refuses a picture whose claimed size is too large before
+// allocating pixels, and fails cleanly on truncated or corrupt data.
+#include <QImage>
+#include <QSize>
+#include <string>
+#include <string_view>
+
+namespace media {
+
+// Pictures claiming more than this are refused before any pixel is allocated.
+inline constexpr unsigned kMaxPictureSide = 30000;
+inline constexpr unsigned long long kMaxPicturePixels = 100'000'000;
+inline constexpr long long kMaxPictureFileBytes = 512LL * 1024 * 1024;
+
+// JPEG through libjpeg, as RGB32; when `fitInto` is given and smaller, the largest DCT scale
+// (1/2, 1/4, 1/8) whose output still covers it in both directions is used. Throws Failure on
+// any error; a file that ends too soon is an error, not a picture with a grey rest.
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto = {});
+// How many stripes of rows DecodeJpeg decodes at once, the first on the calling thread and each
+// other on its own, for a baseline picture not in CMYK decoded to this size.
+unsigned JpegStripes(unsigned width, unsigned height);
+// DecodeJpeg in `stripes` stripes whatever the size, where the picture can be cut (baseline,
+// not CMYK, each stripe one row of blocks at least); 1 decodes it in one piece. For tests and
+// measuring.
+QImage DecodeJpegInStripes(std::string_view bytes, QSize fitInto, unsigned stripes);
+// PNG through libpng, with alpha (premultiplied ARGB32), whatever the file's name.
+// Throws Failure on any error, a JPEG included.
+QImage DecodePng(std::string_view bytes);
+
+// Loads a picture file chosen by its extension in any letter case: jpg and jpeg, png, bmp,
+// ico; emf and wmf and anything else fail. The path (cp936 bytes) is used exactly as given.
+// Throws Failure with a message that names the file.
+QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto = {});
+// Loads a file and decodes it as PNG whatever its name. Throws Failure.
+QImage LoadPng(const std::string& ansiPath);
+
+}  // namespace media

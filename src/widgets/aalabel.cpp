@@ -1,0 +1,261 @@
+#include "widgets/aalabel.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStyle>
+#include <QThreadPool>
+#include <map>
+#include <tuple>
+
+#include "core/ansi.h"
+
+namespace widgets {
+using core::fromAnsi;
+namespace {
+
+// A face with Chinese glyphs to fall back on, so that a missing face never shows boxes.
+const QStringList& chineseFaces() {
+    static const QStringList faces = [] {
+        QStringList found;
+        const QStringList known = QFontDatabase::families();
+        for (const char* face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
+                                 "Microsoft YaHei", "SimHei", "PingFang SC", "AR PL UMing CN"})
+            if (known.contains(QString::fromLatin1(face))) found << QString::fromLatin1(face);
+        if (found.isEmpty()) {
+            for (const QString& f : known)
+                if (QFontDatabase::writingSystems(f).contains(QFontDatabase::SimplifiedChinese)) {
+                    found << f;
+                    break;
+                }
+        }
+        return found;
+    }();
+    return faces;
+}
+
+}  // namespace
+
+AALabel::AALabel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setCursor(Qt::ArrowCursor);
+}
+
+QColor AALabel::colourOf(int32_t colour) {
+    const uint32_t c = uint32_t(colour) & 0xFFFFFFu;
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QFont AALabel::fontFor(const std::string& face, int points) {
+    QFont f;
+    QStringList families;
+    if (!face.empty()) families << fromAnsi(face);
+    families << chineseFaces();
+    f.setFamilies(families);
+    f.setPointSize(points > 0 ? points : 1);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QFont AALabel::drawingFont() const { return fontFor(face_, points_); }
+
+const QFont& AALabel::labelFont() const {
+    if (fontStale_) {
+        font_ = drawingFont();
+        fontStale_ = false;
+    }
+    return font_;
+}
+
+void AALabel::StartLoadingFonts() {
+    static const std::shared_future<void> loading = std::async(std::launch::async, [] { chineseFaces(); }).share();
+}
+
+AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key) {
+    auto r = std::make_shared<Rendering>(std::move(key));
+    const QString text = fromAnsi(r->text);
+    const QFontMetrics metrics(font);
+    r->size = QSize(metrics.horizontalAdvance(text), metrics.height());
+    if (!text.isEmpty() && !r->size.isEmpty()) {
+        r->image = QImage(r->size * r->ratio, QImage::Format_ARGB32_Premultiplied);
+        r->image.setDevicePixelRatio(r->ratio);
+        r->image.fill(Qt::transparent);
+        QPainter p(&r->image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(colourOf(r->colour));
+        p.drawText(QRect(QPoint(0, 0), r->size), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+    return r;
+}
+
+AALabel::Rendering AALabel::key() const {
+    Rendering k;
+    k.text = text_;
+    k.face = face_;
+    k.points = points_;
+    k.colour = colour_;
+    k.ratio = devicePixelRatioF();
+    return k;
+}
+
+bool AALabel::measures(const Rendering& r) const {
+    return r.text == text_ && r.face == face_ && r.points == points_;
+}
+
+bool AALabel::draws(const Rendering& r) const {
+    return measures(r) && r.colour == colour_ && r.ratio == devicePixelRatioF();
+}
+
+const AALabel::Rendering* AALabel::prepared() const {
+    if (background_.valid()) {
+        rendering_ = background_.get();
+        background_ = {};
+    }
+    return rendering_ ? rendering_.get() : nullptr;
+}
+
+const AALabel::Rendering& AALabel::rendering() const {
+    const Rendering* r = prepared();
+    if (!r || !draws(*r)) rendering_ = renderText(labelFont(), key());
+    return *rendering_;
+}
+
+void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
+    // One thread per font, as building a font is done one at a time however many threads
+    // ask; labels of one font and text share one drawing.
+    struct Job {
+        std::vector<Rendering> keys;
+        std::vector<std::promise<SharedRendering>> results;
+    };
+    std::map<std::tuple<std::string, int>, std::shared_ptr<Job>> jobs;
+    std::map<std::tuple<std::string, int, std::string, int32_t, qreal>, std::shared_future<SharedRendering>> made;
+    for (AALabel* label : labels) {
+        const Rendering k = label->key();
+        auto& same = made[{k.face, k.points, k.text, k.colour, k.ratio}];
+        if (!same.valid()) {
+            auto& font = jobs[{k.face, k.points}];
+            if (!font) font = std::make_shared<Job>();
+            Job& job = *font;
+            job.keys.push_back(k);
+            job.results.emplace_back();
+            same = job.results.back().get_future().share();
+        }
+        label->background_ = same;
+    }
+    for (const auto& entry : jobs)
+        QThreadPool::globalInstance()->start([job = entry.second] {
+            // The font is made here: a font's engines belong to the thread that builds them,
+            // and finding the fallback faces waits for the font list.
+            const QFont font = fontFor(job->keys.front().face, job->keys.front().points);
+            for (size_t i = 0; i < job->keys.size(); ++i) {
+                try {
+                    job->results[i].set_value(renderText(font, job->keys[i]));
+                } catch (...) {
+                    job->results[i].set_exception(std::current_exception());
+                }
+            }
+        });
+}
+
+void AALabel::warmUp(const std::string& characters) const {
+    Rendering k = key();
+    k.text = characters;
+    renderText(labelFont(), std::move(k));
+}
+
+QSize AALabel::textSize() const {
+    if (const Rendering* r = prepared(); r && measures(*r)) return r->size;
+    const QFontMetrics metrics(labelFont());
+    return QSize(metrics.horizontalAdvance(fromAnsi(text_)), metrics.height());
+}
+
+void AALabel::changed(bool sizeMayChange) {
+    if (sizeMayChange) sizePending_ = true;
+    if (size().isEmpty()) {
+        // A box of no size is never drawn; it takes its size on the next round of the loop.
+        if (sizeMayChange)
+            QMetaObject::invokeMethod(this, [this] { if (sizePending_ && isVisible()) drawNow(); },
+                                      Qt::QueuedConnection);
+    } else {
+        update();
+    }
+}
+
+void AALabel::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed(true);
+}
+
+void AALabel::setFontFace(std::string face) {
+    if (face == face_) return;
+    face_ = std::move(face);
+    fontStale_ = true;
+    changed(true);
+}
+
+void AALabel::setFontSize(int points) {
+    if (points == points_) return;
+    points_ = points;
+    fontStale_ = true;
+    changed(true);
+}
+
+void AALabel::setFontColor(int32_t colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    changed(false);
+}
+
+void AALabel::setTextAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+bool AALabel::takeTextSize() {
+    sizePending_ = false;
+    const QSize wanted = textSize();
+    if (wanted == size()) return false;
+    resize(wanted);
+    return true;
+}
+
+void AALabel::drawNow() { drawNowAt(pos()); }
+
+void AALabel::drawNowAt(QPoint topLeft) {
+    if (!isVisible() || !sizePending_) {
+        move(topLeft);
+        return;
+    }
+    // The draw itself joins the next frame, so the label is never shown once at its old
+    // place with its new size.
+    const bool neverDrawn = size().isEmpty();  // a box of no size is not drawn at all
+    sizePending_ = false;
+    setGeometry(QRect(topLeft, textSize()));
+    update();
+    if (neverDrawn && onSizeTaken) onSizeTaken(this);
+}
+
+void AALabel::paintEvent(QPaintEvent*) {
+    const bool taken = sizePending_;
+    if (taken) takeTextSize();
+    if (!text_.empty()) {
+        const Rendering& r = rendering();
+        if (!r.image.isNull()) {
+            QPainter p(this);
+            p.drawImage(QStyle::alignedRect(layoutDirection(), alignment_, r.size, rect()), r.image);
+        }
+    }
+    if (taken && onSizeTaken) onSizeTaken(this);
+}
+
+// A press on a label stays with the label (it does not reach the tile beneath); the
+// release goes on to the window as usual.
+void AALabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void AALabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace widgets

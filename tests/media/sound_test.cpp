@@ -1,0 +1,181 @@
+// Runs with SDL's disk driver: what the device plays is written to a file, which the tests
+// read back. Each process sets its own file before the device opens.
+#include "media/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "core/ansi.h"
+#include "../common/wav_fixture.h"
+
+namespace {
+
+using media::Sound;
+using wavfixture::pattern;
+using wavfixture::wav;
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Must come before the first sound played in this process.
+QString outputFile() {
+    static const QString path = [] {
+        const QString file = folder().filePath("played.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(file).constData(), 1);
+        return file;
+    }();
+    return path;
+}
+
+std::string played() {
+    QFile file(outputFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+std::string writeWav(const QString& name, const std::string& bytes) {
+    QFile file(folder().filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+    return core::toAnsi(file.fileName());
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+size_t findAfter(const std::string& haystack, const std::string& needle, size_t from) {
+    return from > haystack.size() ? std::string::npos : haystack.find(needle, from);
+}
+
+TEST(Sound, AddAndSubtractSoundsArePlayed) {
+    outputFile();
+    // Half a second each: a play that waited for its sound would show in the times below.
+    const std::string add = pattern(22050, 0x1111), subtract = pattern(22050, 0x3131);
+    const Sound addSound = Sound::load(writeWav("add.wav", wav(44100, 2, 16, add)));
+    const Sound subtractSound = Sound::load(writeWav("subtract.wav", wav(44100, 2, 16, subtract)));
+    ASSERT_FALSE(addSound.isSilent());
+    ASSERT_FALSE(subtractSound.isSilent());
+
+    const size_t start = played().size();
+    QElapsedTimer timer;
+    timer.start();
+    addSound.play();
+    EXPECT_LT(timer.elapsed(), 1000);  // opens the device, does not wait for the sound
+    size_t at = std::string::npos;
+    ASSERT_TRUE(waitFor([&] { return (at = findAfter(played(), add, start)) != std::string::npos; }));
+
+    timer.restart();
+    subtractSound.play();
+    EXPECT_LT(timer.elapsed(), 250);
+    ASSERT_TRUE(waitFor([&] { return findAfter(played(), subtract, at + add.size()) != std::string::npos; }));
+}
+
+TEST(Sound, NewSoundCutsOffTheOldOne) {
+    outputFile();
+    const std::string longSound = pattern(3 * 44100, 0x1515), shortSound = pattern(2205, 0x4343);
+    const Sound first = Sound::load(writeWav("long.wav", wav(44100, 2, 16, longSound)));
+    const Sound second = Sound::load(writeWav("short.wav", wav(44100, 2, 16, shortSound)));
+
+    const size_t start = played().size();
+    first.play();
+    const std::string opening = longSound.substr(0, 8192);
+    size_t firstAt = std::string::npos;
+    ASSERT_TRUE(waitFor([&] { return (firstAt = findAfter(played(), opening, start)) != std::string::npos; }));
+    second.play();
+    size_t secondAt = std::string::npos;
+    ASSERT_TRUE(waitFor([&] { return (secondAt = findAfter(played(), shortSound, firstAt)) != std::string::npos; }));
+
+    const std::string out = played();
+    const size_t cut = secondAt - firstAt;
+    EXPECT_GT(cut, opening.size() - 1);
+    EXPECT_LT(cut, longSound.size() / 2);
+    // What came before the second sound is the first one's opening, without a gap.
+    EXPECT_EQ(out.substr(firstAt, cut), longSound.substr(0, cut));
+    // The first sound's end never played.
+    EXPECT_EQ(out.find(longSound.substr(longSound.size() - 4096), firstAt), std::string::npos);
+}
+
+TEST(Sound, OtherFormatsAreConvertedWhenLoaded) {
+    outputFile();
+    // 0.2 s of mono 8-bit at 22050 Hz, a steady level of +64 (unsigned 192).
+    const Sound sound = Sound::load(writeWav("mono8.wav", wav(22050, 1, 8, std::string(4410, char(192)))));
+    ASSERT_FALSE(sound.isSilent());
+    const size_t start = played().size();
+    sound.play();
+    auto steadyFrames = [&] {
+        const std::string out = played();
+        int count = 0;
+        for (size_t i = start; i + 4 <= out.size(); i += 2) {
+            const int16_t left = int16_t(uint8_t(out[i]) | (uint8_t(out[i + 1]) << 8));
+            if (std::abs(left - 16384) < 300) ++count;
+        }
+        return count / 2;  // both channels of each frame
+    };
+    // 8820 frames at the device's rate; the resampler may round the edges a little.
+    ASSERT_TRUE(waitFor([&] { return steadyFrames() >= 8600; }));
+    QThread::msleep(100);
+    EXPECT_LE(steadyFrames(), 8900);
+}
+
+TEST(Sound, MissingOrBadFilesAreSilent) {
+    outputFile();
+    const std::string good = wav(44100, 2, 16, pattern(100, 0x2727));
+    QDir(folder().path()).mkdir("folder.wav");
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"missing", core::toAnsi(folder().filePath("missing.wav"))},
+        {"empty path", ""},
+        {"folder", core::toAnsi(folder().filePath("folder.wav"))},
+        {"empty file", writeWav("empty.wav", "")},
+        {"text", writeWav("text.wav", "this is not a sound")},
+        {"header cut", writeWav("cut.wav", good.substr(0, 30))},
+        {"no samples", writeWav("nosamples.wav", wav(44100, 2, 16, ""))},
+        {"bad format", writeWav("badformat.wav", wav(44100, 0, 16, pattern(100, 0x2727)))},
+    };
+    // The device is open and playing silence, so a default sound would show.
+    const std::string opener = pattern(2000, 0x5151);
+    Sound::load(writeWav("opener.wav", wav(44100, 2, 16, opener))).play();
+    size_t openerAt = std::string::npos;
+    ASSERT_TRUE(waitFor([&] { return (openerAt = played().find(opener)) != std::string::npos; }));
+    const size_t start = openerAt + opener.size();
+    for (const auto& c : cases) {
+        const Sound sound = Sound::load(c.path);
+        EXPECT_TRUE(sound.isSilent()) << c.what;
+        sound.play();
+    }
+    Sound().play();
+    EXPECT_TRUE(Sound().isSilent());
+    QThread::msleep(300);
+    const std::string out = played();
+    EXPECT_EQ(out.find_first_not_of('\0', start), std::string::npos) << "something was played";
+}
+
+TEST(Sound, ChineseFileName) {
+    outputFile();
+    const std::string path = writeWav(QStringLiteral("加分.wav"), wav(44100, 2, 16, pattern(100, 0x2727)));
+    EXPECT_FALSE(Sound::load(path).isSilent());
+}
+
+}  // namespace
