@@ -11,11 +11,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <future>
-#include <optional>
 
 #include "core/placement.h"
 #include "widgets/aalabel.h"
-#include "widgets/backingstore.h"
 #include "core/ansi.h"
 #include "widgets/cursors.h"
 #include "widgets/errorbox.h"
@@ -477,9 +475,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // pass runs before it, so that labels never show at their old places or sizes.
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            // The pass may wait for the labels' fonts; the first frame's memory is taken meanwhile.
-            std::optional<widgets::BackingStoreWarmUp> warmUp;
-            if (!firstFrameDrawn_) warmUp.emplace(this);
             if (Timer1->isActive() || waitingForDraw_) Timer1Timer();
             // The frame is drawn while the expose is handled, before this runs.
             if (!firstFrameDrawn_) QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
