@@ -2,6 +2,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <deque>
+#include <utility>
 
 #include "core/ansi.h"
 #include "widgets/errorbox.h"
@@ -12,6 +14,10 @@ using core::fromAnsi;
 namespace {
 
 QString g_title;
+
+std::deque<QString> g_answers;
+std::function<QString(const ShownBox&)> g_unqueued;
+std::vector<ShownBox> g_shown;
 
 // Boxes belong to the window in front, so window managers keep them above it.
 QWidget* defaultOwner() {
@@ -28,7 +34,47 @@ void addOk(QMessageBox& box) {
     box.setEscapeButton(ok);
 }
 
+// Shows the box and waits for it, unless a test answers it. Returns the button pressed.
+QAbstractButton* run(QMessageBox& box) {
+    if (g_answers.empty() && !g_unqueued) {
+        box.exec();
+        return box.clickedButton();
+    }
+    ShownBox shown{box.windowTitle(), box.text(), box.icon(), {}, {}, box.parentWidget()};
+    for (QAbstractButton* b : box.buttons()) shown.buttons << b->text();
+    QString answer;
+    if (!g_answers.empty()) {
+        answer = g_answers.front();
+        g_answers.pop_front();
+    } else {
+        answer = g_unqueued(shown);
+    }
+    QAbstractButton* pressed = box.escapeButton();
+    for (QAbstractButton* b : box.buttons())
+        if (!answer.isEmpty() && b->text().startsWith(answer)) {
+            pressed = b;
+            break;
+        }
+    if (pressed) shown.pressed = pressed->text();
+    g_shown.push_back(shown);
+    return pressed;
+}
+
 }  // namespace
+
+void SetNextBoxAnswer(const QString& button) { g_answers.push_back(button); }
+
+void SetUnqueuedBoxAnswer(std::function<QString(const ShownBox&)> answer) {
+    g_unqueued = std::move(answer);
+}
+
+std::vector<ShownBox> TakeShownBoxes() { return std::exchange(g_shown, {}); }
+
+void ResetBoxAnswers() {
+    g_answers.clear();
+    g_unqueued = nullptr;
+    g_shown.clear();
+}
 
 void SetApplicationTitle(const QString& title) {
     // Not the toolkit's display name: that would be appended to every window's caption.
@@ -46,7 +92,7 @@ void ShowErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), errorBoxText(message),
                     QMessageBox::NoButton, defaultOwner());
     addOk(box);
-    box.exec();
+    run(box);
 }
 
 void ShowErrorBox(const std::exception& failure) {
@@ -60,15 +106,14 @@ bool AskYesNo(QWidget* owner, const QString& question) {
     QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return run(box) == yes;
 }
 
 void ShowMessage(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton,
                     owner ? owner : defaultOwner());
     addOk(box);
-    box.exec();
+    run(box);
 }
 
 }  // namespace widgets
