@@ -113,7 +113,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<Pictu
     });
     loads_->tile = std::async(std::launch::async, [path = loads_->tilePath] { return media::LoadPng(path); });
     buildDesign();
+    // The score labels are views of the scores.
+    scores_.observe([this](const core::ScoreChange& change) {
+        for (int slot = 1; slot <= core::kSlotCount; ++slot)
+            if (change.changed(slot)) ScoreLabel(slot)->setText(change.after[size_t(slot - 1)]);
+    });
     setupPopupMenu();
+    setupKeys();
     FormCreate();
     loads_.reset();
     // Scores change on every press: their font is made here once the board is up.
@@ -259,8 +265,7 @@ void TForm1::FormCreate() {
     core::guarded([&] {
         ScoreStep = ReadSettingInt("jiajianfenzhi");
         InitialScore = ReadSettingInt("chushifenzhi");
-        const std::string score = core::IntToStr(InitialScore);
-        for (int slot = 1; slot <= 10; ++slot) ScoreLabel(slot)->setText(score);
+        scores_.start(core::IntToStr(InitialScore));
 
         AALabel* title = CnAALabel[21];
         title->setText(ReadSetting("zhubiaoti_caption"));

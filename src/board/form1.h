@@ -2,6 +2,7 @@
 // The scoreboard window. Controls are numbered like their names: Image[0] is the background,
 // Image[1] .. Image[10] the tiles, CnAALabel[1] .. CnAALabel[21] the labels (1-10 names,
 // 11-20 scores, 21 the title).
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/keytable.h"
+#include "core/scores.h"
+#include "core/scoring.h"
 #include "media/sound.h"
 
 class QDialog;
@@ -62,6 +66,9 @@ public:
     void FormResize();
     void Timer1Timer();
     void ImageMouseDown(int slot, Qt::MouseButton button, int x);
+    // One press on a slot in a direction, whatever made it (a tile, a key, the console):
+    // the score rule, the sound and the re-centring pass.
+    void PressSlot(int slot, core::PressDirection direction);
     void ImageMouseMove(int slot, int x);
     // Menu and export.
     void N1Click();
@@ -72,6 +79,15 @@ public:
     void N6Click();
     // Asks the close question; returns whether the window may close.
     bool FormClose();
+
+    // The scores the score labels show; views and observers attach here.
+    core::Scores& scores() { return scores_; }
+    const core::Scores& scores() const { return scores_; }
+
+    // Keys of the key table, for the board and every window added here (the console).
+    void RunKeyCommand(const core::KeyBinding& binding);
+    void addKeyWindow(QWidget* window);
+    bool isKeyWindow(const QWidget* window) const;
 
     // Requests the re-centring pass.
     void requestRecentre();
@@ -97,7 +113,10 @@ protected:
 
 private:
     void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
+    void setupKeys();       // the key table's keys, whichever child has the focus
+    std::vector<QPointer<QWidget>> keyWindows_;
     std::function<QDialog*()> settingsDialog_;
+    core::Scores scores_;
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
 

@@ -95,8 +95,7 @@ void TForm1::N5Click() {
             this, QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;
     core::guarded([&] {
-        for (int slot = 1; slot <= 10; ++slot)
-            ScoreLabel(slot)->setText(core::ReadSetting("chushifenzhi"));
+        scores_.reset(core::ReadSetting("chushifenzhi"));
         requestRecentre();
     });
 }
@@ -107,7 +106,7 @@ void TForm1::N4Click() {
     const bool saved = core::guarded([&] {
         Memo1.clear();
         for (int slot = 1; slot <= 10; ++slot)
-            Memo1.push_back(core::ScoreRecordLine(NameLabel(slot)->text(), ScoreLabel(slot)->text()));
+            Memo1.push_back(core::ScoreRecordLine(NameLabel(slot)->text(), scores_.text(slot)));
         const std::optional<QString> desktop = core::DesktopFolder();
         if (!desktop) throw core::WriteError("No desktop folder");
         core::WriteScoreRecord(*desktop, core::ScoreRecordFileName(core::LocalNow()),

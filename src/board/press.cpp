@@ -5,18 +5,17 @@
 #include "board/form1.h"
 #include "core/failure.h"
 #include "core/scoring.h"
-#include "widgets/aalabel.h"
 #include "widgets/cursors.h"
 #include "widgets/picturebox.h"
 
 void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
     // Every tile counts against tile 1's midline.
-    const core::PressDirection direction = core::DirectionAt(x, Image[1]->width() / 2);
+    PressSlot(slot, core::DirectionAt(x, Image[1]->width() / 2));
+}
+
+void TForm1::PressSlot(int slot, core::PressDirection direction) {
     core::guarded([&] {
-        widgets::AALabel* label = ScoreLabel(slot);
-        const std::optional<std::string> text = core::ScoreTextAfterPress(label->text(), ScoreStep, direction);
-        if (!text) return;
-        label->setText(*text);
+        if (!scores_.press(slot, ScoreStep, direction)) return;
         if (SoundSwitch == "1" && sounds_.valid()) {
             const Sounds& sounds = sounds_.get();
             (direction == core::PressDirection::Add ? sounds.add : sounds.subtract).play();

@@ -71,6 +71,13 @@ inline void send(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPo
     QCoreApplication::sendEvent(target, &event);
 }
 
+// Puts a score text into a slot as if it had been scored there.
+inline void setScore(TForm1& form, int slot, const std::string& text) {
+    core::ScoreTexts texts = form.scores().texts();
+    texts[size_t(slot - 1)] = text;
+    form.scores().replace(texts, core::ScoreCause::Restore);
+}
+
 // One press at column x of slot's tile, low on the tile where no label lies. Only a left
 // press is released: a right release is the menu's.
 inline void click(TForm1& form, int slot, int x, Qt::MouseButton button = Qt::LeftButton) {

@@ -103,7 +103,7 @@ TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
     boardtest::showWhole(form);
     for (const auto& c : cases) {
         form.ScoreStep = core::StrToInt(c.step);
-        form.ScoreLabel(4)->setText(c.text);
+        boardtest::setScore(form, 4, c.text);
         const int passes = form.recentrePassCount();
         click(form, 4, c.x);
         EXPECT_EQ(form.ScoreLabel(4)->text(), c.after) << c.text << " step " << c.step;

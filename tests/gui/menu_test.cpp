@@ -29,6 +29,13 @@
 
 namespace {
 
+// Puts a score text into a slot as if it had been scored there.
+void setScore(TForm1& board, int slot, const std::string& text) {
+    core::ScoreTexts texts = board.scores().texts();
+    texts[size_t(slot - 1)] = text;
+    board.scores().replace(texts, core::ScoreCause::Restore);
+}
+
 const QString kResetQuestion =
     QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！");
 const QString kCloseQuestion =
@@ -259,8 +266,8 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
         core::WriteSetting("chushifenzhi", "007");
         TForm1 board;
         EXPECT_EQ(board.ScoreLabel(4)->text(), "7");  // start-up converts
-        board.ScoreLabel(1)->setText("-12");
-        board.ScoreLabel(3)->setText("abc");  // hidden slot
+        setScore(board, 1, "-12");
+        setScore(board, 3, "abc");  // hidden slot
         const auto before = scores(board);
         if (c.stored) {
             core::WriteSetting("chushifenzhi", *c.stored);
@@ -337,11 +344,11 @@ protected:
 
 TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
     TForm1 board;
-    board.ScoreLabel(1)->setText("-7");
-    board.ScoreLabel(2)->setText("007");
-    board.ScoreLabel(3)->setText("chushifenzhi");  // hidden slot
-    board.ScoreLabel(8)->setText("");
-    board.ScoreLabel(10)->setText("2147483647");
+    setScore(board, 1, "-7");
+    setScore(board, 2, "007");
+    setScore(board, 3, "chushifenzhi");  // hidden slot
+    setScore(board, 8, "");
+    setScore(board, 10, "2147483647");
     const std::string expected = kTeam1 + kScoreWord + "-7\r\n" +
                                  kTeam2 + kScoreWord + "007\r\n" +
                                  kScoreWord + "chushifenzhi\r\n" +
@@ -365,7 +372,7 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
     EXPECT_EQ(board.Memo1[0], kTeam1 + kScoreWord + "-7");
 
     // Within the same second the second export replaces the first.
-    board.ScoreLabel(1)->setText("100");
+    setScore(board, 1, "100");
     {
         BoxRecorder boxes("确定");
         trigger(board, "N4");
@@ -433,7 +440,7 @@ TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
         TForm1 board;
         board.show();
         QApplication::processEvents();
-        board.ScoreLabel(2)->setText("42");
+        setScore(board, 2, "42");
         const auto before = scores(board);
         {
             BoxRecorder boxes("否");

@@ -1,0 +1,56 @@
+// The board's keys: one watcher of the application's key presses that acts on those of the
+// key table for the board's windows, whichever child has the focus. Qt would otherwise move
+// the focus on Tab and let focused children take the arrows.
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "board/form1.h"
+#include "core/keytable.h"
+#include "widgets/errorbox.h"
+
+namespace {
+
+class BoardKeys : public QObject {
+public:
+    explicit BoardKeys(TForm1* board) : QObject(board), board_(board) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !board_->isKeyWindow(widget->window()) || QApplication::activeModalWidget()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::optional<core::KeyBinding> binding = core::KeyBindingFor(key->key(), key->modifiers());
+        if (!binding) return false;
+        // Claimed ahead of any shortcut, then acted on when it arrives as a key press.
+        key->accept();
+        if (type == QEvent::KeyPress) widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
+        return true;
+    }
+
+private:
+    TForm1* board_;
+};
+
+}  // namespace
+
+void TForm1::setupKeys() {
+    keyWindows_.push_back(this);
+    qApp->installEventFilter(new BoardKeys(this));
+}
+
+void TForm1::addKeyWindow(QWidget* window) { keyWindows_.push_back(window); }
+
+bool TForm1::isKeyWindow(const QWidget* window) const {
+    for (const QPointer<QWidget>& w : keyWindows_)
+        if (w == window) return true;
+    return false;
+}
+
+void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
+    switch (binding.command) {
+    default:
+        break;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The keys the board and the console answer, whichever child has the focus, as one table.
+#include <QtCore/qnamespace.h>
+#include <optional>
+#include <span>
+
+namespace core {
+
+enum class KeyCommand {
+    Undo,
+    Redo,
+    SelectSlot,      // the slot of the binding
+    SelectNext,
+    SelectPrevious,
+    Add,             // the step to the selected slot
+    Subtract,
+    ToggleFullScreen,
+    EnterFullScreen,
+    Escape,          // clears the selection, or else leaves full screen
+    ToggleConsole,
+};
+
+struct KeyBinding {
+    Qt::Key key;
+    // Control, Alt and Meta must be exactly these. Shift must match too where `shiftMatters`;
+    // elsewhere it is ignored, since "+" and "B" may come with it. The keypad flag is always
+    // ignored: its digits, "+" and "-" act as the main keys do.
+    Qt::KeyboardModifiers modifiers;
+    bool shiftMatters;
+    KeyCommand command;
+    int slot = 0;
+};
+
+std::span<const KeyBinding> BoardKeyTable();
+
+// The binding a key press matches, if any.
+std::optional<KeyBinding> KeyBindingFor(int key, Qt::KeyboardModifiers modifiers);
+
+}  // namespace core

@@ -1,0 +1,41 @@
+#include "core/scores.h"
+
+#include <optional>
+
+namespace core {
+
+void Scores::start(const std::string& text) {
+    ScoreTexts after;
+    after.fill(text);
+    apply(after, ScoreCause::Start);
+}
+
+bool Scores::press(int slot, int32_t step, PressDirection direction) {
+    if (slot < 1 || slot > kSlotCount) return false;
+    const std::optional<std::string> text = ScoreTextAfterPress(this->text(slot), step, direction);
+    if (!text) return false;
+    ScoreTexts after = texts_;
+    after[size_t(slot - 1)] = *text;
+    apply(after, ScoreCause::Press);
+    return true;
+}
+
+void Scores::reset(const std::string& startText) {
+    ScoreTexts after;
+    after.fill(startText);
+    apply(after, ScoreCause::Reset);
+}
+
+void Scores::replace(const ScoreTexts& texts, ScoreCause cause) { apply(texts, cause); }
+
+bool Scores::apply(const ScoreTexts& after, ScoreCause cause) {
+    ScoreChange change{cause, texts_, after, {}};
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (change.before[size_t(slot - 1)] != after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
+    if (change.changedSlots.none()) return false;
+    texts_ = after;
+    for (const Observer& observer : observers_) observer(change);
+    return true;
+}
+
+}  // namespace core
