@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <future>
 
+#include "board/recentre.h"
 #include "core/placement.h"
 #include "widgets/aalabel.h"
 #include "core/ansi.h"
@@ -88,30 +89,18 @@ std::shared_ptr<const widgets::Picture> designedBackground() {
 
 }  // namespace
 
-struct TForm1::PictureLoads {
-    std::string backgroundPath;
-    std::string tilePath;
-    std::future<QImage> background;
-    std::future<QImage> tile;
+namespace {
 
-    // The picture for the path read now: the early load when it was started with that path.
-    static QImage take(std::future<QImage>* early, const std::string& startedWith,
-                       const std::string& path, const std::function<QImage()>& load) {
-        if (early && early->valid() && startedWith == path) return early->get();  // rethrows its failure
-        return load();
-    }
-};
+QImage loadBackground(const std::string& path) { return media::LoadPictureByExtension(path, screenPixels()); }
+QImage loadTile(const std::string& path) { return media::LoadPng(path); }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<PictureLoads>()) {
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     AALabel::StartLoadingFonts();
     // Decoding is the longest step of start-up: it runs beside the building of the window.
-    const QSize screen = screenPixels();
-    loads_->backgroundPath = ReadSetting("beijing_pic");
-    loads_->tilePath = ReadSetting("cansaiduibeijing_pic");
-    loads_->background = std::async(std::launch::async, [path = loads_->backgroundPath, screen] {
-        return media::LoadPictureByExtension(path, screen);
-    });
-    loads_->tile = std::async(std::launch::async, [path = loads_->tilePath] { return media::LoadPng(path); });
+    earlyBackground_.start(ReadSetting("beijing_pic"), loadBackground);
+    earlyTile_.start(ReadSetting("cansaiduibeijing_pic"), loadTile);
     buildDesign();
     // The score labels are views of the scores.
     scores_.observe([this](const core::ScoreChange& change) {
@@ -121,7 +110,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), loads_(std::make_unique<Pictu
     setupPopupMenu();
     setupKeys();
     FormCreate();
-    loads_.reset();
+    earlyBackground_ = {};
+    earlyTile_ = {};
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
 }
@@ -194,108 +184,129 @@ void TForm1::buildDesign() {
 }
 
 void TForm1::FormCreate() {
-    // 1. The settings file is opened by each read.
-    // 2.
+    // The settings file is opened by each read; widgets are double-buffered and the labels
+    // transparent by construction.
     for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
-    // 3. Group A.
-    core::guarded([&] {
-        AddSoundFile = ReadSetting("jiafenyinxiao");
-        SubtractSoundFile = ReadSetting("jianfenyinxiao");
-        SoundSwitch = ReadSetting("kaiqiyinxiao");
-    });
-    // Sounds are decoded and the device opened beside the rest of start-up, so that a press
-    // touches no file and does not wait for the device.
-    if (SoundSwitch == "1")
-        sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
-                      Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
-                      media::PrepareSoundDevice();
-                      media::EndSoundThread();
-                      return sounds;
-                  }).share();
-    // 4.
+    core::guarded([&] { readSoundSettings(); });
+    startLoadingSounds();
     widgets::RegisterScreenCursors();
-    // 5. Widgets are double-buffered and the labels transparent by construction.
-    // 6. Group B.
-    core::guarded([&] {
-        const core::TeamNames names = core::LoadTeamNames();
-        Memo1.assign(names.begin(), names.end());
-    });
-    const QSize screen = screenPixels();
-    // 7. Group C, with an unguarded fallback.
+    core::guarded([&] { loadTeamNames(); });
+    if (!showBackground()) return;
+    if (!showTilePicture()) return;
+    hideEmptySlots();
+    core::guarded([&] { applyBoardSettings(); });
+    renderLabelsAhead();
+}
+
+void TForm1::readSoundSettings() {
+    AddSoundFile = ReadSetting("jiafenyinxiao");
+    SubtractSoundFile = ReadSetting("jianfenyinxiao");
+    SoundSwitch = ReadSetting("kaiqiyinxiao");
+}
+
+// Sounds are decoded and the device opened beside the rest of start-up, so that a press
+// touches no file and does not wait for the device.
+void TForm1::startLoadingSounds() {
+    if (SoundSwitch != "1") return;
+    sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
+                  Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
+                  media::PrepareSoundDevice();
+                  media::EndSoundThread();
+                  return sounds;
+              }).share();
+}
+
+void TForm1::loadTeamNames() {
+    const core::TeamNames names = core::LoadTeamNames();
+    Memo1.assign(names.begin(), names.end());
+}
+
+// The chosen background, else the shipped one; when that fails too, the failure is shown
+// and start-up ends here.
+bool TForm1::showBackground() {
     if (!core::guarded([&] {
             const std::string path = ReadSetting("beijing_pic");
-            Image[0]->setPicture(std::make_shared<widgets::Picture>(PictureLoads::take(
-                loads_ ? &loads_->background : nullptr, loads_ ? loads_->backgroundPath : path, path,
-                [&] { return media::LoadPictureByExtension(path, screen); })));
+            Image[0]->setPicture(std::make_shared<widgets::Picture>(earlyBackground_.take(path, loadBackground)));
         })) {
         const bool loaded = widgets::unguarded([&] {
-            Image[0]->setPicture(std::make_shared<widgets::Picture>(media::LoadPictureByExtension(
-                core::ProgramFolder() + core::toAnsi(QStringLiteral("pic/背景.jpg")), screen)));
+            Image[0]->setPicture(std::make_shared<widgets::Picture>(
+                loadBackground(core::ProgramFolder() + core::toAnsi(QStringLiteral("pic/背景.jpg")))));
         });
-        if (!loaded) return;
+        if (!loaded) return false;
     }
     Image[0]->setAttribute(Qt::WA_OpaquePaintEvent, !Image[0]->picture()->hasAlpha());
-    // 8. Group D: one decoded picture shared by the ten tiles.
+    return true;
+}
+
+// One decoded picture shared by the ten tiles: the chosen one, else the shipped one.
+bool TForm1::showTilePicture() {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
             const std::string path = ReadSetting("cansaiduibeijing_pic");
-            tilePicture = std::make_shared<widgets::Picture>(PictureLoads::take(
-                loads_ ? &loads_->tile : nullptr, loads_ ? loads_->tilePath : path, path, [&] { return media::LoadPng(path); }));
+            tilePicture = std::make_shared<widgets::Picture>(earlyTile_.take(path, loadTile));
         })) {
         const bool loaded = widgets::unguarded([&] {
-            tilePicture = std::make_shared<widgets::Picture>(
-                media::LoadPng(core::ProgramFolder() + "pic/01.png"));
+            tilePicture = std::make_shared<widgets::Picture>(loadTile(core::ProgramFolder() + "pic/01.png"));
         });
-        if (!loaded) return;
+        if (!loaded) return false;
     }
     for (int slot = 1; slot <= 10; ++slot) {
         Image[slot]->setPicture(tilePicture);
         Image[slot]->setAttribute(Qt::WA_OpaquePaintEvent, !tilePicture->hasAlpha());
     }
-    // 9. Hide the empty slots.
-    for (int slot = 1; slot <= 10; ++slot) {
-        const std::string line = size_t(slot - 1) < Memo1.size() ? Memo1[slot - 1] : std::string();
-        if (core::IsBlankName(line)) {
+    return true;
+}
+
+std::string TForm1::teamLine(int slot) const {
+    return size_t(slot - 1) < Memo1.size() ? Memo1[size_t(slot - 1)] : std::string();
+}
+
+void TForm1::hideEmptySlots() {
+    for (int slot = 1; slot <= 10; ++slot)
+        if (core::IsBlankName(teamLine(slot))) {
             TeamTile(slot)->hide();
             NameLabel(slot)->hide();
             ScoreLabel(slot)->hide();
         }
-    }
-    // 10. Group E.
-    core::guarded([&] {
-        ScoreStep = ReadSettingInt("jiajianfenzhi");
-        InitialScore = ReadSettingInt("chushifenzhi");
-        scores_.start(core::IntToStr(InitialScore));
+}
 
-        AALabel* title = CnAALabel[21];
-        title->setText(ReadSetting("zhubiaoti_caption"));
-        title->setFontColor(ReadSettingInt("zhubiaoti_fontcolor"));
-        title->setFontSize(ReadSettingInt("zhubiaoti_fontsize"));
-        title->setFontFace(ReadSetting("zhubiaoti_fontname"));
-        title->move(title->x(), ReadSettingInt("zhubiaoti_top"));
-        PlaceTitle();
+// Step, starting score, title, grid, names and fonts, in this order: a value that is not a
+// number ends the group there, and what it did not reach keeps its designed look.
+void TForm1::applyBoardSettings() {
+    ScoreStep = ReadSettingInt("jiajianfenzhi");
+    InitialScore = ReadSettingInt("chushifenzhi");
+    scores_.start(core::IntToStr(InitialScore));
 
-        PlaceGrid();
+    AALabel* title = CnAALabel[21];
+    title->setText(ReadSetting("zhubiaoti_caption"));
+    title->setFontColor(ReadSettingInt("zhubiaoti_fontcolor"));
+    title->setFontSize(ReadSettingInt("zhubiaoti_fontsize"));
+    title->setFontFace(ReadSetting("zhubiaoti_fontname"));
+    title->move(title->x(), ReadSettingInt("zhubiaoti_top"));
+    PlaceTitle();
 
-        for (int slot = 1; slot <= 10; ++slot)
-            NameLabel(slot)->setText(size_t(slot - 1) < Memo1.size() ? Memo1[slot - 1] : std::string());
-        PlaceNameRows();
+    PlaceGrid();
 
-        // Fonts: each value is set on the first label of the family and copied to the rest.
-        auto fonts = [](const std::array<AALabel*, 22>& labels, int first, const char* sizeKey,
-                        const char* colourKey, const char* faceKey) {
-            labels[first]->setFontSize(ReadSettingInt(sizeKey));
-            for (int i = first + 1; i < first + 10; ++i) labels[i]->setFontSize(labels[first]->fontSize());
-            labels[first]->setFontColor(ReadSettingInt(colourKey));
-            for (int i = first + 1; i < first + 10; ++i) labels[i]->setFontColor(labels[first]->fontColor());
-            labels[first]->setFontFace(ReadSetting(faceKey));
-            for (int i = first + 1; i < first + 10; ++i) labels[i]->setFontFace(labels[first]->fontFace());
-        };
-        fonts(CnAALabel, 1, "duiming_fontsize", "duiming_fontcolor", "duiming_fontname");
-        fonts(CnAALabel, 11, "fenzhi_fontsize", "fenzhi_fontcolor", "fenzhi_fontname");
+    for (int slot = 1; slot <= 10; ++slot) NameLabel(slot)->setText(teamLine(slot));
+    PlaceNameRows();
 
-        requestRecentre();
-    });
+    applyLabelFonts(1, "duiming_fontsize", "duiming_fontcolor", "duiming_fontname");
+    applyLabelFonts(11, "fenzhi_fontsize", "fenzhi_fontcolor", "fenzhi_fontname");
+
+    requestRecentre();
+}
+
+// Each value is set on the first label of the family of ten and copied to the rest.
+void TForm1::applyLabelFonts(int first, const char* sizeKey, const char* colourKey, const char* faceKey) {
+    CnAALabel[first]->setFontSize(ReadSettingInt(sizeKey));
+    for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontSize(CnAALabel[first]->fontSize());
+    CnAALabel[first]->setFontColor(ReadSettingInt(colourKey));
+    for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontColor(CnAALabel[first]->fontColor());
+    CnAALabel[first]->setFontFace(ReadSetting(faceKey));
+    for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontFace(CnAALabel[first]->fontFace());
+}
+
+void TForm1::renderLabelsAhead() {
     // What the first frame draws is made on other threads from here on.
     std::vector<AALabel*> shown;
     for (int i = 1; i <= 21; ++i)
@@ -375,22 +386,10 @@ void TForm1::requestRecentre() {
     if (!Timer1->isActive()) Timer1->start();
 }
 
-int TForm1::labelWidth(const AALabel* label) const {
-    if (inPass_)
-        for (int i = 1; i <= 21; ++i)
-            if (CnAALabel[i] == label) return passWidth_[i];
-    return label->width();
-}
+int TForm1::labelWidth(const AALabel* label) const { return pass_.width(label); }
 
 void TForm1::placeLabelLeft(AALabel* label, int left) {
-    if (inPass_)
-        for (int i = 1; i <= 21; ++i)
-            if (CnAALabel[i] == label) {
-                passLeft_[i] = left;
-                passMoved_[i] = true;
-                return;
-            }
-    label->move(left, label->y());
+    if (!pass_.placeLeft(label, left)) label->move(left, label->y());
 }
 
 void TForm1::Timer1Timer() {
@@ -412,23 +411,13 @@ void TForm1::Timer1Timer() {
     }
     waitingForDraw_ = false;
     ++recentrePasses_;
-    inPass_ = true;
-    for (int i = 1; i <= 21; ++i) {
-        passWidth_[i] = drawing[i] ? CnAALabel[i]->textSize().width() : CnAALabel[i]->width();
-        passMoved_[i] = false;
-    }
+    pass_.begin(CnAALabel, drawing);
     // A title left that is not a whole number was reported when the window was shown and is
     // reported on every resize; here it only leaves the title where it is, and the labels
     // are centred all the same.
     core::guarded([&] { PlaceTitle(); });
     CentreLabels();
-    inPass_ = false;
-    for (int i = 1; i <= 21; ++i) {
-        AALabel* label = CnAALabel[i];
-        const QPoint place(passMoved_[i] ? passLeft_[i] : label->x(), label->y());
-        if (drawing[i]) label->drawNowAt(place);
-        else if (place != label->pos()) label->move(place);
-    }
+    pass_.end();
     Timer1->stop();
 }
 

@@ -15,6 +15,8 @@
 #include "core/keytable.h"
 #include "core/scores.h"
 #include "core/scoring.h"
+#include "board/earlypicture.h"
+#include "board/recentre.h"
 #include "media/sound.h"
 
 class QDialog;
@@ -121,6 +123,17 @@ private:
     bool firstFrameDrawn_ = false;
 
     void buildDesign();
+    // The steps of FormCreate.
+    void readSoundSettings();
+    void startLoadingSounds();
+    void loadTeamNames();
+    bool showBackground();
+    bool showTilePicture();
+    void hideEmptySlots();
+    void applyBoardSettings();
+    void applyLabelFonts(int first, const char* sizeKey, const char* colourKey, const char* faceKey);
+    void renderLabelsAhead();
+    std::string teamLine(int slot) const;
     void labelResized();
     void scheduleScrollRange();
     void runAfterFirstFrame();
@@ -141,13 +154,7 @@ private:
     // here, so that each label's box changes once.
     int labelWidth(const widgets::AALabel* label) const;
     void placeLabelLeft(widgets::AALabel* label, int left);
-    bool inPass_ = false;
-    std::array<int, 22> passWidth_{};
-    std::array<int, 22> passLeft_{};
-    std::array<bool, 22> passMoved_{};
-    // Pictures decoded on worker threads while the window is built; used when the
-    // path read at their step is the one they were started with.
-    struct PictureLoads;
-    std::unique_ptr<PictureLoads> loads_;
+    RecentrePass pass_;
+    EarlyPicture earlyBackground_, earlyTile_;
     bool exposeWatched_ = false;
 };
