@@ -1,4 +1,5 @@
 #include "widgets/aalabel.h"
+#include "widgets/colour.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -44,11 +45,6 @@ AALabel::AALabel(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::ArrowCursor);
 }
 
-QColor AALabel::colourOf(int32_t colour) {
-    const uint32_t c = uint32_t(colour) & 0xFFFFFFu;
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 QFont AALabel::fontFor(const std::string& face, int points) {
     QFont f;
     QStringList families;
@@ -86,7 +82,7 @@ AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key) {
         QPainter p(&r->image);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(font);
-        p.setPen(colourOf(r->colour));
+        p.setPen(drawnColourOf(r->colour));
         p.drawText(QRect(QPoint(0, 0), r->size), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     return r;

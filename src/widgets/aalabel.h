@@ -48,7 +48,6 @@ public:
     // Called after a draw in which the label took the size of its changed text.
     std::function<void(AALabel*)> onSizeTaken;
 
-    static QColor colourOf(int32_t colour);
 
     // Starts loading the font list and finding the faces labels fall back on, on a thread
     // of its own, so that the labels' fonts need not wait for them; later calls do nothing.

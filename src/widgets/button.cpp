@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "widgets/colorpicker.h"
+#include "widgets/colour.h"
 
 namespace widgets {
 

@@ -13,8 +13,7 @@
 namespace widgets {
 namespace {
 
-// 0x00BBGGRR from red, green and blue.
-constexpr int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int32_t rgb(int r, int g, int b) { return colourValue(r, g, b); }
 
 QString nameOf(int32_t value) {
     struct Named { int32_t value; const char* name; };
@@ -34,11 +33,6 @@ QString nameOf(int32_t value) {
 }
 
 }  // namespace
-
-QColor colourOf(int32_t value) {
-    if (value < 0 || value > 0xFFFFFF) return {};
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 const std::vector<int32_t>& ColorPicker::colours() {
     // Eight columns of six rows: the familiar basic colours.

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "widgets/colour.h"
+
 class QFrame;
 
 namespace widgets {
 
 inline constexpr int32_t kNoColour = 0x1FFFFFFF;  // 536870911
 
-// The screen colour of a value 0x00BBGGRR; invalid for values outside 0..0xFFFFFF.
-QColor colourOf(int32_t value);
 
 class ColorPicker : public QWidget {
     Q_OBJECT

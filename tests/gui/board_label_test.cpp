@@ -6,6 +6,7 @@
 #include <QRawFont>
 
 #include "board_common.h"
+#include "widgets/colour.h"
 
 using widgets::AALabel;
 
@@ -44,7 +45,7 @@ TEST(AALabel, ColoursAreRedInTheLowestByte) {
         {0x0000FF, QColor(255, 0, 0)},   {0xFF0000, QColor(0, 0, 255)},  {3937500, QColor(220, 20, 60)},
         {0xF0FBFF, QColor(255, 251, 240)}, {536870911, QColor(255, 255, 255)}, {-1, QColor(255, 255, 255)},
     };
-    for (const auto& c : cases) EXPECT_EQ(AALabel::colourOf(c.value), c.colour) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(widgets::drawnColourOf(c.value), c.colour) << c.value;
 }
 
 TEST(AALabel, DrawsSmoothedTextInItsColourOnATransparentBackground) {
