@@ -22,6 +22,7 @@
 #include "media/picture.h"
 #include "widgets/picturebox.h"
 #include "core/strtoint.h"
+#include "core/keys.h"
 #include "core/settings.h"
 
 using widgets::AALabel;
@@ -99,8 +100,8 @@ QImage loadTile(const std::string& path) { return media::LoadPng(path); }
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     AALabel::StartLoadingFonts();
     // Decoding is the longest step of start-up: it runs beside the building of the window.
-    earlyBackground_.start(ReadSetting("beijing_pic"), loadBackground);
-    earlyTile_.start(ReadSetting("cansaiduibeijing_pic"), loadTile);
+    earlyBackground_.start(ReadSetting(core::key::beijing_pic), loadBackground);
+    earlyTile_.start(ReadSetting(core::key::cansaiduibeijing_pic), loadTile);
     buildDesign();
     // The score labels are views of the scores.
     scores_.observe([this](const core::ScoreChange& change) {
@@ -199,9 +200,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::readSoundSettings() {
-    AddSoundFile = ReadSetting("jiafenyinxiao");
-    SubtractSoundFile = ReadSetting("jianfenyinxiao");
-    SoundSwitch = ReadSetting("kaiqiyinxiao");
+    AddSoundFile = ReadSetting(core::key::jiafenyinxiao);
+    SubtractSoundFile = ReadSetting(core::key::jianfenyinxiao);
+    SoundSwitch = ReadSetting(core::key::kaiqiyinxiao);
 }
 
 // Sounds are decoded and the device opened beside the rest of start-up, so that a press
@@ -225,7 +226,7 @@ void TForm1::loadTeamNames() {
 // and start-up ends here.
 bool TForm1::showBackground() {
     if (!core::guarded([&] {
-            const std::string path = ReadSetting("beijing_pic");
+            const std::string path = ReadSetting(core::key::beijing_pic);
             Image[0]->setPicture(std::make_shared<widgets::Picture>(earlyBackground_.take(path, loadBackground)));
         })) {
         const bool loaded = widgets::unguarded([&] {
@@ -242,7 +243,7 @@ bool TForm1::showBackground() {
 bool TForm1::showTilePicture() {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
-            const std::string path = ReadSetting("cansaiduibeijing_pic");
+            const std::string path = ReadSetting(core::key::cansaiduibeijing_pic);
             tilePicture = std::make_shared<widgets::Picture>(earlyTile_.take(path, loadTile));
         })) {
         const bool loaded = widgets::unguarded([&] {
@@ -273,16 +274,16 @@ void TForm1::hideEmptySlots() {
 // Step, starting score, title, grid, names and fonts, in this order: a value that is not a
 // number ends the group there, and what it did not reach keeps its designed look.
 void TForm1::applyBoardSettings() {
-    ScoreStep = ReadSettingInt("jiajianfenzhi");
-    InitialScore = ReadSettingInt("chushifenzhi");
+    ScoreStep = ReadSettingInt(core::key::jiajianfenzhi);
+    InitialScore = ReadSettingInt(core::key::chushifenzhi);
     scores_.start(core::IntToStr(InitialScore));
 
     AALabel* title = CnAALabel[21];
-    title->setText(ReadSetting("zhubiaoti_caption"));
-    title->setFontColor(ReadSettingInt("zhubiaoti_fontcolor"));
-    title->setFontSize(ReadSettingInt("zhubiaoti_fontsize"));
-    title->setFontFace(ReadSetting("zhubiaoti_fontname"));
-    title->move(title->x(), ReadSettingInt("zhubiaoti_top"));
+    title->setText(ReadSetting(core::key::zhubiaoti_caption));
+    title->setFontColor(ReadSettingInt(core::key::zhubiaoti_fontcolor));
+    title->setFontSize(ReadSettingInt(core::key::zhubiaoti_fontsize));
+    title->setFontFace(ReadSetting(core::key::zhubiaoti_fontname));
+    title->move(title->x(), ReadSettingInt(core::key::zhubiaoti_top));
     PlaceTitle();
 
     PlaceGrid();
@@ -290,14 +291,15 @@ void TForm1::applyBoardSettings() {
     for (int slot = 1; slot <= 10; ++slot) NameLabel(slot)->setText(teamLine(slot));
     PlaceNameRows();
 
-    applyLabelFonts(1, "duiming_fontsize", "duiming_fontcolor", "duiming_fontname");
-    applyLabelFonts(11, "fenzhi_fontsize", "fenzhi_fontcolor", "fenzhi_fontname");
+    applyLabelFonts(1, core::key::duiming_fontsize, core::key::duiming_fontcolor, core::key::duiming_fontname);
+    applyLabelFonts(11, core::key::fenzhi_fontsize, core::key::fenzhi_fontcolor, core::key::fenzhi_fontname);
 
     requestRecentre();
 }
 
 // Each value is set on the first label of the family of ten and copied to the rest.
-void TForm1::applyLabelFonts(int first, const char* sizeKey, const char* colourKey, const char* faceKey) {
+void TForm1::applyLabelFonts(int first, std::string_view sizeKey, std::string_view colourKey,
+                             std::string_view faceKey) {
     CnAALabel[first]->setFontSize(ReadSettingInt(sizeKey));
     for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontSize(CnAALabel[first]->fontSize());
     CnAALabel[first]->setFontColor(ReadSettingInt(colourKey));
@@ -318,15 +320,15 @@ void TForm1::renderLabelsAhead() {
 
 void TForm1::PlaceGrid() {
     PictureBox* first = Image[1];
-    first->resize(first->width(), ReadSettingInt("Pic_height"));
-    first->resize(ReadSettingInt("Pic_width"), first->height());
-    first->move(first->x(), ReadSettingInt("Pic1_top"));
-    first->move(ReadSettingInt("Pic1_left"), first->y());
+    first->resize(first->width(), ReadSettingInt(core::key::Pic_height));
+    first->resize(ReadSettingInt(core::key::Pic_width), first->height());
+    first->move(first->x(), ReadSettingInt(core::key::Pic1_top));
+    first->move(ReadSettingInt(core::key::Pic1_left), first->y());
     for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(Image[slot]->width(), first->height());
     for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(first->width(), Image[slot]->height());
     const int W = first->width(), H = first->height();
-    const int G = ReadSettingInt("Pic1ToPic2_space");
-    const int V = ReadSettingInt("Pic1ToPic6_space");
+    const int G = ReadSettingInt(core::key::Pic1ToPic2_space);
+    const int V = ReadSettingInt(core::key::Pic1ToPic6_space);
     for (int slot = 2; slot <= 10; ++slot) {
         const core::Point p = core::TilePlace(slot, first->x(), first->y(), W, H, G, V);
         Image[slot]->move(Image[slot]->x(), p.y);
@@ -351,9 +353,9 @@ void TForm1::PlaceNameRows() {
 
 void TForm1::PlaceTitle() {
     AALabel* title = CnAALabel[21];
-    switch (core::TitleRuleFor(ReadSetting("zhubiaoti_juzhong"))) {
+    switch (core::TitleRuleFor(ReadSetting(core::key::zhubiaoti_juzhong))) {
     case core::TitleRule::AtSetLeft:
-        placeLabelLeft(title, ReadSettingInt("zhubiaoti_left"));
+        placeLabelLeft(title, ReadSettingInt(core::key::zhubiaoti_left));
         break;
     case core::TitleRule::Centred:
         placeLabelLeft(title, core::CentredTitleLeft(frameGeometry().width(), labelWidth(title)));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/keytable.h"
@@ -131,7 +132,7 @@ private:
     bool showTilePicture();
     void hideEmptySlots();
     void applyBoardSettings();
-    void applyLabelFonts(int first, const char* sizeKey, const char* colourKey, const char* faceKey);
+    void applyLabelFonts(int first, std::string_view sizeKey, std::string_view colourKey, std::string_view faceKey);
     void renderLabelsAhead();
     std::string teamLine(int slot) const;
     void labelResized();

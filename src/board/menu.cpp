@@ -15,6 +15,7 @@
 #include "widgets/messagebox.h"
 #include "core/system.h"
 #include "widgets/webaddress.h"
+#include "core/keys.h"
 #include "core/settings.h"
 
 namespace {
@@ -95,7 +96,7 @@ void TForm1::N5Click() {
             this, QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;
     core::guarded([&] {
-        scores_.reset(core::ReadSetting("chushifenzhi"));
+        scores_.reset(core::ReadSetting(core::key::chushifenzhi));
         requestRecentre();
     });
 }

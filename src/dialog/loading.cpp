@@ -10,38 +10,39 @@
 #include "core/failure.h"
 #include "widgets/fontpicker.h"
 #include "widgets/spinner.h"
+#include "core/keys.h"
 #include "core/settings.h"
 
 std::array<TForm2::Binding, 27> TForm2::bindings() const {
     using C = Conversion;
     return {{
-        {"beijing_pic", C::Text, RzButtonEdit1},
-        {"cansaiduibeijing_pic", C::Text, RzButtonEdit2},
-        {"Pic_height", C::Integer, RzSpinner8},
-        {"Pic_width", C::Integer, RzSpinner4},
-        {"Pic1ToPic2_space", C::Integer, RzSpinner6},
-        {"Pic1ToPic6_space", C::Integer, RzSpinner7},
-        {"Pic1_top", C::Integer, RzSpinner5},
-        {"Pic1_left", C::Integer, RzSpinner3},
-        {"zhubiaoti_caption", C::Text, Edit1},
-        {"zhubiaoti_fontcolor", C::Colour, RzColorEdit3},
-        {"zhubiaoti_fontsize", C::Integer, RzSpinner9},
-        {"zhubiaoti_fontname", C::FontName, RzFontComboBox1},
-        {"zhubiaoti_top", C::Integer, RzSpinner10},
-        {"zhubiaoti_left", C::Integer, RzSpinner11},
-        {"zhubiaoti_juzhong", C::YesNo, CheckBox1},
-        {"cansaidui_count", C::TrimmedText, ComboBox1},
-        {"duiming_fontcolor", C::Colour, RzColorEdit1},
-        {"duiming_fontsize", C::Integer, RzSpinner1},
-        {"duiming_fontname", C::FontName, RzFontComboBox3},
-        {"chushifenzhi", C::TrimmedText, ComboBox2},
-        {"jiajianfenzhi", C::TrimmedText, ComboBox3},
-        {"fenzhi_fontcolor", C::Colour, RzColorEdit2},
-        {"fenzhi_fontsize", C::Integer, RzSpinner2},
-        {"fenzhi_fontname", C::FontName, RzFontComboBox2},
-        {"jiafenyinxiao", C::Text, RzButtonEdit3},
-        {"jianfenyinxiao", C::Text, RzButtonEdit4},
-        {"kaiqiyinxiao", C::OnOff, CheckBox2},
+        {core::key::beijing_pic, C::Text, RzButtonEdit1},
+        {core::key::cansaiduibeijing_pic, C::Text, RzButtonEdit2},
+        {core::key::Pic_height, C::Integer, RzSpinner8},
+        {core::key::Pic_width, C::Integer, RzSpinner4},
+        {core::key::Pic1ToPic2_space, C::Integer, RzSpinner6},
+        {core::key::Pic1ToPic6_space, C::Integer, RzSpinner7},
+        {core::key::Pic1_top, C::Integer, RzSpinner5},
+        {core::key::Pic1_left, C::Integer, RzSpinner3},
+        {core::key::zhubiaoti_caption, C::Text, Edit1},
+        {core::key::zhubiaoti_fontcolor, C::Colour, RzColorEdit3},
+        {core::key::zhubiaoti_fontsize, C::Integer, RzSpinner9},
+        {core::key::zhubiaoti_fontname, C::FontName, RzFontComboBox1},
+        {core::key::zhubiaoti_top, C::Integer, RzSpinner10},
+        {core::key::zhubiaoti_left, C::Integer, RzSpinner11},
+        {core::key::zhubiaoti_juzhong, C::YesNo, CheckBox1},
+        {core::key::cansaidui_count, C::TrimmedText, ComboBox1},
+        {core::key::duiming_fontcolor, C::Colour, RzColorEdit1},
+        {core::key::duiming_fontsize, C::Integer, RzSpinner1},
+        {core::key::duiming_fontname, C::FontName, RzFontComboBox3},
+        {core::key::chushifenzhi, C::TrimmedText, ComboBox2},
+        {core::key::jiajianfenzhi, C::TrimmedText, ComboBox3},
+        {core::key::fenzhi_fontcolor, C::Colour, RzColorEdit2},
+        {core::key::fenzhi_fontsize, C::Integer, RzSpinner2},
+        {core::key::fenzhi_fontname, C::FontName, RzFontComboBox2},
+        {core::key::jiafenyinxiao, C::Text, RzButtonEdit3},
+        {core::key::jianfenyinxiao, C::Text, RzButtonEdit4},
+        {core::key::kaiqiyinxiao, C::OnOff, CheckBox2},
     }};
 }
 

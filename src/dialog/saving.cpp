@@ -14,6 +14,7 @@
 #include "widgets/messagebox.h"
 #include "widgets/spinner.h"
 #include "core/system.h"
+#include "core/keys.h"
 #include "core/settings.h"
 
 namespace {
@@ -78,7 +79,7 @@ void TForm2::RzButton1Click() {
     // The centring flag goes first and on its own: when the file cannot be written at all,
     // the standard error box says so and nothing else happens.
     if (!widgets::unguarded([&] {
-            core::WriteSetting("zhubiaoti_juzhong", CheckBox1->isChecked() ? kYes : kNo);
+            core::WriteSetting(core::key::zhubiaoti_juzhong, CheckBox1->isChecked() ? kYes : kNo);
         }))
         return;
 
