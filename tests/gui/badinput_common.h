@@ -1,14 +1,12 @@
 #pragma once
 // Shared by the bad-input tests: boxes answered and recorded, a private desktop for exports,
 // settings files written from bytes, and the dialog's save with its restart caught.
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -27,29 +25,7 @@ namespace badinput {
 
 inline std::string A(const char* utf8) { return core::toAnsi(QString::fromUtf8(utf8)); }
 
-// Every message box shown while it lives, answered with its first button.
-class Boxes {
-public:
-    Boxes() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
-                box->setProperty("answered", true);
-                texts << box->text();
-                icons.push_back(box->icon());
-                if (!box->buttons().isEmpty()) box->buttons().first()->click();
-                else box->reject();
-            }
-        });
-        timer_.start(5);
-    }
-    QStringList texts;
-    std::vector<QMessageBox::Icon> icons;
-
-private:
-    QTimer timer_;
-};
+using guitest::Boxes;
 
 // The worked settings, cp936 bytes, in the order the dialog's save writes them.
 inline std::vector<std::pair<std::string, std::string>> workedSettings() {
@@ -141,7 +117,7 @@ public:
         TForm2 dialog;
         dialog.show();
         dialog.RzButton1->click();
-        return boxes.texts;
+        return boxes.texts();
     }
     int started = 0, ended = 0;
 };

@@ -71,13 +71,13 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
         {
             Boxes boxes;
             TForm1 form;
-            EXPECT_EQ(boxes.texts.size(), row.errorBox ? 1 : 0) << boxes.texts.join("|").toStdString();
+            EXPECT_EQ(boxes.texts().size(), row.errorBox ? 1 : 0) << boxes.texts().join("|").toStdString();
             EXPECT_EQ(form.ScoreStep, row.step);
             EXPECT_EQ(form.TeamTile(1)->isVisibleTo(&form), row.namesShown || row.errorBox);
             form.setWindowState(Qt::WindowNoState);
             form.resize(1400, 820);
             form.show();
-            guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); });
+            EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); }));
             // A press plays the add sound when sounds are on; a missing file plays nothing.
             const std::string score = form.ScoreLabel(1)->text();
             form.ImageMouseDown(1, Qt::LeftButton, form.TeamTile(1)->width() - 5);
@@ -86,7 +86,7 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
 
             // The export touches only the desktop.
             form.N4Click();
-            EXPECT_EQ(boxes.texts.last(), kExported);
+            EXPECT_EQ(boxes.texts().last(), kExported);
             const std::string record = desktop.record();
             EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 10);
         }
@@ -214,7 +214,7 @@ TEST_F(FullDisk, ExportFailsAndLeavesTheOldRecordWhole) {
         Boxes boxes;
         TForm1 form;
         form.N4Click();
-        EXPECT_EQ(boxes.texts, QStringList{kExportFailed});
+        EXPECT_EQ(boxes.texts(), QStringList{kExportFailed});
         EXPECT_EQ(desktop.record(), oldRecord ? "old record\r\n" : "<missing>");
         EXPECT_EQ(desktop.files(), oldRecord ? QStringList{QFileInfo(desktop.recordPath()).fileName()} : QStringList());
         EXPECT_EQ(form.ScoreLabel(1)->text(), "0");  // the board keeps its scores
@@ -224,7 +224,7 @@ TEST_F(FullDisk, ExportFailsAndLeavesTheOldRecordWhole) {
     Boxes boxes;
     TForm1 form;
     form.N4Click();
-    EXPECT_EQ(boxes.texts, QStringList{kExported});
+    EXPECT_EQ(boxes.texts(), QStringList{kExported});
     EXPECT_EQ(desktop.record().substr(0, 6), A("星火队"));
 }
 

@@ -30,7 +30,7 @@ QImage shown(TForm1& form) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
-    guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); });
+    EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); }));
     return form.grab().toImage();
 }
 
@@ -134,7 +134,7 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
             EXPECT_EQ(form.CnAALabel[21]->text(), c.title);
             EXPECT_EQ(form.TeamTile(6)->geometry() == QRect(64, 391, 192, 262), c.gridConfigured);
             shown(form);
-            EXPECT_EQ(boxes.texts, QStringList());
+            EXPECT_EQ(boxes.texts(), QStringList());
         }
         // The dialog loads the same file and saves it without losing a byte of other lines.
         const std::string before = f.folder.readBytes("opt/opt.ini");
@@ -213,7 +213,7 @@ TEST(BadTeamNames, TheBoardShowsThemAndTheExportKeepsTheirBytes) {
         if (c.shown) EXPECT_GT(form.NameLabel(2)->width(), 0);
 
         form.N4Click();
-        EXPECT_EQ(boxes.texts, QStringList{kExported});
+        EXPECT_EQ(boxes.texts(), QStringList{kExported});
         const std::string record = desktop.record();
         const std::string second = c.label + scoreWord() + "0\r\n";
         EXPECT_EQ(record.substr(record.find("\r\n") + 2, second.size()), second);
@@ -228,7 +228,7 @@ TEST(BadTeamNames, RandomBytesStartTheBoard) {
         shown(form);
         for (int slot = 1; slot <= 10; ++slot)
             EXPECT_LE(form.NameLabel(slot)->text().size(), 4096u) << seed;
-        EXPECT_EQ(boxes.texts, QStringList());
+        EXPECT_EQ(boxes.texts(), QStringList());
     }
 }
 

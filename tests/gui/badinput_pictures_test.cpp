@@ -171,7 +171,7 @@ TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
         clock.start();
         TForm1 form;
         EXPECT_LT(clock.elapsed(), 5000);
-        EXPECT_EQ(boxes.texts, QStringList());
+        EXPECT_EQ(boxes.texts(), QStringList());
         EXPECT_EQ(form.Image[0]->picture()->image(), shipped);
         EXPECT_EQ(form.ScoreStep, 1);  // start-up went on to the end
         EXPECT_EQ(form.ScoreLabel(1)->text(), "0");
@@ -186,7 +186,7 @@ TEST(BadPictures, TilePictureFallsBackToTheShippedOne) {
         const QImage shipped = media::LoadPng(core::toAnsi(board.folder.file("pic/01.png")));
         Boxes boxes;
         TForm1 form;
-        EXPECT_EQ(boxes.texts, QStringList());
+        EXPECT_EQ(boxes.texts(), QStringList());
         for (int slot = 1; slot <= 10; ++slot) {
             ASSERT_TRUE(form.Image[slot]->picture());
             EXPECT_EQ(form.Image[slot]->picture()->image(), shipped);
@@ -206,9 +206,9 @@ TEST(BadPictures, BothBackgroundsBadShowTheErrorBoxOverTheDesignedGradient) {
         place(board.folder, bad, QStringLiteral("pic/背景.jpg") + (QString(bad.name).endsWith('/') ? "/" : ""));
         Boxes boxes;
         TForm1 form;
-        ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
-        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("背景.jpg"))) << boxes.texts[0].toStdString();
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("背景.jpg"))) << boxes.texts()[0].toStdString();
         // The designed picture is a tall gradient; nothing after the fallback ran.
         const QImage designed = form.Image[0]->picture()->image();
         EXPECT_GT(designed.height(), designed.width());
@@ -230,9 +230,9 @@ TEST(BadPictures, BothTilePicturesBadShowTheErrorBoxAndLeaveTilesEmpty) {
         place(board.folder, bad, QStringLiteral("pic/01.png") + (QString(bad.name).endsWith('/') ? "/" : ""));
         Boxes boxes;
         TForm1 form;
-        ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
-        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("01.png"))) << boxes.texts[0].toStdString();
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("01.png"))) << boxes.texts()[0].toStdString();
         EXPECT_TRUE(form.Image[0]->picture());
         for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
         boardtest::showWhole(form);  // draws without a picture

@@ -61,8 +61,8 @@ inline void showWhole(TForm1& form) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
-    guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); });
-    guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); });
+    ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); }));
 }
 
 inline void send(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at) {

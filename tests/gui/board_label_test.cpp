@@ -36,7 +36,7 @@ TEST(AALabel, TakesTheSizeOfItsTextOnlyWhenDrawn) {
     label->repaint();
     EXPECT_EQ(label->width(), 0);
     label->setText("7");
-    guitest::waitFor([&] { return label->width() > 0; });
+    ASSERT_TRUE(guitest::waitFor([&] { return label->width() > 0; }));
     EXPECT_EQ(label->width(), QFontMetrics(label->drawingFont()).horizontalAdvance("7"));
 }
 

@@ -1,7 +1,6 @@
 // The board's start-up, grid, rows, centring and title on fixture program folders.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -245,11 +244,12 @@ TEST(BoardLayout, BothBackgroundsFailing) {
     values["beijing_pic"] = "pic/nothing.gif";
     Board board(values);
     board.folder.remove(QStringLiteral("pic/背景.jpg"));
-    auto box = guitest::answerNextBox(QStringLiteral("确定"));
+    widgets::SetNextBoxAnswer(QStringLiteral("确定"));
     TForm1 form;
-    EXPECT_TRUE(box->seen);
-    EXPECT_EQ(box->icon, QMessageBox::Critical);
-    EXPECT_EQ(box->title, QStringLiteral("岚朔记分牌"));
+    const auto boxes = widgets::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("岚朔记分牌"));
     // The designed gradient stays; nothing later in start-up ran.
     ASSERT_TRUE(form.Image[0]->picture());
     EXPECT_FALSE(form.Image[0]->picture()->image().isNull());
@@ -269,9 +269,9 @@ TEST(BoardLayout, BothTilePicturesFailing) {
     values["cansaiduibeijing_pic"] = "nothing.png";
     Board board(values);
     board.folder.remove("pic/01.png");
-    auto box = guitest::answerNextBox(QStringLiteral("确定"));
+    widgets::SetNextBoxAnswer(QStringLiteral("确定"));
     TForm1 form;
-    EXPECT_TRUE(box->seen);
+    EXPECT_EQ(widgets::TakeShownBoxes().size(), 1u);
     EXPECT_TRUE(form.Image[0]->picture());
     for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
     EXPECT_EQ(form.ScoreStep, 0);
@@ -305,40 +305,27 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     values["zhubiaoti_juzhong"] = "否";
     values["zhubiaoti_left"] = "left";
     Board board(values);
-    // Every box that comes up is recorded and closed.
-    QStringList boxes;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !box->buttons().isEmpty()) {
-                boxes << box->text();
-                box->buttons().first()->click();
-            }
-    });
-    answerer.start(10);
+    guitest::Boxes boxes;
     TForm1 form;  // group E ends, silently, at the title's left
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(form.Image[1]->pos(), QPoint(64, 123));
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
-    guitest::waitFor([&] { return !boxes.isEmpty(); });
-    ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_TRUE(boxes.first().contains(QStringLiteral("left"))) << boxes.first().toStdString();
+    ASSERT_TRUE(guitest::waitFor([&] { return !boxes.texts().isEmpty(); }));
+    EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("left"))) << boxes.texts().first().toStdString();
     // FormShow stopped before asking for the pass; a resize reports again and centres the labels.
     EXPECT_EQ(form.recentrePassCount(), 0);
     // Once drawn, the labels have their new widths, but nothing centred them yet.
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ScoreLabel(10)->sizePending(); }));
     EXPECT_EQ(form.ScoreLabel(10)->x(), core::CentredLeft(form.Image[10]->x(), 192, 67));
-    const qsizetype seen = boxes.size();
+    const qsizetype seen = boxes.texts().size();
     form.resize(1300, 820);
-    guitest::waitFor([&] { return boxes.size() > seen; });
-    EXPECT_GT(boxes.size(), seen);
+    EXPECT_TRUE(guitest::waitFor([&] { return boxes.texts().size() > seen; }));
     for (int slot = 1; slot <= 10; ++slot)
         EXPECT_EQ(form.ScoreLabel(slot)->x(),
                   core::CentredLeft(form.Image[slot]->x(), 192, form.ScoreLabel(slot)->width()));
     EXPECT_EQ(form.CnAALabel[21]->x(), 448);
-    answerer.stop();
 }
 
 TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
@@ -347,7 +334,7 @@ TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(1300, 600);  // the lower row reaches 653
     form.show();
-    guitest::waitFor([&] { return form.recentrePassCount() > 0; });
+    ASSERT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0; }));
     QScrollArea* area = form.scrollArea();
     EXPECT_TRUE(area->verticalScrollBar()->isVisible());
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
@@ -356,8 +343,7 @@ TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     // The background covers what is shown, wherever the view stands.
     EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size()));
     form.resize(1400, 820);
-    guitest::waitFor([&] { return !area->verticalScrollBar()->isVisible(); });
-    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(guitest::waitFor([&] { return !area->verticalScrollBar()->isVisible(); }));
     EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
 }
 
@@ -368,7 +354,7 @@ TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
     const QPoint tile = form.Image[3]->pos();
     form.showNormal();
-    guitest::waitFor([&] { return form.frameGeometry().size() == QSize(1320, 680); });
+    EXPECT_TRUE(guitest::waitFor([&] { return form.frameGeometry().size() == QSize(1320, 680); }));
     EXPECT_EQ(form.frameGeometry(), QRect(373, 124, 1320, 680));
     // The tiles keep their places; a centred title follows the new width.
     EXPECT_EQ(form.Image[3]->pos(), tile);

@@ -31,7 +31,7 @@ bool sameCursor(const QCursor& a, const QCursor& b) {
 }
 
 void settle(TForm1& form) {
-    guitest::waitFor([&] { return !form.Timer1->isActive(); });
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.Timer1->isActive(); }));
 }
 
 }  // namespace
@@ -85,7 +85,6 @@ TEST(BoardScoring, DoubleClickCountsTwoPresses) {
     auto at = [&](int x) { return form.Image[2]->mapTo(&form, QPoint(x, 250)); };
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(150));
     EXPECT_EQ(form.ScoreLabel(2)->text(), "6");
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(10));
     EXPECT_EQ(form.ScoreLabel(2)->text(), "0");
 }
@@ -122,7 +121,7 @@ TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
     EXPECT_EQ(form.ScoreLabel(1)->text(), "10");
     EXPECT_EQ(form.ScoreLabel(1)->width(), oldWidth);  // the box keeps its size until drawn
     EXPECT_TRUE(form.Timer1->isActive());
-    guitest::waitFor([] { return false; }, 60);
+    settle(form);
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
     widgets::AALabel* label = form.ScoreLabel(1);
     EXPECT_GT(label->width(), oldWidth);
@@ -181,10 +180,20 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             if (auto* w = qobject_cast<QWidget*>(object); w && (w == client_ || w->parentWidget() == client_))
-                region += static_cast<QPaintEvent*>(event)->region().translated(w == client_ ? QPoint() : w->pos());
+                region += static_cast<QPaintEvent*>(event)->region().translated(w == client_ ? QPoint() : w->pos()),
+                    ++paints;
         return false;
     }
+    // Delivers what is pending until a round of events paints nothing more.
+    [[nodiscard]] bool settled() {
+        return guitest::waitFor([this] {
+            const int before = paints;
+            QApplication::processEvents();
+            return paints == before;
+        });
+    }
     QRegion region;
+    int paints = 0;
 
 private:
     QWidget* client_;
@@ -196,13 +205,14 @@ TEST(BoardScoring, APressRepaintsOnlyTheChangedLabel) {
     Board board(settingsWith("192", "1", "9"));
     TForm1 form;
     boardtest::showWhole(form);
-    guitest::waitFor([] { return false; }, 50);
     widgets::AALabel* label = form.ScoreLabel(7);
-    const QRect before = label->geometry();
     PaintedRegion painted(form.clientArea());
+    ASSERT_TRUE(painted.settled());
+    painted.region = {};
+    const QRect before = label->geometry();
     click(form, 7, 150);  // 9 becomes 10: wider, and centred again
     settle(form);
-    guitest::waitFor([] { return false; }, 50);
+    ASSERT_TRUE(painted.settled());
     EXPECT_EQ(label->text(), "10");
     EXPECT_GT(label->width(), before.width());
     EXPECT_FALSE(painted.region.isEmpty());

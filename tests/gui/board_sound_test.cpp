@@ -8,11 +8,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,21 +130,22 @@ TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
         const std::string what = value ? std::string("\"") + value + "\"" : "absent";
         Board board(soundSettings(value));
         writeSounds(board);
-        TForm1 form;
-        boardtest::showWhole(form);
-        click(form, 2, kRight);
-        click(form, 2, kRight);
-        click(form, 5, kLeft);
-        EXPECT_EQ(score(form, 2), 52) << what;
-        EXPECT_EQ(score(form, 5), 49) << what;
-        QThread::msleep(150);
+        auto form = std::make_unique<TForm1>();
+        boardtest::showWhole(*form);
+        click(*form, 2, kRight);
+        click(*form, 2, kRight);
+        click(*form, 5, kLeft);
+        EXPECT_EQ(score(*form, 2), 52) << what;
+        EXPECT_EQ(score(*form, 5), 49) << what;
+        form.reset();  // waits for any thread it started
         EXPECT_FALSE(deviceOpened()) << what << " opened the device, so something could play";
     }
 
     Board board(soundSettings("1"));
     writeSounds(board);
     TForm1 form;
-    EXPECT_TRUE(deviceOpened()) << "start-up with sounds on opens the device before any press";
+    EXPECT_TRUE(guitest::waitFor(deviceOpened, 10000))
+        << "start-up with sounds on opens the device before any press";
     boardtest::showWhole(form);
     EXPECT_LT(timedClick(form, 6, kRight), kFrameMs) << "the first press with sounds on waited";
     EXPECT_EQ(score(form, 6), 51);
@@ -209,7 +210,10 @@ TEST(BoardSound, ASecondPressCutsOffTheFirstSound) {
     EXPECT_LT(cut, longAdd.size() / 2) << "the first sound went on long after the second press";
     // Before the second sound: the first sound's start, without a gap, and nothing else.
     EXPECT_EQ(out.substr(firstAt, cut), longAdd.substr(0, cut));
-    QThread::msleep(100);
+    // After the second sound, a tenth of a second of silence: the first one does not resume.
+    const size_t secondEnd = secondAt + subtractSamples().size();
+    ASSERT_TRUE(guitest::waitFor([&] { return played().size() >= secondEnd + 44100 * 4 / 10; }, 10000));
+    EXPECT_TRUE(allSilent(played(), secondEnd)) << "something played after the second sound";
     EXPECT_EQ(played().find(longAdd.substr(longAdd.size() - 4096), firstAt), std::string::npos)
         << "the first sound's end was played";
 }

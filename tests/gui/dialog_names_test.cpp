@@ -49,7 +49,7 @@ void pick(widgets::ComboBox* combo, const QString& item) {
     ASSERT_TRUE(guitest::waitFor([&] { return view->isVisible(); }));
     view->scrollTo(index);
     leftClick(view->viewport(), view->visualRect(index).center());
-    guitest::waitFor([&] { return !view->isVisible(); }, 1000);
+    EXPECT_TRUE(guitest::waitFor([&] { return !view->isVisible(); }));
 }
 
 // Enabled fields as "1,2,3", and the names they show, "甲|乙|...".

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -91,32 +90,7 @@ std::string namesText(std::initializer_list<const char*> lines) {
 const std::string kTenNames = namesText({"星火队", "雄鹰队", "飞龙队", "", "  ", "凌云队", "启航队",
                                          "智慧队", "先锋队", "探索队"});
 
-// Answers every message box that comes up with its OK button and keeps what it showed.
-class Boxes {
-public:
-    Boxes() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
-                box->setProperty("answered", true);
-                texts.push_back(box->text());
-                titles.push_back(box->windowTitle());
-                icons.push_back(box->icon());
-                const QList<QAbstractButton*> buttons = box->buttons();
-                if (!buttons.isEmpty()) buttons.first()->click();
-                else box->reject();
-            }
-        });
-        timer_.start();
-    }
-    std::vector<QString> texts, titles;
-    std::vector<QMessageBox::Icon> icons;
-
-private:
-    QTimer timer_;
-};
+using guitest::Boxes;
 
 class DialogSettings : public ::testing::Test {
 protected:
@@ -125,7 +99,7 @@ protected:
             started.push_back(program);
             iniWhenStarted = folder.readBytes("opt/opt.ini");
             namesWhenStarted = folder.readBytes("opt/dm.txt");
-            boxesWhenStarted = boxes.texts.size();
+            boxesWhenStarted = boxes.texts().size();
             return startSucceeds;
         });
         core::SetEndApplicationForTesting([this] { ++ended; });
@@ -168,9 +142,9 @@ TEST_F(DialogSettings, CompleteFilesRoundTripUnchangedAndTheProgramRestarts) {
         save();
         EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
         EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_EQ(boxes.texts[0], QStringLiteral("保存成功，软件即将重启！"));
-        EXPECT_EQ(boxes.titles[0], QStringLiteral("岚朔记分牌"));
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0], QStringLiteral("保存成功，软件即将重启！"));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("岚朔记分牌"));
         // The new instance starts from the written files, after the message was closed.
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0], core::ExecutablePath());
@@ -178,7 +152,7 @@ TEST_F(DialogSettings, CompleteFilesRoundTripUnchangedAndTheProgramRestarts) {
         EXPECT_EQ(namesWhenStarted, kTenNames);
         EXPECT_EQ(boxesWhenStarted, 1u);
         EXPECT_EQ(ended, 1);
-        boxes.texts.clear();
+        boxes.clear();
         started.clear();
         ended = 0;
     }
@@ -279,7 +253,7 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
                 EXPECT_EQ(saved(key.c_str()), *value) << key;
             }
         started.clear();
-        boxes.texts.clear();
+        boxes.clear();
     }
 }
 
@@ -335,9 +309,9 @@ TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {
         // Loading reached its end: the last setting before the names is in place.
         EXPECT_TRUE(f.CheckBox2->isChecked());
         save();
-        EXPECT_TRUE(boxes.texts.size() == 1 && boxes.texts[0] == QStringLiteral("保存成功，软件即将重启！"));
+        EXPECT_TRUE(boxes.texts().size() == 1 && boxes.texts()[0] == QStringLiteral("保存成功，软件即将重启！"));
         EXPECT_EQ(folder.readBytes("opt/dm.txt"), c.written);
-        boxes.texts.clear();
+        boxes.clear();
     }
 }
 
@@ -348,8 +322,8 @@ TEST_F(DialogSettings, AWriteProtectedTeamFileSavesEveryKeyButNotTheNames) {
     f.CheckBox2->setChecked(false);
     f.LabeledEdit[1]->setText(QStringLiteral("新名字"));
     save();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("保存失败！请重启电脑试试。"));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("保存失败！请重启电脑试试。"));
     EXPECT_EQ(saved("Pic1_left"), "70");
     EXPECT_EQ(saved("kaiqiyinxiao"), "0");
     EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
@@ -367,10 +341,10 @@ TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesThe
     TForm2& f = open(completeValues());
     folder.remove("opt");
     save();
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("Unable to write to %1.").arg(core::fromAnsi(core::SettingsFilePath())));
-    EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
-    EXPECT_EQ(boxes.titles[0], QStringLiteral("岚朔记分牌"));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("Unable to write to %1.").arg(core::fromAnsi(core::SettingsFilePath())));
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("岚朔记分牌"));
     EXPECT_FALSE(QFile::exists(folder.file("opt")));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(ended, 0);
@@ -395,13 +369,13 @@ TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
         c.type(f);
         f.CheckBox1->setChecked(true);
         save();
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_EQ(boxes.texts[0], QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。").arg(QString::fromUtf8(c.field)));
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(boxes.texts()[0], QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。").arg(QString::fromUtf8(c.field)));
         EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
         EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
         EXPECT_TRUE(started.empty());
         EXPECT_TRUE(f.isVisible());
-        boxes.texts.clear();
+        boxes.clear();
     }
 }
 
@@ -410,9 +384,9 @@ TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgr
     TForm2& f = open(completeValues());
     f.RzSpinner8->setValue(300);
     save();
-    ASSERT_EQ(boxes.texts.size(), 2u);
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("保存成功，软件即将重启！"));
-    EXPECT_EQ(boxes.texts[1], QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("保存成功，软件即将重启！"));
+    EXPECT_EQ(boxes.texts()[1], QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
     EXPECT_EQ(started.size(), 1u);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(saved("Pic_height"), "300");

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -46,45 +45,6 @@ const QString kSaveFailed = QStringLiteral("保存失败。");
 const std::string kScoreWord = "\xB5\xC3\xB7\xD6\xA3\xBA";  // 得分：
 const std::string kTeam1 = "\xD2\xBB\xB6\xD3";              // 一队
 const std::string kTeam2 = "\xB6\xFE\xB6\xD3";              // 二队
-
-// Every box shown while it lives, each answered with the button whose text starts with
-// `answer`; none is left open.
-class BoxRecorder {
-public:
-    explicit BoxRecorder(QString answer) : answer_(std::move(answer)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start(10);
-    }
-    struct Box {
-        QString title, text;
-        QMessageBox::Icon icon;
-    };
-    const std::vector<Box>& boxes() const { return boxes_; }
-    QStringList texts() const {
-        QStringList all;
-        for (const Box& b : boxes_) all << b.text;
-        return all;
-    }
-
-private:
-    void poll() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible() || answered_.contains(box)) continue;
-            answered_ << box;
-            boxes_.push_back({box->windowTitle(), box->text(), box->icon()});
-            QAbstractButton* chosen = nullptr;
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().startsWith(answer_)) chosen = b;
-            if (chosen) chosen->click();
-            else box->reject();
-        }
-    }
-    QString answer_;
-    QTimer timer_;
-    std::vector<Box> boxes_;
-    QList<QPointer<QMessageBox>> answered_;
-};
 
 QAction* entry(TForm1& board, const char* name) {
     return board.PopupMenu1 ? board.PopupMenu1->findChild<QAction*>(name) : nullptr;
@@ -280,12 +240,12 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
             ASSERT_EQ(core::ReadSetting("chushifenzhi"), "chushifenzhi");
         }
         board.Timer1->stop();
-        BoxRecorder boxes(c.answer);
+        guitest::Boxes boxes(c.answer);
         trigger(board, "N5");
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, kResetQuestion);
-        EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("提示"));
-        EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Question);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, kResetQuestion);
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Question);
         for (int slot = 1; slot <= 10; ++slot)
             EXPECT_EQ(board.ScoreLabel(slot)->text(), c.shown.empty() ? before[slot] : c.shown)
                 << "slot " << slot;
@@ -296,7 +256,7 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
 TEST_F(MenuTest, ResetWithoutTheSettingsFileShowsTheKeysName) {
     TForm1 board;
     folder_.remove("opt/opt.ini");
-    BoxRecorder boxes("是");
+    guitest::Boxes boxes(QStringLiteral("是"));
     trigger(board, "N5");
     for (int slot = 1; slot <= 10; ++slot)
         EXPECT_EQ(board.ScoreLabel(slot)->text(), "chushifenzhi") << slot;
@@ -360,11 +320,11 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
                                  "I" + kScoreWord + "5\r\n" +
                                  "J" + kScoreWord + "2147483647\r\n";
     {
-        BoxRecorder boxes("确定");
+        guitest::Boxes boxes(QStringLiteral("确定"));
         trigger(board, "N4");
         EXPECT_EQ(boxes.texts(), QStringList{kSaved});
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].title, widgets::ApplicationTitle());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].title, widgets::ApplicationTitle());
     }
     EXPECT_EQ(record(), expected);
     EXPECT_EQ(desktopFiles(), QStringList{QFileInfo(recordPath()).fileName()});
@@ -374,7 +334,7 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
     // Within the same second the second export replaces the first.
     setScore(board, 1, "100");
     {
-        BoxRecorder boxes("确定");
+        guitest::Boxes boxes(QStringLiteral("确定"));
         trigger(board, "N4");
         EXPECT_EQ(boxes.texts(), QStringList{kSaved});
     }
@@ -418,7 +378,7 @@ TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
         c.arrange();
         TForm1 board;
         const auto before = scores(board);
-        BoxRecorder boxes("确定");
+        guitest::Boxes boxes(QStringLiteral("确定"));
         trigger(board, "N4");
         EXPECT_EQ(boxes.texts(), QStringList{kSaveFailed});
         EXPECT_EQ(scores(board), before);
@@ -443,18 +403,18 @@ TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
         setScore(board, 2, "42");
         const auto before = scores(board);
         {
-            BoxRecorder boxes("否");
+            guitest::Boxes boxes(QStringLiteral("否"));
             way.close(board);
-            ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].text, kCloseQuestion);
-            EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("提示"));
-            EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Question);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, kCloseQuestion);
+            EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("提示"));
+            EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Question);
         }
         QApplication::processEvents();
         EXPECT_TRUE(board.isVisible());
         EXPECT_EQ(scores(board), before);
         {
-            BoxRecorder boxes("是");
+            guitest::Boxes boxes(QStringLiteral("是"));
             way.close(board);
             EXPECT_EQ(boxes.texts(), QStringList{kCloseQuestion});
         }
@@ -478,8 +438,8 @@ TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
     TForm2 dialog(&board);
     board.setSettingsDialog(&dialog);
     board.show();
-    BoxRecorder boxes("是");
-    QTimer::singleShot(50, &board, [&] { trigger(board, "N9"); });
+    guitest::Boxes boxes(QStringLiteral("是"));
+    QTimer::singleShot(0, &board, [&] { trigger(board, "N9"); });
     Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(boxes.texts(), QStringList{kCloseQuestion});
@@ -489,8 +449,8 @@ TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
 TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
     TForm1 board;
     board.show();
-    BoxRecorder boxes("否");
-    QTimer::singleShot(50, [] { core::EndApplication(); });
+    guitest::Boxes boxes(QStringLiteral("否"));
+    QTimer::singleShot(0, [] { core::EndApplication(); });
     Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(boxes.texts().isEmpty());
@@ -512,7 +472,7 @@ TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
     EXPECT_EQ(made, 0);
     for (int round = 0; round < 2; ++round) {
         bool shown = false;
-        QTimer::singleShot(50, &board, [&] {
+        QTimer::singleShot(0, &board, [&] {
             shown = dialog && QApplication::activeModalWidget() == dialog.get();
             if (dialog) dialog->accept();
         });
@@ -528,7 +488,7 @@ TEST_F(MenuTest, SettingsEntryShowsTheDialogModally) {
     board.setSettingsDialog(&dialog);
     board.show();
     bool wasModal = false;
-    QTimer::singleShot(50, &dialog, [&] {
+    QTimer::singleShot(0, &dialog, [&] {
         wasModal = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
         dialog.accept();
     });
@@ -550,7 +510,7 @@ TEST_F(MenuTest, WebEntriesOpenTheirAddresses) {
     AddressCatcher catcher;
     for (const char* scheme : {"http", "https"})
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-    BoxRecorder boxes("确定");
+    guitest::Boxes boxes(QStringLiteral("确定"));
     trigger(board, "N2");
     trigger(board, "N6");
     for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);

@@ -63,6 +63,14 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     return true;
 }
 
+constexpr size_t kBytesPerTenthSecond = 44100 * 4 / 10;  // 16-bit stereo at 44.1 kHz
+
+// Waits until the device has written `bytes` more of output, silence or not.
+bool playedOnFor(size_t bytes) {
+    const size_t end = played().size() + bytes;
+    return waitFor([&] { return played().size() >= end; });
+}
+
 size_t findAfter(const std::string& haystack, const std::string& needle, size_t from) {
     return from > haystack.size() ? std::string::npos : haystack.find(needle, from);
 }
@@ -133,7 +141,7 @@ TEST(Sound, OtherFormatsAreConvertedWhenLoaded) {
     };
     // 8820 frames at the device's rate; the resampler may round the edges a little.
     ASSERT_TRUE(waitFor([&] { return steadyFrames() >= 8600; }));
-    QThread::msleep(100);
+    ASSERT_TRUE(playedOnFor(kBytesPerTenthSecond));
     EXPECT_LE(steadyFrames(), 8900);
 }
 
@@ -167,7 +175,7 @@ TEST(Sound, MissingOrBadFilesAreSilent) {
     }
     Sound().play();
     EXPECT_TRUE(Sound().isSilent());
-    QThread::msleep(300);
+    ASSERT_TRUE(playedOnFor(3 * kBytesPerTenthSecond));
     const std::string out = played();
     EXPECT_EQ(out.find_first_not_of('\0', start), std::string::npos) << "something was played";
 }

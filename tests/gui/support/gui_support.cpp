@@ -1,12 +1,11 @@
 #include "gui_support.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
+#include <gtest/gtest.h>
 
 #include "core/settings.h"
 #include "core/ansi.h"
@@ -64,43 +63,34 @@ void ProgramFolderFixture::remove(const QString& relative) const {
     else QFile::remove(target);
 }
 
-std::shared_ptr<BoxSeen> answerNextBox(const QString& buttonPrefix, int timeoutMs) {
-    auto seen = std::make_shared<BoxSeen>();
-    auto* timer = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
-        }
-        if (box) {
-            seen->seen = true;
-            seen->title = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-            QAbstractButton* chosen = nullptr;
-            for (QAbstractButton* b : box->buttons()) {
-                seen->buttons << b->text();
-                if (!chosen && b->text().startsWith(buttonPrefix)) chosen = b;
-            }
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            if (chosen) chosen->click();
-            else box->reject();
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-        }
+Boxes::Boxes(QString answer) {
+    widgets::SetUnqueuedBoxAnswer([answer](const widgets::ShownBox&) { return answer; });
+}
+
+Boxes::~Boxes() { FailUnexpectedBoxes(); }
+
+const std::vector<widgets::ShownBox>& Boxes::shown() {
+    for (widgets::ShownBox& box : widgets::TakeShownBoxes()) shown_.push_back(std::move(box));
+    return shown_;
+}
+
+QStringList Boxes::texts() {
+    QStringList all;
+    for (const widgets::ShownBox& box : shown()) all << box.text;
+    return all;
+}
+
+void Boxes::clear() {
+    shown();
+    shown_.clear();
+}
+
+void FailUnexpectedBoxes() {
+    widgets::SetUnqueuedBoxAnswer([](const widgets::ShownBox& box) {
+        ADD_FAILURE() << "a box nobody expected: " << box.title.toStdString() << ": "
+                      << box.text.toStdString();
+        return QString();
     });
-    timer->start();
-    return seen;
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {

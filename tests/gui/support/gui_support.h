@@ -1,11 +1,13 @@
 #pragma once
 // Helpers for tests of the real windows on the offscreen platform.
-#include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "widgets/messagebox.h"
 
 namespace guitest {
 
@@ -26,21 +28,26 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
-// The text of the box that the next modal box shows, and which button was pressed.
-struct BoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    bool seen = false;
+// Every box that comes while this lives is answered, without being shown, with the button
+// whose text starts with `answer` ("是", "否", "确定"; empty: the escape button), and kept.
+// Answers queued with widgets::SetNextBoxAnswer go first. One at a time.
+class Boxes {
+public:
+    explicit Boxes(QString answer = QStringLiteral("确定"));
+    ~Boxes();
+    const std::vector<widgets::ShownBox>& shown();  // oldest first
+    QStringList texts();
+    void clear();
+
+private:
+    std::vector<widgets::ShownBox> shown_;
 };
 
-// Answers the next modal box that comes up by pressing the button whose text starts with
-// `buttonPrefix` ("是", "否", "确定"), recording what the box showed. Call before the action
-// that opens the box; the answer comes from a timer while the box runs its own loop.
-std::shared_ptr<BoxSeen> answerNextBox(const QString& buttonPrefix, int timeoutMs = 5000);
+// Outside a Boxes, a box that no queued answer expects fails the running test and is
+// answered with its escape button.
+void FailUnexpectedBoxes();
 
 // Processes events until `done` holds or the time runs out.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
+[[nodiscard]] bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
 
 }  // namespace guitest
