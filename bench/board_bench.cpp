@@ -124,7 +124,7 @@ int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
         core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
         return RunScoreboard(argc, argv, [](TForm1& form) {
             auto passBefore = std::make_shared<std::optional<bool>>();
-            new FirstPaint(form.Image[0], [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
+            new FirstPaint(form.image(0), [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
             // Registered before the program's own calls, so the report comes first.
             form.whenFirstFrameDrawn([passBefore] { report(passBefore->value_or(false)); });
         });
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     form.showMaximized();
     QElapsedTimer wait;
     wait.start();
-    while (wait.elapsed() < 3000 && (form.recentrePassCount() == 0 || form.Timer1->isActive()))
+    while (wait.elapsed() < 3000 && (form.recentrePassCount() == 0 || form.recentrePending()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (form.size() != QSize(1920, 1080)) {
         form.setWindowState(Qt::WindowNoState);
@@ -246,12 +246,12 @@ int main(int argc, char** argv) {
     // The first press after start-up, with its pass and repaint.
     double firstPressCpu = 0;
     {
-        QWidget* tile = form.Image[1];
+        QWidget* tile = form.image(1);
         const QPoint at(tile->width() - 10, tile->height() - 4);
         const double start = cpuMs();
         send(tile, QEvent::MouseButtonPress, at);
         send(tile, QEvent::MouseButtonRelease, at);
-        while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();
         firstPressCpu = cpuMs() - start;
     }
@@ -275,9 +275,9 @@ int main(int argc, char** argv) {
     widgets::AALabel* score = form.ScoreLabel(1);
     score->setText("9");
     form.requestRecentre();
-    while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    QWidget* tile = form.Image[1];
+    QWidget* tile = form.image(1);
     const int low = tile->height() - 4;
     std::vector<double> pressCpu;
     std::vector<double> areaRatio;
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
         const double start = cpuMs();
         send(tile, QEvent::MouseButtonPress, at);
         send(tile, QEvent::MouseButtonRelease, at);
-        while (form.Timer1->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QCoreApplication::processEvents();  // the repaint the pass caused
         pressCpu.push_back(cpuMs() - start);
         const QRegion boxes = QRegion(before) + QRegion(score->geometry());

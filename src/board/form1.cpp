@@ -384,6 +384,8 @@ void TForm1::FormResize() {
     widgets::unguarded([&] { PlaceTitle(); });
 }
 
+bool TForm1::recentrePending() const { return Timer1->isActive(); }
+
 void TForm1::requestRecentre() {
     if (!Timer1->isActive()) Timer1->start();
 }

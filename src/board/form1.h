@@ -44,19 +44,16 @@ public:
     // Runs `call` once the board's first frame is drawn (at once when it already is).
     void whenFirstFrameDrawn(std::function<void()> call);
 
-    // Controls.
-    std::array<widgets::PictureBox*, 11> Image{};
-    std::array<widgets::AALabel*, 22> CnAALabel{};  // [0] unused
-    std::vector<std::string> Memo1;                   // hidden line store
-    QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-
-    // Board values, set by start-up only.
-    int32_t ScoreStep = 0;
-    int32_t InitialScore = 0;
-    std::string AddSoundFile;
-    std::string SubtractSoundFile;
-    std::string SoundSwitch;
+    // What the board shows and holds, to look at; only the board changes it.
+    widgets::PictureBox* image(int n) const { return Image[size_t(n)]; }  // 0 the background
+    widgets::AALabel* label(int n) const { return CnAALabel[size_t(n)]; }  // 1 to 21
+    const QTimer* timer1() const { return Timer1; }
+    bool recentrePending() const;
+    QMenu* popupMenu() const { return PopupMenu1; }
+    const std::vector<std::string>& memo1() const { return Memo1; }
+    int32_t scoreStep() const { return ScoreStep; }
+    int32_t initialScore() const { return InitialScore; }
+    const std::string& soundSwitch() const { return SoundSwitch; }
 
     // Slot n's controls.
     widgets::PictureBox* TeamTile(int slot) const { return Image[slot]; }
@@ -115,6 +112,22 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend struct BoardTesting;  // the tests' seam, defined by the tests alone
+
+    // Controls.
+    std::array<widgets::PictureBox*, 11> Image{};
+    std::array<widgets::AALabel*, 22> CnAALabel{};  // [0] unused
+    std::vector<std::string> Memo1;                   // hidden line store
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    // Board values, set by start-up only.
+    int32_t ScoreStep = 0;
+    int32_t InitialScore = 0;
+    std::string AddSoundFile;
+    std::string SubtractSoundFile;
+    std::string SoundSwitch;
+
     void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
     void setupKeys();       // the key table's keys, whichever child has the focus
     std::vector<QPointer<QWidget>> keyWindows_;

@@ -72,12 +72,12 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             Boxes boxes;
             TForm1 form;
             EXPECT_EQ(boxes.texts().size(), row.errorBox ? 1 : 0) << boxes.texts().join("|").toStdString();
-            EXPECT_EQ(form.ScoreStep, row.step);
+            EXPECT_EQ(form.scoreStep(), row.step);
             EXPECT_EQ(form.TeamTile(1)->isVisibleTo(&form), row.namesShown || row.errorBox);
             form.setWindowState(Qt::WindowNoState);
             form.resize(1400, 820);
             form.show();
-            EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); }));
+            EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.recentrePending(); }));
             // A press plays the add sound when sounds are on; a missing file plays nothing.
             const std::string score = form.ScoreLabel(1)->text();
             form.ImageMouseDown(1, Qt::LeftButton, form.TeamTile(1)->width() - 5);

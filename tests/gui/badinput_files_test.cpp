@@ -30,7 +30,7 @@ QImage shown(TForm1& form) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
-    EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); }));
+    EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.recentrePending(); }));
     return form.grab().toImage();
 }
 
@@ -62,8 +62,8 @@ TEST(LargeSettingsFile, TheBoardAndTheDialogReadTheirKeysAndSaveItWhole) {
         clock.start();
         auto form = std::make_unique<TForm1>();
         const qint64 board = clock.restart();
-        EXPECT_EQ(form->CnAALabel[21]->text(), A("知识竞赛"));
-        EXPECT_EQ(form->ScoreStep, 1);
+        EXPECT_EQ(form->label(21)->text(), A("知识竞赛"));
+        EXPECT_EQ(form->scoreStep(), 1);
         EXPECT_EQ(form->TeamTile(6)->geometry(), QRect(64, 391, 192, 262));
         EXPECT_EQ(form->NameLabel(1)->fontSize(), 30);
         EXPECT_EQ(form->ScoreLabel(10)->fontColor(), 3937500);
@@ -130,8 +130,8 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
         {
             Boxes boxes;
             TForm1 form;
-            EXPECT_EQ(form.ScoreStep, c.step);
-            EXPECT_EQ(form.CnAALabel[21]->text(), c.title);
+            EXPECT_EQ(form.scoreStep(), c.step);
+            EXPECT_EQ(form.label(21)->text(), c.title);
             EXPECT_EQ(form.TeamTile(6)->geometry() == QRect(64, 391, 192, 262), c.gridConfigured);
             shown(form);
             EXPECT_EQ(boxes.texts(), QStringList());
@@ -253,8 +253,8 @@ TEST(BadTitle, IsDrawnWithAReplacementCharacterAndSavedUnchanged) {
         Folder f(iniOf(values));
         TForm1 form;
         shown(form);
-        EXPECT_EQ(form.CnAALabel[21]->text(), title);
-        EXPECT_GT(form.CnAALabel[21]->width(), 0);
+        EXPECT_EQ(form.label(21)->text(), title);
+        EXPECT_GT(form.label(21)->width(), 0);
         EXPECT_TRUE(core::fromAnsi(title).contains(QChar::ReplacementCharacter));
         Saving saving;
         EXPECT_EQ(saving.save(), QStringList{kSaved});

@@ -156,7 +156,7 @@ std::map<std::string, std::string> settingsWith(const char* key, const std::stri
 QImage referenceBackground() {
     Board board;
     TForm1 form;
-    return form.Image[0]->picture()->image();
+    return form.image(0)->picture()->image();
 }
 
 TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
@@ -172,8 +172,8 @@ TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
         TForm1 form;
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(boxes.texts(), QStringList());
-        EXPECT_EQ(form.Image[0]->picture()->image(), shipped);
-        EXPECT_EQ(form.ScoreStep, 1);  // start-up went on to the end
+        EXPECT_EQ(form.image(0)->picture()->image(), shipped);
+        EXPECT_EQ(form.scoreStep(), 1);  // start-up went on to the end
         EXPECT_EQ(form.ScoreLabel(1)->text(), "0");
     }
 }
@@ -188,8 +188,8 @@ TEST(BadPictures, TilePictureFallsBackToTheShippedOne) {
         TForm1 form;
         EXPECT_EQ(boxes.texts(), QStringList());
         for (int slot = 1; slot <= 10; ++slot) {
-            ASSERT_TRUE(form.Image[slot]->picture());
-            EXPECT_EQ(form.Image[slot]->picture()->image(), shipped);
+            ASSERT_TRUE(form.image(slot)->picture());
+            EXPECT_EQ(form.image(slot)->picture()->image(), shipped);
         }
         EXPECT_EQ(form.ScoreLabel(10)->text(), "0");
     }
@@ -210,10 +210,10 @@ TEST(BadPictures, BothBackgroundsBadShowTheErrorBoxOverTheDesignedGradient) {
         EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("背景.jpg"))) << boxes.texts()[0].toStdString();
         // The designed picture is a tall gradient; nothing after the fallback ran.
-        const QImage designed = form.Image[0]->picture()->image();
+        const QImage designed = form.image(0)->picture()->image();
         EXPECT_GT(designed.height(), designed.width());
-        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
-        EXPECT_EQ(form.CnAALabel[21]->text(), "");
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.image(slot)->picture());
+        EXPECT_EQ(form.label(21)->text(), "");
         boardtest::showWhole(form);
         const QImage shown = form.grab().toImage();
         const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
@@ -233,8 +233,8 @@ TEST(BadPictures, BothTilePicturesBadShowTheErrorBoxAndLeaveTilesEmpty) {
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("01.png"))) << boxes.texts()[0].toStdString();
-        EXPECT_TRUE(form.Image[0]->picture());
-        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
+        EXPECT_TRUE(form.image(0)->picture());
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.image(slot)->picture());
         boardtest::showWhole(form);  // draws without a picture
     }
 }

@@ -62,7 +62,7 @@ inline void showWhole(TForm1& form) {
     form.resize(1400, 820);
     form.show();
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
-    ASSERT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.Timer1->isActive(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.recentrePending(); }));
 }
 
 inline void send(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at) {
@@ -81,7 +81,7 @@ inline void setScore(TForm1& form, int slot, const std::string& text) {
 // One press at column x of slot's tile, low on the tile where no label lies. Only a left
 // press is released: a right release is the menu's.
 inline void click(TForm1& form, int slot, int x, Qt::MouseButton button = Qt::LeftButton) {
-    QWidget* tile = form.Image[slot];
+    QWidget* tile = form.image(slot);
     const QPoint at(x, tile->height() - 4);
     send(tile, QEvent::MouseButtonPress, button, at);
     if (button == Qt::LeftButton) send(tile, QEvent::MouseButtonRelease, button, at);

@@ -32,15 +32,15 @@ constexpr int kDesignedScores[10][3] = {{24, 241, 45}, {264, 249, 45}, {488, 305
 void expectCentred(const TForm1& form) {
     for (int i = 1; i <= 20; ++i) {
         const int slot = i <= 10 ? i : i - 10;
-        const widgets::AALabel* label = form.CnAALabel[i];
-        EXPECT_EQ(label->x(), core::CentredLeft(form.Image[slot]->x(), form.Image[1]->width(), label->width()))
+        const widgets::AALabel* label = form.label(i);
+        EXPECT_EQ(label->x(), core::CentredLeft(form.image(slot)->x(), form.image(1)->width(), label->width()))
             << "label " << i;
     }
 }
 
 void expectDesignedTilesAndLabels(const TForm1& form, bool tileSizes = true) {
     for (int slot = 1; slot <= 10; ++slot) {
-        const QRect tile = form.Image[slot]->geometry();
+        const QRect tile = form.image(slot)->geometry();
         EXPECT_EQ(tile.topLeft(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1])) << slot;
         if (tileSizes) EXPECT_EQ(tile.size(), QSize(192, 262)) << slot;
         EXPECT_EQ(form.NameLabel(slot)->geometry(),
@@ -55,10 +55,10 @@ void expectDesignedTilesAndLabels(const TForm1& form, bool tileSizes = true) {
 void expectDesignedFonts(const TForm1& form, int last) {
     const std::string face = ansi("方正大黑_GBK");
     for (int i = 1; i <= last; ++i) {
-        EXPECT_EQ(form.CnAALabel[i]->fontFace(), face) << i;
-        EXPECT_EQ(form.CnAALabel[i]->fontSize(), 30) << i;
+        EXPECT_EQ(form.label(i)->fontFace(), face) << i;
+        EXPECT_EQ(form.label(i)->fontSize(), 30) << i;
         const int32_t colour = i <= 10 ? 0xFFFFFF : i <= 20 ? 3937500 : 0xF0FBFF;
-        EXPECT_EQ(form.CnAALabel[i]->fontColor(), colour) << i;
+        EXPECT_EQ(form.label(i)->fontColor(), colour) << i;
     }
 }
 
@@ -69,16 +69,16 @@ TEST(BoardLayout, DesignedWindow) {
     TForm1 form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(form.Timer1->interval(), 1);
-    EXPECT_TRUE(form.Timer1->isSingleShot());
+    EXPECT_EQ(form.timer1()->interval(), 1);
+    EXPECT_TRUE(form.timer1()->isSingleShot());
     // Stacking, back to front: every name label before its own tile, scores and title in front of all.
     const QObjectList order = form.clientArea()->children();
     auto at = [&](const QWidget* w) { return order.indexOf(const_cast<QWidget*>(w)); };
-    EXPECT_EQ(at(form.Image[0]), 0);
+    EXPECT_EQ(at(form.image(0)), 0);
     const int expected[] = {0, 10, 110, 3, 2, 1, 102, 103, 4, 5, 6, 7, 8, 9, 101, 104, 105, 106, 107,
                             108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121};
     for (size_t i = 1; i < std::size(expected); ++i) {
-        auto widget = [&](int id) -> QWidget* { return id < 100 ? static_cast<QWidget*>(form.Image[id]) : form.CnAALabel[id - 100]; };
+        auto widget = [&](int id) -> QWidget* { return id < 100 ? static_cast<QWidget*>(form.image(id)) : form.label(id - 100); };
         EXPECT_LT(at(widget(expected[i - 1])), at(widget(expected[i]))) << expected[i];
     }
 }
@@ -87,7 +87,7 @@ TEST(BoardLayout, WorkedGridExample) {
     Board board;
     TForm1 form;
     for (int slot = 1; slot <= 10; ++slot) {
-        const QRect tile = form.Image[slot]->geometry();
+        const QRect tile = form.image(slot)->geometry();
         EXPECT_EQ(tile, QRect(kTileLefts[(slot - 1) % 5], slot <= 5 ? 106 : 391, 192, 262)) << slot;
         EXPECT_EQ(form.NameLabel(slot)->y(), slot <= 5 ? 116 : 401) << slot;
         EXPECT_EQ(form.ScoreLabel(slot)->y(), slot <= 5 ? 214 : 499) << slot;
@@ -95,20 +95,20 @@ TEST(BoardLayout, WorkedGridExample) {
         EXPECT_EQ(form.ScoreLabel(slot)->text(), "0");
     }
     EXPECT_EQ(form.NameLabel(1)->text(), ansi("星火队"));
-    EXPECT_EQ(form.CnAALabel[21]->text(), ansi("知识竞赛"));
-    EXPECT_EQ(form.CnAALabel[21]->y(), 16);
-    EXPECT_EQ(form.ScoreStep, 1);
-    EXPECT_TRUE(form.Timer1->isActive());  // start-up asks for the pass
+    EXPECT_EQ(form.label(21)->text(), ansi("知识竞赛"));
+    EXPECT_EQ(form.label(21)->y(), 16);
+    EXPECT_EQ(form.scoreStep(), 1);
+    EXPECT_TRUE(form.recentrePending());  // start-up asks for the pass
 
     boardtest::showWhole(form);
     EXPECT_EQ(form.scrollArea()->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, 0), form.scrollArea()->viewport()->size()));
+    EXPECT_EQ(form.image(0)->geometry(), QRect(QPoint(0, 0), form.scrollArea()->viewport()->size()));
     for (int i = 1; i <= 21; ++i) {
-        EXPECT_FALSE(form.CnAALabel[i]->sizePending()) << i;
-        EXPECT_EQ(form.CnAALabel[i]->size(), form.CnAALabel[i]->textSize()) << i;
+        EXPECT_FALSE(form.label(i)->sizePending()) << i;
+        EXPECT_EQ(form.label(i)->size(), form.label(i)->textSize()) << i;
     }
     expectCentred(form);
-    EXPECT_EQ(form.CnAALabel[21]->x(), core::CentredTitleLeft(form.frameGeometry().width(), form.CnAALabel[21]->width()));
+    EXPECT_EQ(form.label(21)->x(), core::CentredTitleLeft(form.frameGeometry().width(), form.label(21)->width()));
 }
 
 TEST(BoardLayout, CentringTruncatesWithWideLabels) {
@@ -161,7 +161,7 @@ TEST(BoardLayout, NoTeamFileHidesEverySlot) {
         EXPECT_TRUE(form.TeamTile(slot)->isHidden());
         EXPECT_EQ(form.NameLabel(slot)->text(), "");
     }
-    EXPECT_FALSE(form.CnAALabel[21]->isHidden());
+    EXPECT_FALSE(form.label(21)->isHidden());
 }
 
 TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
@@ -186,23 +186,23 @@ TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
         values[c.key] = c.value;
         Board board(values);
         TForm1 form;
-        EXPECT_EQ(form.ScoreStep, c.step);
-        EXPECT_FALSE(form.Timer1->isActive());
+        EXPECT_EQ(form.scoreStep(), c.step);
+        EXPECT_FALSE(form.recentrePending());
         for (int slot = 1; slot <= 10; ++slot) {
             EXPECT_EQ(form.ScoreLabel(slot)->text(), c.scoresSet ? "0" : "");
             EXPECT_EQ(form.NameLabel(slot)->text(), "");
         }
-        EXPECT_EQ(form.CnAALabel[21]->text(), c.titleSet ? ansi("知识竞赛") : "");
-        EXPECT_EQ(form.CnAALabel[21]->y(), c.titleSet ? 16 : 33);
+        EXPECT_EQ(form.label(21)->text(), c.titleSet ? ansi("知识竞赛") : "");
+        EXPECT_EQ(form.label(21)->y(), c.titleSet ? 16 : 33);
         expectDesignedFonts(form, c.titleSet ? 20 : 21);
-        if (c.titleSet) EXPECT_EQ(form.CnAALabel[21]->fontColor(), 15793151);
+        if (c.titleSet) EXPECT_EQ(form.label(21)->fontColor(), 15793151);
         if (c.gridSet) continue;
         if (c.scoresSet) {
             // The tiles took the common size, tile 1 its place; the rest stayed where designed.
-            EXPECT_EQ(form.Image[1]->geometry(), QRect(30, 106, 200, 250));
+            EXPECT_EQ(form.image(1)->geometry(), QRect(30, 106, 200, 250));
             for (int slot = 2; slot <= 10; ++slot) {
-                EXPECT_EQ(form.Image[slot]->size(), QSize(200, 250));
-                EXPECT_EQ(form.Image[slot]->pos(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1]));
+                EXPECT_EQ(form.image(slot)->size(), QSize(200, 250));
+                EXPECT_EQ(form.image(slot)->pos(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1]));
             }
             for (int slot = 1; slot <= 10; ++slot) {
                 EXPECT_EQ(form.NameLabel(slot)->y(), kDesignedNames[slot - 1][1]);
@@ -221,7 +221,7 @@ TEST(BoardLayout, StartingScoresInOtherNumericForms) {
         values["chushifenzhi"] = c.value;
         Board board(values);
         TForm1 form;
-        EXPECT_EQ(form.InitialScore, core::StrToInt(c.text));
+        EXPECT_EQ(form.initialScore(), core::StrToInt(c.text));
         for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), c.text) << c.value;
     }
 }
@@ -233,10 +233,10 @@ TEST(BoardLayout, TilePictureFallsBackToTheShippedOne) {
     Board board(values);
     TForm1 form;
     const QImage shipped = media::LoadPng(board.folder.path().toStdString() + "pic/01.png");
-    ASSERT_TRUE(form.Image[1]->picture());
-    EXPECT_EQ(form.Image[1]->picture()->image(), shipped);
-    for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.Image[slot]->picture(), form.Image[1]->picture());
-    EXPECT_EQ(form.Image[0]->picture()->image().size(), shipped.size());
+    ASSERT_TRUE(form.image(1)->picture());
+    EXPECT_EQ(form.image(1)->picture()->image(), shipped);
+    for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.image(slot)->picture(), form.image(1)->picture());
+    EXPECT_EQ(form.image(0)->picture()->image().size(), shipped.size());
 }
 
 TEST(BoardLayout, BothBackgroundsFailing) {
@@ -251,15 +251,15 @@ TEST(BoardLayout, BothBackgroundsFailing) {
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes[0].title, QStringLiteral("岚朔记分牌"));
     // The designed gradient stays; nothing later in start-up ran.
-    ASSERT_TRUE(form.Image[0]->picture());
-    EXPECT_FALSE(form.Image[0]->picture()->image().isNull());
+    ASSERT_TRUE(form.image(0)->picture());
+    EXPECT_FALSE(form.image(0)->picture()->image().isNull());
     for (int slot = 1; slot <= 10; ++slot) {
-        EXPECT_FALSE(form.Image[slot]->picture());
+        EXPECT_FALSE(form.image(slot)->picture());
         EXPECT_FALSE(form.TeamTile(slot)->isHidden());
     }
-    for (int i = 1; i <= 21; ++i) EXPECT_EQ(form.CnAALabel[i]->text(), "");
+    for (int i = 1; i <= 21; ++i) EXPECT_EQ(form.label(i)->text(), "");
     expectDesignedTilesAndLabels(form);
-    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(form.recentrePending());
     boardtest::showWhole(form);  // FormShow asks for the pass
     EXPECT_EQ(form.recentrePassCount(), 1);
 }
@@ -272,9 +272,9 @@ TEST(BoardLayout, BothTilePicturesFailing) {
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
     TForm1 form;
     EXPECT_EQ(widgets::TakeShownBoxes().size(), 1u);
-    EXPECT_TRUE(form.Image[0]->picture());
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.Image[slot]->picture());
-    EXPECT_EQ(form.ScoreStep, 0);
+    EXPECT_TRUE(form.image(0)->picture());
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.image(slot)->picture());
+    EXPECT_EQ(form.scoreStep(), 0);
 }
 
 TEST(BoardLayout, TitlePlacement) {
@@ -289,7 +289,7 @@ TEST(BoardLayout, TitlePlacement) {
         Board board(values);
         TForm1 form;
         boardtest::showWhole(form);
-        const widgets::AALabel* title = form.CnAALabel[21];
+        const widgets::AALabel* title = form.label(21);
         const int expected = c.expected != -1 ? c.expected
                                               : core::CentredTitleLeft(form.frameGeometry().width(), title->width());
         EXPECT_EQ(title->x(), expected);
@@ -308,7 +308,7 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     guitest::Boxes boxes;
     TForm1 form;  // group E ends, silently, at the title's left
     EXPECT_TRUE(boxes.texts().isEmpty());
-    EXPECT_EQ(form.Image[1]->pos(), QPoint(64, 123));
+    EXPECT_EQ(form.image(1)->pos(), QPoint(64, 123));
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
@@ -318,14 +318,14 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     EXPECT_EQ(form.recentrePassCount(), 0);
     // Once drawn, the labels have their new widths, but nothing centred them yet.
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ScoreLabel(10)->sizePending(); }));
-    EXPECT_EQ(form.ScoreLabel(10)->x(), core::CentredLeft(form.Image[10]->x(), 192, 67));
+    EXPECT_EQ(form.ScoreLabel(10)->x(), core::CentredLeft(form.image(10)->x(), 192, 67));
     const qsizetype seen = boxes.texts().size();
     form.resize(1300, 820);
     EXPECT_TRUE(guitest::waitFor([&] { return boxes.texts().size() > seen; }));
     for (int slot = 1; slot <= 10; ++slot)
         EXPECT_EQ(form.ScoreLabel(slot)->x(),
-                  core::CentredLeft(form.Image[slot]->x(), 192, form.ScoreLabel(slot)->width()));
-    EXPECT_EQ(form.CnAALabel[21]->x(), 448);
+                  core::CentredLeft(form.image(slot)->x(), 192, form.ScoreLabel(slot)->width()));
+    EXPECT_EQ(form.label(21)->x(), 448);
 }
 
 TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
@@ -341,10 +341,10 @@ TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 653 - area->viewport()->height());
     // The background covers what is shown, wherever the view stands.
-    EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size()));
+    EXPECT_EQ(form.image(0)->geometry(), QRect(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size()));
     form.resize(1400, 820);
     EXPECT_TRUE(guitest::waitFor([&] { return !area->verticalScrollBar()->isVisible(); }));
-    EXPECT_EQ(form.Image[0]->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
+    EXPECT_EQ(form.image(0)->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
 }
 
 TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
@@ -352,13 +352,13 @@ TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
     TForm1 form;
     form.showMaximized();
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
-    const QPoint tile = form.Image[3]->pos();
+    const QPoint tile = form.image(3)->pos();
     form.showNormal();
     EXPECT_TRUE(guitest::waitFor([&] { return form.frameGeometry().size() == QSize(1320, 680); }));
     EXPECT_EQ(form.frameGeometry(), QRect(373, 124, 1320, 680));
     // The tiles keep their places; a centred title follows the new width.
-    EXPECT_EQ(form.Image[3]->pos(), tile);
-    EXPECT_EQ(form.CnAALabel[21]->x(), core::CentredTitleLeft(1320, form.CnAALabel[21]->width()));
+    EXPECT_EQ(form.image(3)->pos(), tile);
+    EXPECT_EQ(form.label(21)->x(), core::CentredTitleLeft(1320, form.label(21)->width()));
 }
 
 // Records where each label stands when it is first drawn.
@@ -368,7 +368,7 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             for (int i = 1; i <= 21; ++i)
-                if (object == form_.CnAALabel[i] && !places[i].isValid()) places[i] = form_.CnAALabel[i]->geometry();
+                if (object == form_.label(i) && !places[i].isValid()) places[i] = form_.label(i)->geometry();
         return false;
     }
     std::array<QRect, 22> places{};
@@ -387,7 +387,7 @@ TEST(BoardLayout, FirstFrameShowsEveryLabelSizedAndCentred) {
         boardtest::showWhole(form);
         for (int i = 1; i <= 21; ++i) {
             EXPECT_TRUE(draws.places[i].isValid()) << i;
-            EXPECT_EQ(draws.places[i], form.CnAALabel[i]->geometry()) << "label " << i << ", centred " << centred;
+            EXPECT_EQ(draws.places[i], form.label(i)->geometry()) << "label " << i << ", centred " << centred;
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "core/placement.h"
 #include "board_common.h"
+#include "support/board_testing.h"
 #include "widgets/cursors.h"
 
 using boardtest::Board;
@@ -31,7 +32,7 @@ bool sameCursor(const QCursor& a, const QCursor& b) {
 }
 
 void settle(TForm1& form) {
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.Timer1->isActive(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
 }
 
 }  // namespace
@@ -66,15 +67,15 @@ TEST(BoardScoring, PressesCountAgainstTileOnesMidline) {
     values["Pic1_top"] = nullptr;
     Board board(values);
     TForm1 form;
-    ASSERT_EQ(form.Image[1]->width(), 100);
-    ASSERT_EQ(form.Image[3]->width(), 192);
+    ASSERT_EQ(form.image(1)->width(), 100);
+    ASSERT_EQ(form.image(3)->width(), 192);
     click(form, 3, 60);  // right of tile 1's midline 50, left of tile 3's own 96
     EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
     click(form, 3, 50);
     EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
     // Moves use the tile's own midline.
-    boardtest::send(form.Image[3], QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
-    EXPECT_TRUE(sameCursor(form.Image[3]->cursor(), widgets::ScreenCursor(2)));
+    boardtest::send(form.image(3), QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
+    EXPECT_TRUE(sameCursor(form.image(3)->cursor(), widgets::ScreenCursor(2)));
 }
 
 TEST(BoardScoring, DoubleClickCountsTwoPresses) {
@@ -82,7 +83,7 @@ TEST(BoardScoring, DoubleClickCountsTwoPresses) {
     TForm1 form;
     boardtest::showWhole(form);
     // Through the window, as the system delivers it: press, release, double click, release.
-    auto at = [&](int x) { return form.Image[2]->mapTo(&form, QPoint(x, 250)); };
+    auto at = [&](int x) { return form.image(2)->mapTo(&form, QPoint(x, 250)); };
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(150));
     EXPECT_EQ(form.ScoreLabel(2)->text(), "6");
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(10));
@@ -101,7 +102,7 @@ TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
     TForm1 form;
     boardtest::showWhole(form);
     for (const auto& c : cases) {
-        form.ScoreStep = core::StrToInt(c.step);
+        BoardTesting::setScoreStep(form, core::StrToInt(c.step));
         boardtest::setScore(form, 4, c.text);
         const int passes = form.recentrePassCount();
         click(form, 4, c.x);
@@ -120,7 +121,7 @@ TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
     for (int i = 0; i < 10; ++i) click(form, 1, 150);
     EXPECT_EQ(form.ScoreLabel(1)->text(), "10");
     EXPECT_EQ(form.ScoreLabel(1)->width(), oldWidth);  // the box keeps its size until drawn
-    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_TRUE(form.recentrePending());
     settle(form);
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
     widgets::AALabel* label = form.ScoreLabel(1);
@@ -144,7 +145,7 @@ TEST(BoardScoring, APressOnALabelChangesNothing) {
             EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
         }
         // The same route reaches the tile where no label lies.
-        const QPoint onTile = form.Image[slot]->mapTo(&form, QPoint(150, 250));
+        const QPoint onTile = form.image(slot)->mapTo(&form, QPoint(150, 250));
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, onTile);
         EXPECT_EQ(form.ScoreLabel(slot)->text(), "6") << slot;
     }
@@ -154,21 +155,21 @@ TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {
     Board board(settingsWith("193", "1"));
     TForm1 form;
     boardtest::showWhole(form);
-    EXPECT_TRUE(form.Image[1]->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(form.Image[1]->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form.image(1)->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(form.image(1)->cursor().shape(), Qt::ArrowCursor);
     const QCursor plus = widgets::ScreenCursor(1), minus = widgets::ScreenCursor(2);
     const struct { int x; const QCursor* expected; } moves[] = {
         {10, &minus}, {96, &minus}, {97, &plus}, {96, &plus}, {95, &minus}, {192, &plus},
     };
     for (int slot : {1, 10}) {
-        QWidget* tile = form.Image[slot];
+        QWidget* tile = form.image(slot);
         for (const auto& m : moves) {
             boardtest::send(tile, QEvent::MouseMove, Qt::NoButton, QPoint(m.x, 200));
             EXPECT_TRUE(sameCursor(tile->cursor(), *m.expected)) << "slot " << slot << " column " << m.x;
         }
     }
     // A move over one tile leaves the others alone.
-    EXPECT_FALSE(form.Image[5]->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(form.image(5)->testAttribute(Qt::WA_SetCursor));
 }
 
 namespace {

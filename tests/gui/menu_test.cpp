@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "board/form1.h"
+#include "support/board_testing.h"
 #include "dialog/form2.h"
 #include "support/gui_support.h"
 #include "widgets/aalabel.h"
@@ -47,7 +48,7 @@ const std::string kTeam1 = "\xD2\xBB\xB6\xD3";              // 一队
 const std::string kTeam2 = "\xB6\xFE\xB6\xD3";              // 二队
 
 QAction* entry(TForm1& board, const char* name) {
-    return board.PopupMenu1 ? board.PopupMenu1->findChild<QAction*>(name) : nullptr;
+    return board.popupMenu() ? board.popupMenu()->findChild<QAction*>(name) : nullptr;
 }
 
 void trigger(TForm1& board, const char* name) {
@@ -110,14 +111,14 @@ protected:
 
 TEST_F(MenuTest, EntriesInOrderWithTheSeparatorAndNoAccessKeys) {
     TForm1 board;
-    ASSERT_NE(board.PopupMenu1, nullptr);
-    EXPECT_EQ(board.PopupMenu1->parentWidget(), &board);
+    ASSERT_NE(board.popupMenu(), nullptr);
+    EXPECT_EQ(board.popupMenu()->parentWidget(), &board);
     const struct { const char* name; const char* caption; } expected[] = {
         {"N1", "设置"},       {"N5", "初始化得分"},       {"N4", "保存导出得分"},
         {"N9", "退出软件"},   {"N3", nullptr},            {"N2", "岚朔科技官方网站"},
         {"N6", "岚朔科技官方淘宝店"},
     };
-    const QList<QAction*> actions = board.PopupMenu1->actions();
+    const QList<QAction*> actions = board.popupMenu()->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));
     for (size_t i = 0; i < std::size(expected); ++i) {
         QAction* a = actions[qsizetype(i)];
@@ -143,7 +144,7 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
     const QPoint rightHalf(tile.left() + tile.width() * 3 / 4, tile.bottom() - 5);
     const QPoint overName = onBoard(board.NameLabel(2)).center();
     QWidget* behind = board.childAt(background);
-    ASSERT_TRUE(behind == nullptr || behind == board.Image[0]);
+    ASSERT_TRUE(behind == nullptr || behind == board.image(0));
     ASSERT_EQ(board.childAt(rightHalf), board.TeamTile(1));
     ASSERT_EQ(board.childAt(overName), board.NameLabel(2));
 
@@ -156,7 +157,7 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
         EXPECT_EQ(openMenu(), nullptr) << "open on the press";
         mouse(board, QEvent::MouseButtonRelease, p.at, Qt::RightButton);
         QMenu* menu = openMenu();
-        ASSERT_EQ(menu, board.PopupMenu1);
+        ASSERT_EQ(menu, board.popupMenu());
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->pos(), board.mapToGlobal(p.at));
         closeMenus();
@@ -168,7 +169,7 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
     // The keyboard's menu key asks for the menu too.
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(30, 40), board.mapToGlobal(QPoint(30, 40)));
     QApplication::sendEvent(&board, &key);
-    EXPECT_EQ(openMenu(), board.PopupMenu1);
+    EXPECT_EQ(openMenu(), board.popupMenu());
     closeMenus();
 
     // Left and middle releases open nothing.
@@ -194,7 +195,7 @@ TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
     const QPoint at = late->mapTo(&board, QPoint(5, 5));
     ASSERT_EQ(board.childAt(at), late);
     mouse(board, QEvent::MouseButtonRelease, at, Qt::RightButton);
-    EXPECT_EQ(openMenu(), board.PopupMenu1);
+    EXPECT_EQ(openMenu(), board.popupMenu());
 }
 
 TEST_F(MenuTest, NotOverTheBoardsOwnWindowsOfItsChildren) {
@@ -239,7 +240,7 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
             folder_.writeBytes("opt/opt.ini", ini);
             ASSERT_EQ(core::ReadSetting("chushifenzhi"), "chushifenzhi");
         }
-        board.Timer1->stop();
+        BoardTesting::stopTimer1(board);
         guitest::Boxes boxes(c.answer);
         trigger(board, "N5");
         ASSERT_EQ(boxes.shown().size(), 1u);
@@ -249,7 +250,7 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
         for (int slot = 1; slot <= 10; ++slot)
             EXPECT_EQ(board.ScoreLabel(slot)->text(), c.shown.empty() ? before[slot] : c.shown)
                 << "slot " << slot;
-        EXPECT_EQ(board.Timer1->isActive(), !c.shown.empty());
+        EXPECT_EQ(board.recentrePending(), !c.shown.empty());
     }
 }
 
@@ -328,8 +329,8 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
     }
     EXPECT_EQ(record(), expected);
     EXPECT_EQ(desktopFiles(), QStringList{QFileInfo(recordPath()).fileName()});
-    ASSERT_EQ(board.Memo1.size(), 10u);
-    EXPECT_EQ(board.Memo1[0], kTeam1 + kScoreWord + "-7");
+    ASSERT_EQ(board.memo1().size(), 10u);
+    EXPECT_EQ(board.memo1()[0], kTeam1 + kScoreWord + "-7");
 
     // Within the same second the second export replaces the first.
     setScore(board, 1, "100");
@@ -340,7 +341,7 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
     }
     EXPECT_EQ(record(), kTeam1 + kScoreWord + "100\r\n" + expected.substr(expected.find("\r\n") + 2));
     EXPECT_EQ(desktopFiles().size(), 1);
-    EXPECT_EQ(board.Memo1.size(), 10u);
+    EXPECT_EQ(board.memo1().size(), 10u);
     // The names on the board stay as they were.
     EXPECT_EQ(board.NameLabel(1)->text(), kTeam1);
 }
@@ -383,7 +384,7 @@ TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
         EXPECT_EQ(boxes.texts(), QStringList{kSaveFailed});
         EXPECT_EQ(scores(board), before);
         EXPECT_FALSE(QFileInfo::exists(missing));
-        EXPECT_EQ(board.Memo1.size(), 10u);  // the lines were built before the write failed
+        EXPECT_EQ(board.memo1().size(), 10u);  // the lines were built before the write failed
     }
     QFile::setPermissions(recordPath(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(record(), "old");
