@@ -5,6 +5,11 @@
 //                           the same for a bare window that draws one line of Chinese text in
 //                           the board's font: what any start that shows text costs here
 //   startup_vs_text_window  the board's start against that window's
+//   startup_vs_text_window_2_cores
+//                           the same with both confined to two cores (taskset -c 0,1)
+//   startup_cpu_vs_text_window
+//                           CPU time of all the process's threads up to the first frame,
+//                           the board against the text window
 //   full_repaint_vs_frame   one full repaint of the board at 1920 x 1080 against a 60 Hz frame
 //   press_cpu_vs_frame      CPU time of one press, with the re-centring and repaint it causes
 //   first_press_cpu_vs_frame  the same for the first press after start-up
@@ -51,6 +56,7 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// CPU time of all the process's threads so far, ended ones included.
 double cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -78,11 +84,11 @@ long peakResidentKb() {
 }
 
 // Child: shows the board or a bare window maximised and reports once its first frame is drawn,
-// with its peak resident memory at that moment. The board runs the program's own entry; its
+// with its peak resident memory and CPU time at that moment. The board runs the program's own entry; its
 // first frame counts only when the re-centring pass ran before it, so that the frame is the
 // finished board and not one with labels still at their stored places.
 void report(bool finished) {
-    std::printf("%s %ld\n", finished ? "painted" : "unfinished", peakResidentKb());
+    std::printf("%s %ld %.3f\n", finished ? "painted" : "unfinished", peakResidentKb(), cpuMs());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }
@@ -140,9 +146,12 @@ int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
 struct ChildRun {
     double ms;         // process start to first frame
     double peakKb;     // VmHWM at the first frame
+    double cpuMs;      // CPU time of all threads at the first frame
 };
 
-ChildRun runChild(const QString& self, const QString& mode, const QString& folder) {
+enum class Cores { All, Two };
+
+ChildRun runChild(const QString& self, const QString& mode, const QString& folder, Cores cores = Cores::All) {
     QProcess child;
     child.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -150,7 +159,8 @@ ChildRun runChild(const QString& self, const QString& mode, const QString& folde
     child.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    child.start(self, {"--first-frame", mode});
+    if (cores == Cores::Two) child.start("taskset", {"-c", "0,1", self, "--first-frame", mode});
+    else child.start(self, {"--first-frame", mode});
     while (!child.canReadLine())
         if (!child.waitForReadyRead(10000)) {
             std::fprintf(stderr, "board_bench: the %s child drew no frame\n", qPrintable(mode));
@@ -159,16 +169,17 @@ ChildRun runChild(const QString& self, const QString& mode, const QString& folde
     const double ms = clock.nsecsElapsed() / 1e6;
     const QList<QByteArray> report = child.readLine().trimmed().split(' ');
     const double peakKb = report.value(1).toDouble();
+    const double cpu = report.value(2).toDouble();
     if (report.value(0) == "unfinished") {
         std::fprintf(stderr, "board_bench: the %s child's first frame showed labels before their pass\n", qPrintable(mode));
         std::exit(1);
     }
-    if (report.value(0) != "painted" || peakKb <= 0) {
-        std::fprintf(stderr, "board_bench: the %s child reported no peak memory\n", qPrintable(mode));
+    if (report.value(0) != "painted" || peakKb <= 0 || cpu <= 0) {
+        std::fprintf(stderr, "board_bench: the %s child reported no peak memory or CPU time\n", qPrintable(mode));
         std::exit(1);
     }
     child.waitForFinished();
-    return {ms, peakKb};
+    return {ms, peakKb, cpu};
 }
 
 void send(QWidget* target, QEvent::Type type, QPoint at) {
@@ -211,19 +222,24 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
 
-    // Start-up: children in turn, medians.
-    std::vector<double> bare, board, text, barePeak, boardPeak;
+    // Start-up: children in turn, on all cores and on two, medians.
+    std::vector<double> bare, board, text, board2, text2, barePeak, boardPeak, boardCpu, textCpu;
     runChild(self, "bare", folder);  // warm the file cache
     runChild(self, "board", folder);
     runChild(self, "text", folder);
     for (int i = 0; i < 9; ++i) {
         const ChildRun b = runChild(self, "bare", folder);
         const ChildRun f = runChild(self, "board", folder);
-        text.push_back(runChild(self, "text", folder).ms);
+        const ChildRun t = runChild(self, "text", folder);
+        board2.push_back(runChild(self, "board", folder, Cores::Two).ms);
+        text2.push_back(runChild(self, "text", folder, Cores::Two).ms);
         bare.push_back(b.ms);
         board.push_back(f.ms);
+        text.push_back(t.ms);
         barePeak.push_back(b.peakKb);
         boardPeak.push_back(f.peakKb);
+        boardCpu.push_back(f.cpuMs);
+        textCpu.push_back(t.cpuMs);
     }
 
     // The board in this process, at 1920 x 1080.
@@ -298,14 +314,17 @@ int main(int argc, char** argv) {
     std::printf("startup_vs_bare_window: %.3f\n", median(board) / median(bare));
     std::printf("startup_text_window_vs_bare_window: %.3f\n", median(text) / median(bare));
     std::printf("startup_vs_text_window: %.3f\n", median(board) / median(text));
+    std::printf("startup_vs_text_window_2_cores: %.3f\n", median(board2) / median(text2));
+    std::printf("startup_cpu_vs_text_window: %.3f\n", median(boardCpu) / median(textCpu));
     std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
     std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
     std::printf("first_press_cpu_vs_frame: %.3f\n", firstPressCpu / kFrameMs);
     std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
     std::printf("peak_rss_vs_bare_window: %.3f\n", median(boardPeak) / median(barePeak));
-    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, text window start %.1f ms, full repaint %.2f ms at %dx%d, press %.3f ms CPU, "
-                         "board peak %.0f KiB, bare peak %.0f KiB)\n",
-                 median(board), median(bare), median(text), median(repaint), form.width(), form.height(), median(pressCpu),
-                 median(boardPeak), median(barePeak));
+    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, text window start %.1f ms; on two cores board %.1f ms, "
+                         "text window %.1f ms; CPU to the first frame board %.1f ms, text window %.1f ms; full repaint %.2f ms at %dx%d, "
+                         "press %.3f ms CPU, board peak %.0f KiB, bare peak %.0f KiB)\n",
+                 median(board), median(bare), median(text), median(board2), median(text2), median(boardCpu), median(textCpu),
+                 median(repaint), form.width(), form.height(), median(pressCpu), median(boardPeak), median(barePeak));
     return 0;
 }
