@@ -99,9 +99,6 @@ QImage loadTile(const std::string& path) { return media::LoadPng(path); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     AALabel::StartLoadingFonts();
-    // Decoding is the longest step of start-up: it runs beside the building of the window.
-    earlyBackground_.start(ReadSetting(core::key::beijing_pic), loadBackground);
-    earlyTile_.start(ReadSetting(core::key::cansaiduibeijing_pic), loadTile);
     buildDesign();
     // The score labels are views of the scores.
     scores_.observe([this](const core::ScoreChange& change) {
@@ -111,8 +108,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupPopupMenu();
     setupKeys();
     FormCreate();
-    earlyBackground_ = {};
-    earlyTile_ = {};
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
 }
@@ -196,7 +191,6 @@ void TForm1::FormCreate() {
     if (!showTilePicture()) return;
     hideEmptySlots();
     core::guarded([&] { applyBoardSettings(); });
-    renderLabelsAhead();
 }
 
 void TForm1::readSoundSettings() {
@@ -227,7 +221,7 @@ void TForm1::loadTeamNames() {
 bool TForm1::showBackground() {
     if (!core::guarded([&] {
             const std::string path = ReadSetting(core::key::beijing_pic);
-            Image[0]->setPicture(std::make_shared<widgets::Picture>(earlyBackground_.take(path, loadBackground)));
+            Image[0]->setPicture(std::make_shared<widgets::Picture>(loadBackground(path)));
         })) {
         const bool loaded = widgets::unguarded([&] {
             Image[0]->setPicture(std::make_shared<widgets::Picture>(
@@ -244,7 +238,7 @@ bool TForm1::showTilePicture() {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
             const std::string path = ReadSetting(core::key::cansaiduibeijing_pic);
-            tilePicture = std::make_shared<widgets::Picture>(earlyTile_.take(path, loadTile));
+            tilePicture = std::make_shared<widgets::Picture>(loadTile(path));
         })) {
         const bool loaded = widgets::unguarded([&] {
             tilePicture = std::make_shared<widgets::Picture>(loadTile(core::ProgramFolder() + "pic/01.png"));
@@ -306,16 +300,6 @@ void TForm1::applyLabelFonts(int first, std::string_view sizeKey, std::string_vi
     for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontColor(CnAALabel[first]->fontColor());
     CnAALabel[first]->setFontFace(ReadSetting(faceKey));
     for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontFace(CnAALabel[first]->fontFace());
-}
-
-void TForm1::renderLabelsAhead() {
-    // What the first frame draws is made on other threads from here on.
-    std::vector<AALabel*> shown;
-    for (int i = 1; i <= 21; ++i)
-        if (!CnAALabel[i]->isHidden()) shown.push_back(CnAALabel[i]);
-    AALabel::RenderInBackground(shown);
-    // The ten tiles share one picture and one size.
-    if (const auto& tile = Image[1]->picture()) tile->stretchInBackground(Image[1]->size());
 }
 
 void TForm1::PlaceGrid() {

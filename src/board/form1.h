@@ -16,7 +16,6 @@
 #include "core/keytable.h"
 #include "core/scores.h"
 #include "core/scoring.h"
-#include "board/earlypicture.h"
 #include "board/recentre.h"
 #include "media/sound.h"
 
@@ -146,7 +145,6 @@ private:
     void hideEmptySlots();
     void applyBoardSettings();
     void applyLabelFonts(int first, std::string_view sizeKey, std::string_view colourKey, std::string_view faceKey);
-    void renderLabelsAhead();
     std::string teamLine(int slot) const;
     void labelResized();
     void scheduleScrollRange();
@@ -169,6 +167,5 @@ private:
     int labelWidth(const widgets::AALabel* label) const;
     void placeLabelLeft(widgets::AALabel* label, int left);
     RecentrePass pass_;
-    EarlyPicture earlyBackground_, earlyTile_;
     bool exposeWatched_ = false;
 };

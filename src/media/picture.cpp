@@ -11,9 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -82,21 +80,8 @@ struct JpegJob {
     JpegErrors errors;
     std::string_view bytes;
     QSize fitInto;
-    unsigned stripes = 0;  // wanted; 0: as many as the picture's size calls for
     QImage image;
     std::string failure;  // set when failing outside libjpeg
-    // A stripe decodes rows [firstRow, endRow) of a picture another job made room for.
-    uchar* stripePixels = nullptr;
-    qsizetype stripeBytesPerLine = 0;
-    QSize stripeSize;
-    unsigned firstRow = 0;
-    unsigned endRow = 0;
-    // The whole picture's job decodes its first stripe and starts the others beside it;
-    // gives the row where its own stripe ends.
-    unsigned (*startStripes)(JpegJob& whole, unsigned stripes, unsigned rowsPerBlock) = nullptr;
-    // Declared in this order so that the threads are waited for before their jobs go.
-    std::vector<std::unique_ptr<JpegJob>> others;
-    std::vector<std::future<void>> othersDone;
 };
 
 void cmykToRgb32(const JSAMPLE* in, QRgb* out, unsigned width, bool inverted) {
@@ -134,36 +119,18 @@ bool runJpeg(JpegJob& job) {
 
     jpeg_start_decompress(cinfo);
     const unsigned width = cinfo->output_width;
-    unsigned endRow = cinfo->output_height;
-    uchar* pixels;
-    qsizetype bytesPerLine;
-    if (job.stripePixels) {
-        if (QSize(int(width), int(cinfo->output_height)) != job.stripeSize) {
-            job.failure = "JPEG image changed size between two reads";
-            return false;
-        }
-        pixels = job.stripePixels;
-        bytesPerLine = job.stripeBytesPerLine;
-        endRow = job.endRow;
-        if (job.firstRow > 0) jpeg_skip_scanlines(cinfo, job.firstRow);
-    } else {
-        job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
-        if (job.image.isNull()) {
-            job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
-            return false;
-        }
-        pixels = job.image.bits();
-        bytesPerLine = job.image.bytesPerLine();
-        const unsigned stripes = job.stripes ? job.stripes : JpegStripes(width, cinfo->output_height);
-        if (job.startStripes && stripes > 1 && !cmyk && !cinfo->progressive_mode)
-            endRow = job.startStripes(job, stripes,
-                                      unsigned(cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size));
+    job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
+    if (job.image.isNull()) {
+        job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
+        return false;
     }
+    uchar* const pixels = job.image.bits();
+    const qsizetype bytesPerLine = job.image.bytesPerLine();
     JSAMPARRAY cmykRow =
         cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                           width * 4, 1)
              : nullptr;
-    while (cinfo->output_scanline < endRow) {
+    while (cinfo->output_scanline < cinfo->output_height) {
         uchar* line = pixels + qsizetype(cinfo->output_scanline) * bytesPerLine;
         if (cmyk) {
             jpeg_read_scanlines(cinfo, cmykRow, 1);
@@ -173,9 +140,7 @@ bool runJpeg(JpegJob& job) {
             jpeg_read_scanlines(cinfo, &row, 1);
         }
     }
-    // The stripe that reaches the last row reads the file to its end, as a whole decode does.
-    if (endRow == cinfo->output_height) jpeg_finish_decompress(cinfo);
-    else jpeg_abort_decompress(cinfo);
+    jpeg_finish_decompress(cinfo);
     return true;
 }
 
@@ -352,75 +317,16 @@ bool decodeJpegJob(JpegJob* job, std::string* message) {
     return ok;
 }
 
-// Starts stripes 1 to n - 1, the last first, each a whole number of blocks of rows tall; gives
-// the row where the caller's own first stripe ends. Without a thread to spare for a stripe, the
-// caller decodes it too, and every stripe above it.
-unsigned startStripes(JpegJob& whole, unsigned stripes, unsigned rowsPerBlock) {
-    const unsigned height = unsigned(whole.image.height());
-    const unsigned blocks = (height + rowsPerBlock - 1) / rowsPerBlock;
-    stripes = std::min(stripes, blocks);
-    whole.others.reserve(stripes);
-    whole.othersDone.reserve(stripes);
-    unsigned end = height;
-    for (unsigned i = stripes - 1; i >= 1; --i) {
-        auto stripe = std::make_unique<JpegJob>();
-        stripe->bytes = whole.bytes;
-        stripe->fitInto = whole.fitInto;
-        stripe->stripePixels = whole.image.bits();
-        stripe->stripeBytesPerLine = whole.image.bytesPerLine();
-        stripe->stripeSize = whole.image.size();
-        stripe->firstRow = unsigned(uint64_t(blocks) * i / stripes) * rowsPerBlock;
-        stripe->endRow = end;
-        try {
-            whole.othersDone.push_back(std::async(std::launch::async, [job = stripe.get()] {
-                std::string message;
-                if (!decodeJpegJob(job, &message)) job->failure = message.empty() ? "JPEG error" : message;
-            }));
-        } catch (const std::system_error&) {
-            break;
-        }
-        end = stripe->firstRow;
-        whole.others.push_back(std::move(stripe));
-    }
-    return end;
-}
+}  // namespace
 
-QImage decodeJpeg(std::string_view bytes, QSize fitInto, unsigned stripes) {
+QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
     if (bytes.empty()) throw Failure("JPEG image is empty");
     auto job = std::make_unique<JpegJob>();
     job->bytes = bytes;
     job->fitInto = fitInto;
-    job->stripes = stripes;
-    job->startStripes = startStripes;
     std::string message;
-    const bool ok = decodeJpegJob(job.get(), &message);
-    // The other stripes write into the picture: they are waited for whatever happened above.
-    for (auto& done : job->othersDone) done.wait();
-    if (!ok) throw Failure(message);
-    // The topmost failure, the one a single decoder would meet first.
-    for (auto it = job->others.rbegin(); it != job->others.rend(); ++it)
-        if (!(*it)->failure.empty()) throw Failure((*it)->failure);
+    if (!decodeJpegJob(job.get(), &message)) throw Failure(message);
     return std::move(job->image);
-}
-
-}  // namespace
-
-// Each stripe's decoder skips the rows above it, which costs little next to decoding them. In a
-// fresh process the first writes to the picture's memory cost more than the decoding, and the
-// stripes share those out too. Measured: six stripes paid from half a million pixels up, two
-// not below two million, more than six gained nothing.
-unsigned JpegStripes(unsigned width, unsigned height) {
-    constexpr unsigned long long kFewestPixels = 500000;
-    constexpr unsigned kMostStripes = 6;
-    if (height < 256 || 1ULL * width * height < kFewestPixels) return 1;
-    static const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(kMostStripes, threads);
-}
-
-QImage DecodeJpeg(std::string_view bytes, QSize fitInto) { return decodeJpeg(bytes, fitInto, 0); }
-
-QImage DecodeJpegInStripes(std::string_view bytes, QSize fitInto, unsigned stripes) {
-    return decodeJpeg(bytes, fitInto, std::max(stripes, 1u));
 }
 
 QImage DecodePng(std::string_view bytes) {

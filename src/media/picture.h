@@ -17,13 +17,6 @@ inline constexpr long long kMaxPictureFileBytes = 512LL * 1024 * 1024;
 // (1/2, 1/4, 1/8) whose output still covers it in both directions is used. Throws Failure on
 // any error; a file that ends too soon is an error, not a picture with a grey rest.
 QImage DecodeJpeg(std::string_view bytes, QSize fitInto = {});
-// How many stripes of rows DecodeJpeg decodes at once, the first on the calling thread and each
-// other on its own, for a baseline picture not in CMYK decoded to this size.
-unsigned JpegStripes(unsigned width, unsigned height);
-// DecodeJpeg in `stripes` stripes whatever the size, where the picture can be cut (baseline,
-// not CMYK, each stripe one row of blocks at least); 1 decodes it in one piece. For tests and
-// measuring.
-QImage DecodeJpegInStripes(std::string_view bytes, QSize fitInto, unsigned stripes);
 // PNG through libpng, with alpha (premultiplied ARGB32), whatever the file's name.
 // Throws Failure on any error, a JPEG included.
 QImage DecodePng(std::string_view bytes);

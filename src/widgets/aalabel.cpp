@@ -7,9 +7,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
-#include <QThreadPool>
-#include <map>
-#include <tuple>
+#include <future>
 
 #include "core/ansi.h"
 
@@ -106,55 +104,9 @@ bool AALabel::draws(const Rendering& r) const {
     return measures(r) && r.colour == colour_ && r.ratio == devicePixelRatioF();
 }
 
-const AALabel::Rendering* AALabel::prepared() const {
-    if (background_.valid()) {
-        rendering_ = background_.get();
-        background_ = {};
-    }
-    return rendering_ ? rendering_.get() : nullptr;
-}
-
 const AALabel::Rendering& AALabel::rendering() const {
-    const Rendering* r = prepared();
-    if (!r || !draws(*r)) rendering_ = renderText(labelFont(), key());
+    if (!rendering_ || !draws(*rendering_)) rendering_ = renderText(labelFont(), key());
     return *rendering_;
-}
-
-void AALabel::RenderInBackground(const std::vector<AALabel*>& labels) {
-    // One thread per font, as building a font is done one at a time however many threads
-    // ask; labels of one font and text share one drawing.
-    struct Job {
-        std::vector<Rendering> keys;
-        std::vector<std::promise<SharedRendering>> results;
-    };
-    std::map<std::tuple<std::string, int>, std::shared_ptr<Job>> jobs;
-    std::map<std::tuple<std::string, int, std::string, int32_t, qreal>, std::shared_future<SharedRendering>> made;
-    for (AALabel* label : labels) {
-        const Rendering k = label->key();
-        auto& same = made[{k.face, k.points, k.text, k.colour, k.ratio}];
-        if (!same.valid()) {
-            auto& font = jobs[{k.face, k.points}];
-            if (!font) font = std::make_shared<Job>();
-            Job& job = *font;
-            job.keys.push_back(k);
-            job.results.emplace_back();
-            same = job.results.back().get_future().share();
-        }
-        label->background_ = same;
-    }
-    for (const auto& entry : jobs)
-        QThreadPool::globalInstance()->start([job = entry.second] {
-            // The font is made here: a font's engines belong to the thread that builds them,
-            // and finding the fallback faces waits for the font list.
-            const QFont font = fontFor(job->keys.front().face, job->keys.front().points);
-            for (size_t i = 0; i < job->keys.size(); ++i) {
-                try {
-                    job->results[i].set_value(renderText(font, job->keys[i]));
-                } catch (...) {
-                    job->results[i].set_exception(std::current_exception());
-                }
-            }
-        });
 }
 
 void AALabel::warmUp(const std::string& characters) const {
@@ -164,7 +116,7 @@ void AALabel::warmUp(const std::string& characters) const {
 }
 
 QSize AALabel::textSize() const {
-    if (const Rendering* r = prepared(); r && measures(*r)) return r->size;
+    if (rendering_ && measures(*rendering_)) return rendering_->size;
     const QFontMetrics metrics(labelFont());
     return QSize(metrics.horizontalAdvance(fromAnsi(text_)), metrics.height());
 }

@@ -11,10 +11,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace widgets {
 
@@ -53,10 +51,6 @@ public:
     // of its own, so that the labels' fonts need not wait for them; later calls do nothing.
     static void StartLoadingFonts();
 
-    // Measures and draws the labels' texts on other threads, one per font, so that building
-    // fonts and glyphs runs beside the rest of start-up; a label waits for its own when it
-    // is next measured or drawn, and draws afresh if it changed in the meantime.
-    static void RenderInBackground(const std::vector<AALabel*>& labels);
     // Builds this thread's engine for the label's font and draws `characters` once, so that
     // a later change of text does not wait for them.
     void warmUp(const std::string& characters) const;
@@ -84,7 +78,6 @@ private:
     Rendering key() const;
     bool measures(const Rendering& r) const;
     bool draws(const Rendering& r) const;
-    const Rendering* prepared() const;
     const Rendering& rendering() const;
 
     bool takeTextSize();
@@ -101,7 +94,6 @@ private:
     mutable bool fontStale_ = true;
     bool sizePending_ = false;
     mutable SharedRendering rendering_;
-    mutable std::shared_future<SharedRendering> background_;
 };
 
 }  // namespace widgets

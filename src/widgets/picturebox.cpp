@@ -3,10 +3,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <QPaintEvent>
-#include <QCoreApplication>
 #include <QPainter>
-#include <QPointer>
-#include <QThreadPool>
+#include <QTimer>
 
 namespace widgets {
 
@@ -41,54 +39,12 @@ const QPixmap* Picture::stretchedIfMade(QSize size) const {
     return nullptr;
 }
 
-void Picture::keep(QSize size, QPixmap pixmap) const {
-    constexpr size_t kSizesKept = 3;
-    if (cache_.size() >= kSizesKept) cache_.pop_back();
-    cache_.insert(cache_.begin(), {size, std::move(pixmap)});
-}
-
-const QPixmap* Picture::takeMade(QSize size) const {
-    const auto making = std::find_if(making_.begin(), making_.end(), [&](const auto& m) { return m.first == size; });
-    if (making == making_.end()) return nullptr;
-    const std::shared_future<QImage> scaled = making->second;
-    making_.erase(making);
-    try {
-        keep(size, QPixmap::fromImage(scaled.get()));
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    return &cache_.front().second;
-}
-
 const QPixmap& Picture::stretched(QSize size) const {
     if (const QPixmap* made = stretchedIfMade(size)) return *made;
-    if (const QPixmap* made = takeMade(size)) return *made;
-    keep(size, QPixmap::fromImage(stretch(image(), size)));
+    constexpr size_t kSizesKept = 3;
+    if (cache_.size() >= kSizesKept) cache_.pop_back();
+    cache_.insert(cache_.begin(), {size, QPixmap::fromImage(stretch(image(), size))});
     return cache_.front().second;
-}
-
-void Picture::stretchInBackground(QSize size, QObject* context, std::function<void()> made) const {
-    if (size.isEmpty() || stretchedIfMade(size)) return;
-    for (const auto& m : making_)
-        if (m.first == size) return;
-    auto scaled = std::make_shared<std::promise<QImage>>();
-    making_.emplace_back(size, scaled->get_future().share());
-    QThreadPool::globalInstance()->start(
-        [self = shared_from_this(), source = image(), size, scaled, context = QPointer<QObject>(context), made] {
-            try {
-                scaled->set_value(stretch(source, size));
-            } catch (...) {
-                scaled->set_exception(std::current_exception());
-            }
-            if (made)
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, size, context, made] {
-                        if (!self->stretchedIfMade(size)) self->takeMade(size);
-                        if (context) made();
-                    },
-                    Qt::QueuedConnection);
-        });
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -106,11 +62,18 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QPixmap* pixmap = picture_->stretchedIfMade(size());
     if (!pixmap) {
         const QImage& source = picture_->image();
-        // A large picture is drawn quickly at once and smoothly as soon as its stretched copy
-        // is made, so that the first frame does not wait for the smoothing.
+        // A large picture is drawn quickly at once and smoothed once the frame is out, so
+        // that the first frame does not wait for the smoothing.
         constexpr qint64 kLarge = 1000000;
         if (qint64(source.width()) * source.height() > kLarge && source.size() != size()) {
-            picture_->stretchInBackground(size(), this, [this] { update(); });
+            if (!smoothingPosted_) {
+                smoothingPosted_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    smoothingPosted_ = false;
+                    if (picture_) picture_->stretched(size());
+                    update();
+                });
+            }
             QPainter p(this);
             p.setClipRegion(event->region());
             // A picture a few pixels larger than the box shows cropped until then.

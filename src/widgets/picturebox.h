@@ -1,18 +1,18 @@
 #pragma once
 // A picture box that stretches its picture to its own size (no aspect kept) and blends
 // pictures with alpha over what lies behind it. Boxes given the same Picture share its
-// decoded image and its stretched copies, which are made once per size.
+// decoded image and its stretched copies, which are made once per size. A large picture is
+// drawn quickly the first time and smoothed for the frames after it.
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
 namespace widgets {
 
-class Picture : public std::enable_shared_from_this<Picture> {
+class Picture {
 public:
     explicit Picture(QImage image);
     // Decoded on first use, for a picture that may be replaced before it is ever shown.
@@ -24,18 +24,11 @@ public:
     const QPixmap& stretched(QSize size) const;
     // The stretched copy when it has been made already.
     const QPixmap* stretchedIfMade(QSize size) const;
-    // Makes the stretched copy on a worker thread; the first draw at that size takes it,
-    // waiting if need be, instead of making its own. When it is made, calls `made` on this
-    // thread while `context` lives.
-    void stretchInBackground(QSize size, QObject* context = nullptr, std::function<void()> made = {}) const;
 
 private:
-    void keep(QSize size, QPixmap pixmap) const;
-    const QPixmap* takeMade(QSize size) const;  // a copy made on a worker, into the cache
     mutable std::function<QImage()> decode_;
     mutable QImage image_;
     mutable std::vector<std::pair<QSize, QPixmap>> cache_;
-    mutable std::vector<std::pair<QSize, std::shared_future<QImage>>> making_;
 };
 
 class PictureBox : public QWidget {
@@ -59,6 +52,7 @@ protected:
 
 private:
     std::shared_ptr<const Picture> picture_;
+    bool smoothingPosted_ = false;
 };
 
 }  // namespace widgets

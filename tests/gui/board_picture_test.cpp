@@ -19,23 +19,13 @@ TEST(PictureBox, StretchesOncePerSize) {
     EXPECT_TRUE(picture->stretched(QSize(0, 10)).isNull());
 }
 
-TEST(PictureBox, CopiesStretchedAheadAreTheOnesDrawn) {
-    QImage source(384, 524, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x) source.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 256, 255));
-    const QImage expected = std::make_shared<Picture>(source)->stretched(QSize(192, 262)).toImage();
-    auto ahead = std::make_shared<Picture>(source);
-    ahead->stretchInBackground(QSize(192, 262));
-    ahead->stretchInBackground(QSize(192, 262));  // asked twice, made once
-    EXPECT_EQ(ahead->stretchedIfMade(QSize(192, 262)), nullptr);  // not taken before it is drawn
-    EXPECT_EQ(ahead->stretched(QSize(192, 262)).toImage(), expected);
-    EXPECT_EQ(ahead->stretched(QSize(100, 100)).size(), QSize(100, 100));  // other sizes made as before
-}
-
-TEST(PictureBox, LargePictureIsSmoothedOffTheWindowThread) {
+// The first frame shows a large picture drawn quickly; the frames after it the smoothed copy.
+TEST(PictureBox, LargePictureIsSmoothedOnceTheFrameIsOut) {
     QImage source(1600, 1000, QImage::Format_RGB32);
-    source.fill(QColor(10, 200, 30));
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF));
     auto picture = std::make_shared<Picture>(source);
+    const QImage smooth = source.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QWidget parent;
     parent.resize(400, 300);
     auto* box = new PictureBox(&parent);
@@ -43,7 +33,8 @@ TEST(PictureBox, LargePictureIsSmoothedOffTheWindowThread) {
     box->setPicture(picture);
     parent.show();
     ASSERT_TRUE(guitest::waitFor([&] { return picture->stretchedIfMade(QSize(400, 300)) != nullptr; }));
-    EXPECT_EQ(parent.grab().toImage().pixelColor(200, 150), QColor(10, 200, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parent.grab().toImage().convertToFormat(QImage::Format_RGB32), smooth);
 }
 
 TEST(PictureBox, BlendsAlphaOverWhatLiesBehind) {

@@ -8,17 +8,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-#include <pthread.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -30,7 +25,6 @@
 namespace {
 
 using media::DecodeJpeg;
-using media::DecodeJpegInStripes;
 using media::DecodePng;
 using core::Failure;
 using media::LoadPictureByExtension;
@@ -210,19 +204,6 @@ QImage referenceDecode(const std::string& bytes) {
     return image;
 }
 
-// Large pictures are decoded in stripes at once: the result is the same to the bit.
-TEST(DecodeJpeg, LargePictureDecodesAsOneDecoderDoes) {
-    const struct {
-        int width, height, quality;
-    } cases[] = {{1280, 1024, 90}, {1001, 1003, 75}, {4000, 256, 95}};
-    for (const auto& c : cases) {
-        const std::string bytes = encode(detailed(c.width, c.height), "JPG", c.quality);
-        const QImage want = referenceDecode(bytes);
-        EXPECT_EQ(DecodeJpeg(bytes), want) << c.width << "x" << c.height;
-        EXPECT_EQ(DecodeJpeg(bytes, QSize(c.width, c.height)), want) << c.width << "x" << c.height;
-    }
-}
-
 // A large picture cut in its upper or lower part fails as a whole.
 TEST(DecodeJpeg, LargePictureCutAnywhereFails) {
     const std::string bytes = encode(detailed(1280, 1024), "JPG");
@@ -271,137 +252,27 @@ std::string libjpegEncode(const QImage& picture, const JpegMaking& how) {
     return bytes;
 }
 
-// Every stripe count gives the picture a single decoder gives, whatever the blocks' height
-// (16 rows at 4:2:0, 8 at 4:2:2 and 4:4:4, fewer when DCT-scaled), with rows left over at the
-// bottom, with restart markers, and with more stripes than rows of blocks.
-TEST(DecodeJpeg, StripesDecodeAsOnePieceDoes) {
+// Every subsampling, restart markers and progressive files decode to plain libjpeg's pixels.
+TEST(DecodeJpeg, DecodesAsPlainLibjpegDoes) {
     const struct {
         const char* what;
         int width, height;
         JpegMaking how;
-        QSize fitInto;
-        QSize expected;
     } cases[] = {
-        {"the starting background's size", 1920, 1080, {}, {}, {1920, 1080}},
-        {"odd sizes", 1001, 1003, {}, {}, {1001, 1003}},
-        {"4:4:4", 777, 1201, {1, 1}, {}, {777, 1201}},
-        {"4:2:2", 1283, 611, {2, 1}, {}, {1283, 611}},
-        {"restart every row of blocks", 1300, 900, {2, 2, 1}, {}, {1300, 900}},
-        {"restart every third row of blocks", 1300, 900, {2, 2, 3}, {}, {1300, 900}},
-        {"DCT scaled to a half", 1601, 1203, {}, {800, 600}, {801, 602}},
-        {"DCT scaled to a quarter, restarts", 1601, 1203, {2, 2, 2}, {400, 300}, {401, 301}},
-        {"DCT scaled to an eighth", 1601, 1203, {}, {100, 100}, {201, 151}},
-        {"fewer rows of blocks than stripes", 333, 97, {}, {}, {333, 97}},
-        {"progressive", 1001, 1003, {2, 2, 0, true}, {}, {1001, 1003}},
+        {"the starting background's size", 1920, 1080, {}},
+        {"odd sizes", 1001, 1003, {}},
+        {"4:4:4", 777, 1201, {1, 1}},
+        {"4:2:2", 1283, 611, {2, 1}},
+        {"restart every third row of blocks", 1300, 900, {2, 2, 3}},
+        {"progressive", 1001, 1003, {2, 2, 0, true}},
     };
     for (const auto& c : cases) {
         const std::string bytes = libjpegEncode(detailed(c.width, c.height), c.how);
-        const QImage whole = DecodeJpegInStripes(bytes, c.fitInto, 1);
-        ASSERT_EQ(whole.size(), c.expected) << c.what;
-        if (!c.fitInto.isValid()) {
-            EXPECT_EQ(whole, referenceDecode(bytes)) << c.what;
-        }
-        for (unsigned stripes : {2u, 3u, 6u, 7u, 16u})
-            EXPECT_EQ(DecodeJpegInStripes(bytes, c.fitInto, stripes), whole) << c.what << ", " << stripes;
-        EXPECT_EQ(DecodeJpeg(bytes, c.fitInto), whole) << c.what;
+        const QImage want = referenceDecode(bytes);
+        ASSERT_EQ(want.size(), QSize(c.width, c.height)) << c.what;
+        EXPECT_EQ(DecodeJpeg(bytes), want) << c.what;
+        EXPECT_EQ(DecodeJpeg(bytes, QSize(c.width, c.height)), want) << c.what;
     }
-}
-
-// A picture cut anywhere, in the first stripe, in any lower one or after its last row, fails
-// with the message a single decoder gives.
-TEST(DecodeJpeg, StripedPictureCutAnywhereFailsAsOnePieceDoes) {
-    const auto messageOf = [](const std::string& bytes, unsigned stripes) {
-        try {
-            DecodeJpegInStripes(bytes, {}, stripes);
-        } catch (const Failure& failure) {
-            return failure.message();
-        }
-        return std::string("decoded");
-    };
-    const std::string plain = libjpegEncode(detailed(1920, 1080), {});
-    const std::string restarts = libjpegEncode(detailed(1920, 1080), {2, 2, 1});
-    for (const std::string* bytes : {&plain, &restarts}) {
-        const std::string taller = withJpegSize(*bytes, 1920, 1500);
-        const std::string unended = bytes->substr(0, bytes->size() - 2);
-        // After the picture data, a comment that the file cuts instead of the end marker.
-        std::vector<std::string> damaged = {taller, unended, unended + std::string("\xFF\xFE\x00\x10note", 8)};
-        for (int permille : {50, 300, 600, 800, 950, 995})
-            damaged.push_back(bytes->substr(0, bytes->size() * size_t(permille) / 1000));
-        for (const std::string& d : damaged) {
-            const std::string want = messageOf(d, 1);
-            EXPECT_NE(want, "decoded") << d.size();
-            for (unsigned stripes : {2u, 3u, 6u})
-                EXPECT_EQ(messageOf(d, stripes), want) << d.size() << " bytes, " << stripes << " stripes";
-        }
-    }
-}
-
-// Pictures below half a million pixels or 256 rows are not worth a thread: they stay whole.
-TEST(DecodeJpeg, SmallPicturesStayWhole) {
-    EXPECT_EQ(media::JpegStripes(640, 480), 1u);
-    EXPECT_EQ(media::JpegStripes(4000, 255), 1u);
-    EXPECT_EQ(media::JpegStripes(1, 30000), 1u);
-    if (std::thread::hardware_concurrency() > 1) {
-        EXPECT_GT(media::JpegStripes(1920, 1080), 1u);
-    }
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PICTURE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PICTURE_TEST_ASAN 1
-#endif
-#endif
-
-// With no thread to be had for some or all of the lower stripes, the caller decodes them: the
-// picture is the same, and a cut one fails the same. Threads are kept from starting by an
-// address space too small for their stacks.
-TEST(DecodeJpeg, StripesWithoutThreadsDecodeOnTheCaller) {
-#ifdef PICTURE_TEST_ASAN
-    GTEST_SKIP() << "AddressSanitizer needs more address space than this test leaves";
-#else
-    const std::string bytes = libjpegEncode(detailed(1920, 1080), {});
-    const std::string cut = bytes.substr(0, bytes.size() * 9 / 10);
-    const QImage want = DecodeJpegInStripes(bytes, {}, 1);
-    std::string cutMessage;
-    try {
-        DecodeJpegInStripes(cut, {}, 1);
-    } catch (const Failure& failure) {
-        cutMessage = failure.message();
-    }
-    ASSERT_FALSE(cutMessage.empty());
-    constexpr size_t kStack = 64u << 20;
-    for (int threads : {0, 2}) {
-        const probe::Growth run = probe::inChild([&] {
-            pthread_attr_t attr;
-            pthread_attr_init(&attr);
-            pthread_attr_setstacksize(&attr, kStack);
-            pthread_setattr_default_np(&attr);
-            mallopt(M_ARENA_MAX, 1);
-            const rlim_t room = rlim_t(probe::statusKb("VmSize")) * 1024 + rlim_t(want.sizeInBytes()) +
-                                rlim_t(threads) * (kStack + (1u << 20)) + (24u << 20);
-            const rlimit limit{room, room};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) return 10;
-            if (DecodeJpegInStripes(bytes, {}, 6) != want) return 11;
-            try {
-                DecodeJpegInStripes(cut, {}, 6);
-                return 12;
-            } catch (const Failure& failure) {
-                if (failure.message() != cutMessage) return 13;
-            }
-            if (threads == 0) {
-                try {
-                    std::thread([] {}).join();
-                    return 14;  // the limit did not keep threads from starting
-                } catch (const std::system_error&) {
-                }
-            }
-            return 0;
-        });
-        EXPECT_EQ(run.result, 0) << threads << " threads";
-    }
-#endif
 }
 
 TEST(DecodeJpeg, HugeClaimedSizeIsRefusedBeforeDecoding) {
