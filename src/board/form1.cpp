@@ -21,6 +21,7 @@
 #include "core/failure.h"
 #include "media/picture.h"
 #include "widgets/picturebox.h"
+#include "widgets/selectionframe.h"
 #include "core/strtoint.h"
 #include "core/keys.h"
 #include "core/settings.h"
@@ -499,7 +500,7 @@ void TForm1::updateScrollRange() {
     scrollRangePending_ = false;
     int right = 0, bottom = 0;
     for (QWidget* w : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == Image[0] || w->isHidden()) continue;
+        if (w == Image[0] || w == selectionFrame_ || w->isHidden()) continue;
         right = std::max(right, w->geometry().right() + 1);
         bottom = std::max(bottom, w->geometry().bottom() + 1);
     }

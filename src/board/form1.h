@@ -27,6 +27,7 @@ class QTimer;
 namespace widgets {
 class AALabel;
 class PictureBox;
+class SelectionFrame;
 }  // namespace widgets
 
 class TForm1 : public QWidget {
@@ -83,6 +84,23 @@ public:
     core::Scores& scores() { return scores_; }
     const core::Scores& scores() const { return scores_; }
 
+    // The selected team, which keys score: 0 for none. Only a shown slot can be selected.
+    int selectedSlot() const { return selectedSlot_; }
+    void selectSlot(int slot);
+    void clearSelection();
+    bool isSlotShown(int slot) const;
+    // A press in a direction on the selected slot. Without a selection it selects the first
+    // shown slot and scores nothing, so that a stray key never scores.
+    void PressSelected(core::PressDirection direction);
+    // Ends the selection when no key came for its interval (20 s).
+    QTimer* selectionTimer() const { return selectionTimer_; }
+    widgets::SelectionFrame* selectionFrame() const { return selectionFrame_; }
+
+    // Full screen, and back to the maximised window.
+    void toggleFullScreen();
+    void enterFullScreen();
+    void leaveFullScreen();
+
     // Keys of the key table, for the board and every window added here (the console).
     void RunKeyCommand(const core::KeyBinding& binding);
     void addKeyWindow(QWidget* window);
@@ -101,6 +119,9 @@ public:
     void CentreLabels();
     void PlaceGrid();
     void PlaceNameRows();
+
+signals:
+    void selectionChanged(int slot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +150,11 @@ private:
 
     void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
     void setupKeys();       // the key table's keys, whichever child has the focus
+    void setupSelection();  // the frame, its timer, and presses that clear it
+    void selectNeighbour(int step);
+    int selectedSlot_ = 0;
+    widgets::SelectionFrame* selectionFrame_ = nullptr;
+    QTimer* selectionTimer_ = nullptr;
     std::vector<QPointer<QWidget>> keyWindows_;
     std::function<QDialog*()> settingsDialog_;
     core::Scores scores_;

@@ -38,6 +38,8 @@ private:
 void TForm1::setupKeys() {
     keyWindows_.push_back(this);
     qApp->installEventFilter(new BoardKeys(this));
+    // Installed last, so that it sees every key before the key table takes it.
+    setupSelection();
 }
 
 void TForm1::addKeyWindow(QWidget* window) { keyWindows_.push_back(window); }
@@ -50,6 +52,31 @@ bool TForm1::isKeyWindow(const QWidget* window) const {
 
 void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
     switch (binding.command) {
+    case core::KeyCommand::SelectSlot:
+        selectSlot(binding.slot);
+        break;
+    case core::KeyCommand::SelectNext:
+        selectNeighbour(+1);
+        break;
+    case core::KeyCommand::SelectPrevious:
+        selectNeighbour(-1);
+        break;
+    case core::KeyCommand::Add:
+        PressSelected(core::PressDirection::Add);
+        break;
+    case core::KeyCommand::Subtract:
+        PressSelected(core::PressDirection::Subtract);
+        break;
+    case core::KeyCommand::ToggleFullScreen:
+        toggleFullScreen();
+        break;
+    case core::KeyCommand::EnterFullScreen:
+        enterFullScreen();
+        break;
+    case core::KeyCommand::Escape:
+        if (selectedSlot_) clearSelection();
+        else leaveFullScreen();
+        break;
     default:
         break;
     }

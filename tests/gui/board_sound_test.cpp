@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdint>
@@ -253,6 +254,41 @@ TEST(BoardSound, ASoundThatCannotBePlayedIsSilentAndTheScoreChangesAllTheSame) {
         EXPECT_EQ(score(form, 4), 50) << c.what;
         EXPECT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000))
             << c.what;
+    }
+}
+
+// A key score sounds as a press on that half of the tile: the same sound, the same output.
+TEST(BoardSound, ScoringKeysPlayTheSoundsOfTheirHalf) {
+    Board board(soundSettings("1"));
+    writeSounds(board);
+    TForm1 form;
+    boardtest::showWhole(form);
+    form.selectSlot(9);
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int x; } keys[] = {
+        {Qt::Key_Up, {}, kRight}, {Qt::Key_Minus, Qt::KeypadModifier, kLeft}, {Qt::Key_PageUp, {}, kRight},
+        {Qt::Key_Down, {}, kLeft},
+    };
+    for (const auto& k : keys) {
+        auto heard = [&](const std::function<void()>& act) {
+            const size_t start = quietOffset();
+            act();
+            // What the device plays from the start of the sound up to the next silence.
+            size_t from = std::string::npos;
+            EXPECT_TRUE(guitest::waitFor([&] { return (from = played().find_first_not_of('\0', start)) != std::string::npos; }, 10000));
+            const size_t end = quietOffset();
+            return from == std::string::npos ? std::string() : played().substr(from, end - from);
+        };
+        const int before = score(form, 9);
+        const std::string byMouse = heard([&] { click(form, 9, k.x); });
+        const int afterMouse = score(form, 9);
+        const std::string byKey = heard([&] {
+            form.selectSlot(9);
+            QTest::keyClick(form.windowHandle(), k.key, k.modifiers);
+        });
+        EXPECT_EQ(score(form, 9) - afterMouse, afterMouse - before) << std::hex << k.key;
+        EXPECT_FALSE(byKey.empty()) << std::hex << k.key;
+        EXPECT_EQ(byKey, byMouse) << std::hex << k.key;
+        EXPECT_NE(byKey.find(k.x == kRight ? addSamples() : subtractSamples()), std::string::npos) << std::hex << k.key;
     }
 }
 

@@ -1,0 +1,96 @@
+// The selected team: the frame around its tile, the keys that move it and score it, and what
+// ends it (a press anywhere on the board, Esc, or a while without a key).
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "board/form1.h"
+#include "widgets/picturebox.h"
+#include "widgets/selectionframe.h"
+
+namespace {
+
+constexpr int kSelectionMs = 20000;
+
+// A press of any button anywhere on the board ends the selection; the press itself goes on.
+// Any key for the board keeps it for another while.
+class SelectionWatch : public QObject {
+public:
+    explicit SelectionWatch(TForm1* board) : QObject(board), board_(board) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!board_->selectedSlot()) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (widget->window() == board_) board_->clearSelection();
+            break;
+        case QEvent::KeyPress:
+            if (board_->isKeyWindow(widget->window()) && !QApplication::activeModalWidget())
+                board_->selectionTimer()->start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TForm1* board_;
+};
+
+}  // namespace
+
+void TForm1::setupSelection() {
+    selectionFrame_ = new widgets::SelectionFrame(canvas_);
+    selectionTimer_ = new QTimer(this);
+    selectionTimer_->setSingleShot(true);
+    selectionTimer_->setInterval(kSelectionMs);
+    connect(selectionTimer_, &QTimer::timeout, this, &TForm1::clearSelection);
+    qApp->installEventFilter(new SelectionWatch(this));
+}
+
+bool TForm1::isSlotShown(int slot) const {
+    return slot >= 1 && slot <= core::kSlotCount && !TeamTile(slot)->isHidden();
+}
+
+void TForm1::selectSlot(int slot) {
+    if (!isSlotShown(slot)) return;
+    selectionTimer_->start();
+    if (slot == selectedSlot_) return;
+    selectedSlot_ = slot;
+    selectionFrame_->surround(TeamTile(slot)->geometry());
+    emit selectionChanged(slot);
+}
+
+void TForm1::clearSelection() {
+    selectionTimer_->stop();
+    if (!selectedSlot_) return;
+    selectedSlot_ = 0;
+    selectionFrame_->hide();
+    emit selectionChanged(0);
+}
+
+void TForm1::selectNeighbour(int step) {
+    // From no selection, the next is the first shown slot and the previous the last.
+    int slot = selectedSlot_ ? selectedSlot_ : (step > 0 ? core::kSlotCount : 1);
+    for (int i = 0; i < core::kSlotCount; ++i) {
+        slot = (slot - 1 + step + core::kSlotCount) % core::kSlotCount + 1;
+        if (isSlotShown(slot)) {
+            selectSlot(slot);
+            return;
+        }
+    }
+}
+
+void TForm1::PressSelected(core::PressDirection direction) {
+    if (!isSlotShown(selectedSlot_)) {
+        selectNeighbour(+1);
+        return;
+    }
+    selectionTimer_->start();
+    PressSlot(selectedSlot_, direction);
+}

@@ -1,0 +1,386 @@
+// The board's keys on the real window: the selected team, scoring by key, full screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "board_common.h"
+#include "core/placement.h"
+#include "widgets/selectionframe.h"
+
+using boardtest::Board;
+using boardtest::click;
+using boardtest::workedSettings;
+
+namespace {
+
+// Slots 1, 4, 7 and 10 hidden; 2, 3, 5, 6, 8 and 9 shown.
+const std::vector<const char*> kSomeHidden = {"", "雄鹰队", "飞龙队", " ", "蛟龙队", "凌云队", "", "智慧队", "先锋队", ""};
+constexpr int kFirstShown = 2, kLastShown = 9;
+
+std::map<std::string, const char*> withStep(const char* step, const char* start = "100") {
+    auto values = workedSettings();
+    values["jiajianfenzhi"] = step;
+    values["chushifenzhi"] = start;
+    return values;
+}
+
+// Delivered as the window system delivers keys: to the window, then to its focus widget.
+void key(TForm1& form, Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(form.windowHandle(), k, modifiers);
+}
+
+void settle(TForm1& form) {
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.Timer1->isActive(); }));
+}
+
+// The board as drawn, in client-area coordinates.
+QImage drawn(TForm1& form) { return form.clientArea()->grab().toImage(); }
+
+}  // namespace
+
+TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
+    Board board(withStep("1"), kSomeHidden);
+    TForm1 form;
+    boardtest::showWhole(form);
+    QSignalSpy changed(&form, &TForm1::selectionChanged);
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int selected; } presses[] = {
+        {Qt::Key_1, {}, 0},  // hidden: nothing
+        {Qt::Key_2, {}, 2},  {Qt::Key_4, {}, 2},  {Qt::Key_3, {}, 3},  {Qt::Key_5, {}, 5},
+        {Qt::Key_6, {}, 6},  {Qt::Key_7, {}, 6},  {Qt::Key_8, {}, 8},  {Qt::Key_9, {}, 9},
+        {Qt::Key_0, {}, 9},  {Qt::Key_2, Qt::KeypadModifier, 2},        {Qt::Key_9, Qt::ControlModifier, 2},
+    };
+    int signals_ = 0;
+    for (const auto& p : presses) {
+        const int before = form.selectedSlot();
+        key(form, p.key, p.modifiers);
+        EXPECT_EQ(form.selectedSlot(), p.selected) << "key " << std::hex << p.key;
+        if (p.selected != before) {
+            ++signals_;
+            ASSERT_EQ(changed.count(), signals_);
+            EXPECT_EQ(changed.last().at(0).toInt(), p.selected);
+        }
+    }
+    EXPECT_EQ(changed.count(), signals_);
+    // No key scored.
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), "100") << slot;
+    // The programmatic API keeps the same rule.
+    form.selectSlot(7);
+    EXPECT_EQ(form.selectedSlot(), 2);
+    form.selectSlot(11);
+    EXPECT_EQ(form.selectedSlot(), 2);
+}
+
+TEST(BoardKeys, NextAndPreviousWrapRoundTheShownSlots) {
+    Board board(withStep("1"), kSomeHidden);
+    TForm1 form;
+    boardtest::showWhole(form);
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int selected; } presses[] = {
+        {Qt::Key_Right, {}, kFirstShown},  // from none, the first shown
+        {Qt::Key_Right, {}, 3},
+        {Qt::Key_Tab, {}, 5},
+        {Qt::Key_B, {}, 6},
+        {Qt::Key_B, Qt::ShiftModifier, 8},
+        {Qt::Key_Period, {}, 9},
+        {Qt::Key_Period, Qt::KeypadModifier, 2},  // wraps
+        {Qt::Key_Left, {}, 9},                    // wraps back
+        {Qt::Key_Backtab, Qt::ShiftModifier, 8},
+        {Qt::Key_Tab, Qt::ShiftModifier, 6},
+        {Qt::Key_Left, Qt::ShiftModifier, 6},  // not a key of the table
+    };
+    for (const auto& p : presses) {
+        key(form, p.key, p.modifiers);
+        EXPECT_EQ(form.selectedSlot(), p.selected) << "key " << std::hex << p.key;
+    }
+    form.clearSelection();
+    key(form, Qt::Key_Left);
+    EXPECT_EQ(form.selectedSlot(), kLastShown) << "from none, the previous is the last shown";
+}
+
+TEST(BoardKeys, NoShownSlotNoSelection) {
+    Board board(withStep("1"), {});
+    TForm1 form;
+    boardtest::showWhole(form);
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down}) {
+        key(form, k);
+        EXPECT_EQ(form.selectedSlot(), 0) << std::hex << k;
+    }
+    EXPECT_FALSE(form.selectionFrame()->isVisible());
+}
+
+TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
+    Board board(withStep("5"));
+    TForm1 form;
+    // Children that take keys of their own: a text field takes digits and arrows, a button
+    // Space and arrows, the scroll area arrows and Tab.
+    auto* field = new QLineEdit(form.clientArea());
+    field->setGeometry(1200, 10, 80, 24);
+    auto* button = new QPushButton("x", form.clientArea());
+    button->setGeometry(1200, 40, 80, 24);
+    form.Image[4]->setFocusPolicy(Qt::StrongFocus);
+    boardtest::showWhole(form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.Image[4], form.ScoreLabel(3)};
+    int expected = 100;
+    for (QWidget* child : children) {
+        form.clearSelection();
+        child->setFocusPolicy(std::max(child->focusPolicy(), Qt::ClickFocus));
+        child->setFocus();
+        ASSERT_TRUE(guitest::waitFor([&] { return QApplication::focusWidget() == child; }))
+            << child->metaObject()->className();
+        const std::string what = child->metaObject()->className();
+        key(form, Qt::Key_3);
+        EXPECT_EQ(form.selectedSlot(), 3) << what;
+        key(form, Qt::Key_Tab);
+        EXPECT_EQ(form.selectedSlot(), 4) << what;
+        key(form, Qt::Key_Left);
+        EXPECT_EQ(form.selectedSlot(), 3) << what;
+        key(form, Qt::Key_Up);
+        key(form, Qt::Key_Up);
+        key(form, Qt::Key_Down);
+        expected += 5;
+        EXPECT_EQ(form.ScoreLabel(3)->text(), core::IntToStr(expected)) << what;
+        EXPECT_EQ(QApplication::focusWidget(), child) << what << ": a key moved the focus";
+        EXPECT_TRUE(field->text().isEmpty()) << what << ": the text field took a key";
+    }
+}
+
+TEST(BoardKeys, NoKeyActsWhileAModalWindowIsOpen) {
+    Board board(withStep("1"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    key(form, Qt::Key_2);
+    ASSERT_EQ(form.selectedSlot(), 2);
+    QDialog modal(&form);
+    modal.setModal(true);
+    modal.show();
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeModalWidget() == &modal; }));
+    for (Qt::Key k : {Qt::Key_5, Qt::Key_Up, Qt::Key_Right, Qt::Key_Escape, Qt::Key_F11}) {
+        // To the board directly, past the window system's blocking, and to the modal window.
+        QTest::keyClick(&form, k);
+        QTest::keyClick(&modal, k == Qt::Key_Escape ? Qt::Key_5 : k);
+    }
+    EXPECT_EQ(form.selectedSlot(), 2);
+    EXPECT_EQ(form.ScoreLabel(2)->text(), "100");
+    EXPECT_FALSE(form.isFullScreen());
+    modal.hide();
+    key(form, Qt::Key_Up);
+    EXPECT_EQ(form.ScoreLabel(2)->text(), "101");
+}
+
+// A key score is a press on the tile's right or left half: the same text, clamp, observers
+// and re-centring pass. Each case is scored once by the mouse and once by the key.
+TEST(BoardKeys, AKeyScoreIsAPressOnThatHalfOfTheTile) {
+    Board board(withStep("1"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    std::vector<core::ScoreChange> seen;
+    form.scores().observe([&](const core::ScoreChange& change) { seen.push_back(change); });
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int x; } keys[] = {
+        {Qt::Key_Up, {}, 150},       {Qt::Key_PageUp, {}, 150},  {Qt::Key_Plus, Qt::ShiftModifier, 150},
+        {Qt::Key_Equal, {}, 150},    {Qt::Key_Plus, Qt::KeypadModifier, 150},
+        {Qt::Key_Down, {}, 10},      {Qt::Key_PageDown, {}, 10}, {Qt::Key_Minus, {}, 10},
+        {Qt::Key_Minus, Qt::KeypadModifier, 10},
+    };
+    const struct { const char* text; const char* step; } scores[] = {
+        {"100", "7"}, {"007", "1"}, {"$10", "1"}, {"", "1"}, {"abc", "1"}, {"007", "0"},
+        {"2147483640", "100"}, {"-2147483640", "100"}, {"-2147483640", "-100"},
+    };
+    const int slot = 8;
+    key(form, Qt::Key_8);
+    ASSERT_EQ(form.selectedSlot(), slot);
+    for (const auto& s : scores)
+        for (const auto& k : keys) {
+            const std::string what = std::string("\"") + s.text + "\" step " + s.step + " key " + std::to_string(k.key);
+            form.ScoreStep = core::StrToInt(s.step);
+            auto score = [&](const std::function<void()>& act) {
+                boardtest::setScore(form, slot, s.text);
+                settle(form);
+                seen.clear();
+                const int passes = form.recentrePassCount();
+                act();
+                settle(form);
+                return std::make_tuple(form.ScoreLabel(slot)->text(), seen.size(),
+                                       seen.empty() ? core::ScoreTexts{} : seen.back().after,
+                                       seen.empty() ? core::ScoreCause::Start : seen.back().cause,
+                                       form.recentrePassCount() - passes);
+            };
+            const auto byMouse = score([&] { click(form, slot, k.x); });
+            // The press ended the selection.
+            const auto byKey = score([&] {
+                form.selectSlot(slot);
+                key(form, k.key, k.modifiers);
+            });
+            EXPECT_EQ(byKey, byMouse) << what;
+            EXPECT_EQ(std::get<4>(byKey), 1) << what << ": one pass";
+            EXPECT_EQ(form.selectedSlot(), slot) << what;
+        }
+}
+
+TEST(BoardKeys, TheFirstScoringKeyWithoutASelectionSelectsAndScoresNothing) {
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Down, Qt::Key_PageDown,
+                      Qt::Key_Minus}) {
+        Board board(withStep("1"), kSomeHidden);
+        TForm1 form;
+        boardtest::showWhole(form);
+        const core::ScoreTexts before = form.scores().texts();
+        const int passes = form.recentrePassCount();
+        key(form, k);
+        EXPECT_EQ(form.selectedSlot(), kFirstShown) << std::hex << k;
+        EXPECT_EQ(form.scores().texts(), before) << std::hex << k;
+        EXPECT_FALSE(form.Timer1->isActive()) << std::hex << k;
+        EXPECT_EQ(form.recentrePassCount(), passes);
+        key(form, k);
+        EXPECT_NE(form.ScoreLabel(kFirstShown)->text(), "100") << std::hex << k << ": the second key scores";
+    }
+}
+
+TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
+    // Tiles 4 pixels apart: the frame's ring lies over the neighbouring tiles.
+    auto values = withStep("1");
+    values["Pic1ToPic2_space"] = "4";
+    values["Pic1ToPic6_space"] = "4";
+    Board board(values);
+    TForm1 form;
+    boardtest::showWhole(form);
+    // The background is drawn smoothly once its stretched copy is made.
+    drawn(form);
+    ASSERT_TRUE(guitest::waitFor([&] { return form.Image[0]->picture()->stretchedIfMade(form.Image[0]->size()); }));
+    const QImage plain = drawn(form);
+    const int w = widgets::SelectionFrame::kWidth;
+    for (int slot : {1, 7}) {
+        key(form, Qt::Key(Qt::Key_0 + slot));
+        ASSERT_EQ(form.selectedSlot(), slot);
+        const QImage framed = drawn(form);
+        const QRect tile = form.Image[slot]->geometry();
+        const QRect ring = tile.adjusted(-w, -w, w, w);
+        for (int y = 0; y < framed.height(); y += 3)
+            for (int x = 0; x < framed.width(); x += 3) {
+                const QPoint p(x, y);
+                const QRgb pixel = framed.pixel(p) | 0xFF000000;
+                if (!ring.contains(p) || tile.contains(p)) {
+                    ASSERT_EQ(pixel, plain.pixel(p) | 0xFF000000) << "slot " << slot << " changed at " << x << "," << y;
+                    continue;
+                }
+                // Outer half light, inner half dark.
+                const bool outer = !ring.adjusted(w / 2, w / 2, -w / 2, -w / 2).contains(p);
+                ASSERT_EQ(pixel, outer ? widgets::SelectionFrame::kLight : widgets::SelectionFrame::kDark)
+                    << "slot " << slot << " at " << x << "," << y;
+            }
+    }
+    // Cleared, the board is drawn as before.
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(drawn(form), plain);
+}
+
+TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
+    Board board(withStep("1"));
+    TForm1 form;
+    boardtest::showWhole(form);
+    QSignalSpy changed(&form, &TForm1::selectionChanged);
+    // A press on a tile scores as ever and ends the selection.
+    key(form, Qt::Key_5);
+    click(form, 2, 150);
+    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(form.ScoreLabel(2)->text(), "101");
+    EXPECT_FALSE(form.selectionFrame()->isVisible());
+    // A press on the background, of any button.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        key(form, Qt::Key_5);
+        boardtest::send(form.Image[0], QEvent::MouseButtonPress, button, QPoint(5, 5));
+        EXPECT_EQ(form.selectedSlot(), 0) << button;
+    }
+    // Through the window, on a label.
+    key(form, Qt::Key_5);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.CnAALabel[21]->mapTo(&form, QPoint(2, 2)));
+    EXPECT_EQ(form.selectedSlot(), 0);
+    // Esc.
+    key(form, Qt::Key_5);
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(changed.count(), 12);
+    EXPECT_EQ(changed.last().at(0).toInt(), 0);
+
+    // The time: twenty seconds from the last key, whichever key it was.
+    QTimer* timer = form.selectionTimer();
+    EXPECT_EQ(timer->interval(), 20000);
+    EXPECT_FALSE(timer->isActive());
+    key(form, Qt::Key_5);
+    EXPECT_TRUE(timer->isActive());
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Right, Qt::Key_A, Qt::Key_Shift}) {
+        timer->stop();  // so that a restart shows
+        key(form, k);
+        EXPECT_TRUE(timer->isActive()) << std::hex << k;
+        EXPECT_GT(timer->remainingTime(), 19000) << std::hex << k;
+    }
+    // Run short, the timer ends the selection by itself.
+    timer->setInterval(30);
+    key(form, Qt::Key_6);
+    EXPECT_EQ(form.selectedSlot(), 6);
+    EXPECT_TRUE(guitest::waitFor([&] { return form.selectedSlot() == 0; }));
+    EXPECT_FALSE(form.selectionFrame()->isVisible());
+}
+
+TEST(BoardKeys, FullScreenKeys) {
+    Board board(withStep("1"));
+    TForm1 form;
+    form.showMaximized();
+    guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); });
+    const QRect screen = form.screen()->geometry();
+    const QSize maximised = form.size();
+    auto title = [&] { return form.CnAALabel[21]; };
+    auto expectTitleCentred = [&](const char* what) {
+        EXPECT_EQ(title()->x(), core::CentredTitleLeft(form.frameGeometry().width(), title()->width())) << what;
+    };
+    auto expectFull = [&](bool full, const char* what) {
+        ASSERT_TRUE(guitest::waitFor([&] { return form.isFullScreen() == full && (full ? form.size() == screen.size() : form.size() == maximised); }))
+            << what << ": " << form.width() << "x" << form.height();
+        EXPECT_EQ(bool(form.windowState() & Qt::WindowMaximized), !full) << what;
+        // What follows the window's size: the client area, the background, the title.
+        EXPECT_EQ(form.scrollArea()->size(), form.size()) << what;
+        EXPECT_EQ(form.Image[0]->size(), form.scrollArea()->viewport()->size()) << what;
+        expectTitleCentred(what);
+    };
+    key(form, Qt::Key_F11);
+    expectFull(true, "F11");
+    key(form, Qt::Key_F11);
+    expectFull(false, "F11 again");
+    key(form, Qt::Key_F5);
+    expectFull(true, "F5");
+    key(form, Qt::Key_F5);
+    expectFull(true, "F5 again");
+    // Esc first ends the selection, then leaves full screen.
+    key(form, Qt::Key_3);
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(form.selectedSlot(), 0);
+    expectFull(true, "Esc with a selection");
+    key(form, Qt::Key_Escape);
+    expectFull(false, "Esc");
+    key(form, Qt::Key_Escape);
+    expectFull(false, "Esc again");
+    key(form, Qt::Key_F5, Qt::ShiftModifier);
+    expectFull(true, "Shift+F5");
+    form.leaveFullScreen();
+    expectFull(false, "leaveFullScreen");
+    form.toggleFullScreen();
+    expectFull(true, "toggleFullScreen");
+    form.toggleFullScreen();
+    expectFull(false, "toggleFullScreen again");
+    form.enterFullScreen();
+    expectFull(true, "enterFullScreen");
+    // A selection made in full screen stays on its tile when the window leaves it.
+    key(form, Qt::Key_4);
+    key(form, Qt::Key_F11);
+    expectFull(false, "F11 with a selection");
+    EXPECT_EQ(form.selectedSlot(), 4);
+    EXPECT_EQ(form.selectionFrame()->geometry(),
+              form.Image[4]->geometry().adjusted(-6, -6, 6, 6));
+}
