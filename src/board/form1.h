@@ -93,8 +93,8 @@ public:
     // shown slot and scores nothing, so that a stray key never scores.
     void PressSelected(core::PressDirection direction);
     // Ends the selection when no key came for its interval (20 s).
-    QTimer* selectionTimer() const { return selectionTimer_; }
-    widgets::SelectionFrame* selectionFrame() const { return selectionFrame_; }
+    const QTimer* selectionTimer() const { return selectionTimer_; }
+    const widgets::SelectionFrame* selectionFrame() const { return selectionFrame_; }
 
     // Full screen, and back to the maximised window.
     void toggleFullScreen();

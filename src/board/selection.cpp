@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <functional>
 
 #include "board/form1.h"
 #include "widgets/picturebox.h"
@@ -12,34 +13,20 @@ namespace {
 
 constexpr int kSelectionMs = 20000;
 
-// A press of any button anywhere on the board ends the selection; the press itself goes on.
-// Any key for the board keeps it for another while.
-class SelectionWatch : public QObject {
+// Sees every event of the application before anyone else acts on it, and lets it go on.
+class EventWatch : public QObject {
 public:
-    explicit SelectionWatch(TForm1* board) : QObject(board), board_(board) {}
+    EventWatch(QObject* parent, std::function<void(QObject*, QEvent*)> watch)
+        : QObject(parent), watch_(std::move(watch)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!board_->selectedSlot()) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget) return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (widget->window() == board_) board_->clearSelection();
-            break;
-        case QEvent::KeyPress:
-            if (board_->isKeyWindow(widget->window()) && !QApplication::activeModalWidget())
-                board_->selectionTimer()->start();
-            break;
-        default:
-            break;
-        }
+        watch_(watched, event);
         return false;
     }
 
 private:
-    TForm1* board_;
+    std::function<void(QObject*, QEvent*)> watch_;
 };
 
 }  // namespace
@@ -50,7 +37,24 @@ void TForm1::setupSelection() {
     selectionTimer_->setSingleShot(true);
     selectionTimer_->setInterval(kSelectionMs);
     connect(selectionTimer_, &QTimer::timeout, this, &TForm1::clearSelection);
-    qApp->installEventFilter(new SelectionWatch(this));
+    qApp->installEventFilter(new EventWatch(this, [this](QObject* watched, QEvent* event) {
+        if (!selectedSlot_) return;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A press of any button anywhere on the board ends the selection; the press goes on.
+            if (widget->window() == this) clearSelection();
+            break;
+        case QEvent::KeyPress:
+            // Any key for the board keeps it for another while.
+            if (isKeyWindow(widget->window()) && !QApplication::activeModalWidget()) selectionTimer_->start();
+            break;
+        default:
+            break;
+        }
+    }));
 }
 
 bool TForm1::isSlotShown(int slot) const {

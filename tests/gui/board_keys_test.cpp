@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "board_common.h"
+#include "support/board_testing.h"
 #include "core/placement.h"
 #include "widgets/selectionframe.h"
 
@@ -37,7 +38,7 @@ void key(TForm1& form, Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
 }
 
 void settle(TForm1& form) {
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.Timer1->isActive(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
 }
 
 // The board as drawn, in client-area coordinates.
@@ -123,11 +124,11 @@ TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
     field->setGeometry(1200, 10, 80, 24);
     auto* button = new QPushButton("x", form.clientArea());
     button->setGeometry(1200, 40, 80, 24);
-    form.Image[4]->setFocusPolicy(Qt::StrongFocus);
+    form.image(4)->setFocusPolicy(Qt::StrongFocus);
     boardtest::showWhole(form);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.Image[4], form.ScoreLabel(3)};
+    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.image(4), form.ScoreLabel(3)};
     int expected = 100;
     for (QWidget* child : children) {
         form.clearSelection();
@@ -199,7 +200,7 @@ TEST(BoardKeys, AKeyScoreIsAPressOnThatHalfOfTheTile) {
     for (const auto& s : scores)
         for (const auto& k : keys) {
             const std::string what = std::string("\"") + s.text + "\" step " + s.step + " key " + std::to_string(k.key);
-            form.ScoreStep = core::StrToInt(s.step);
+            BoardTesting::setScoreStep(form, core::StrToInt(s.step));
             auto score = [&](const std::function<void()>& act) {
                 boardtest::setScore(form, slot, s.text);
                 settle(form);
@@ -235,7 +236,7 @@ TEST(BoardKeys, TheFirstScoringKeyWithoutASelectionSelectsAndScoresNothing) {
         key(form, k);
         EXPECT_EQ(form.selectedSlot(), kFirstShown) << std::hex << k;
         EXPECT_EQ(form.scores().texts(), before) << std::hex << k;
-        EXPECT_FALSE(form.Timer1->isActive()) << std::hex << k;
+        EXPECT_FALSE(form.recentrePending()) << std::hex << k;
         EXPECT_EQ(form.recentrePassCount(), passes);
         key(form, k);
         EXPECT_NE(form.ScoreLabel(kFirstShown)->text(), "100") << std::hex << k << ": the second key scores";
@@ -252,14 +253,14 @@ TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
     boardtest::showWhole(form);
     // The background is drawn smoothly once its stretched copy is made.
     drawn(form);
-    ASSERT_TRUE(guitest::waitFor([&] { return form.Image[0]->picture()->stretchedIfMade(form.Image[0]->size()); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.image(0)->picture()->stretchedIfMade(form.image(0)->size()); }));
     const QImage plain = drawn(form);
     const int w = widgets::SelectionFrame::kWidth;
     for (int slot : {1, 7}) {
         key(form, Qt::Key(Qt::Key_0 + slot));
         ASSERT_EQ(form.selectedSlot(), slot);
         const QImage framed = drawn(form);
-        const QRect tile = form.Image[slot]->geometry();
+        const QRect tile = form.image(slot)->geometry();
         const QRect ring = tile.adjusted(-w, -w, w, w);
         for (int y = 0; y < framed.height(); y += 3)
             for (int x = 0; x < framed.width(); x += 3) {
@@ -295,12 +296,12 @@ TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
     // A press on the background, of any button.
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         key(form, Qt::Key_5);
-        boardtest::send(form.Image[0], QEvent::MouseButtonPress, button, QPoint(5, 5));
+        boardtest::send(form.image(0), QEvent::MouseButtonPress, button, QPoint(5, 5));
         EXPECT_EQ(form.selectedSlot(), 0) << button;
     }
     // Through the window, on a label.
     key(form, Qt::Key_5);
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.CnAALabel[21]->mapTo(&form, QPoint(2, 2)));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.label(21)->mapTo(&form, QPoint(2, 2)));
     EXPECT_EQ(form.selectedSlot(), 0);
     // Esc.
     key(form, Qt::Key_5);
@@ -310,19 +311,19 @@ TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
     EXPECT_EQ(changed.last().at(0).toInt(), 0);
 
     // The time: twenty seconds from the last key, whichever key it was.
-    QTimer* timer = form.selectionTimer();
+    const QTimer* timer = form.selectionTimer();
     EXPECT_EQ(timer->interval(), 20000);
     EXPECT_FALSE(timer->isActive());
     key(form, Qt::Key_5);
     EXPECT_TRUE(timer->isActive());
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_Right, Qt::Key_A, Qt::Key_Shift}) {
-        timer->stop();  // so that a restart shows
+        BoardTesting::stopSelectionTimer(form);  // so that a restart shows
         key(form, k);
         EXPECT_TRUE(timer->isActive()) << std::hex << k;
         EXPECT_GT(timer->remainingTime(), 19000) << std::hex << k;
     }
     // Run short, the timer ends the selection by itself.
-    timer->setInterval(30);
+    BoardTesting::setSelectionInterval(form, 30);
     key(form, Qt::Key_6);
     EXPECT_EQ(form.selectedSlot(), 6);
     EXPECT_TRUE(guitest::waitFor([&] { return form.selectedSlot() == 0; }));
@@ -336,7 +337,7 @@ TEST(BoardKeys, FullScreenKeys) {
     guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); });
     const QRect screen = form.screen()->geometry();
     const QSize maximised = form.size();
-    auto title = [&] { return form.CnAALabel[21]; };
+    auto title = [&] { return form.label(21); };
     auto expectTitleCentred = [&](const char* what) {
         EXPECT_EQ(title()->x(), core::CentredTitleLeft(form.frameGeometry().width(), title()->width())) << what;
     };
@@ -346,7 +347,7 @@ TEST(BoardKeys, FullScreenKeys) {
         EXPECT_EQ(bool(form.windowState() & Qt::WindowMaximized), !full) << what;
         // What follows the window's size: the client area, the background, the title.
         EXPECT_EQ(form.scrollArea()->size(), form.size()) << what;
-        EXPECT_EQ(form.Image[0]->size(), form.scrollArea()->viewport()->size()) << what;
+        EXPECT_EQ(form.image(0)->size(), form.scrollArea()->viewport()->size()) << what;
         expectTitleCentred(what);
     };
     key(form, Qt::Key_F11);
@@ -382,5 +383,5 @@ TEST(BoardKeys, FullScreenKeys) {
     expectFull(false, "F11 with a selection");
     EXPECT_EQ(form.selectedSlot(), 4);
     EXPECT_EQ(form.selectionFrame()->geometry(),
-              form.Image[4]->geometry().adjusted(-6, -6, 6, 6));
+              form.image(4)->geometry().adjusted(-6, -6, 6, 6));
 }
