@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/history.h"
 #include "core/keytable.h"
 #include "core/scores.h"
 #include "core/scoring.h"
@@ -70,6 +71,10 @@ public:
     // the score rule, the sound and the re-centring pass.
     void PressSlot(int slot, core::PressDirection direction);
     void ImageMouseMove(int slot, int x);
+    // Take back the last score change, or make the last one taken back again: no sound, and
+    // the re-centring pass as a press asks for it.
+    void Undo();
+    void Redo();
     // Menu and export.
     void N1Click();
     void N5Click();
@@ -158,6 +163,7 @@ private:
     std::vector<QPointer<QWidget>> keyWindows_;
     std::function<QDialog*()> settingsDialog_;
     core::Scores scores_;
+    core::ScoreHistory history_{scores_};
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
 

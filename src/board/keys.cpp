@@ -52,6 +52,12 @@ bool TForm1::isKeyWindow(const QWidget* window) const {
 
 void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
     switch (binding.command) {
+    case core::KeyCommand::Undo:
+        Undo();
+        break;
+    case core::KeyCommand::Redo:
+        Redo();
+        break;
     case core::KeyCommand::SelectSlot:
         selectSlot(binding.slot);
         break;

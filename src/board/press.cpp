@@ -24,6 +24,16 @@ void TForm1::PressSlot(int slot, core::PressDirection direction) {
     requestRecentre();
 }
 
+void TForm1::Undo() {
+    history_.undo();
+    requestRecentre();
+}
+
+void TForm1::Redo() {
+    history_.redo();
+    requestRecentre();
+}
+
 void TForm1::ImageMouseMove(int slot, int x) {
     switch (core::DirectionAt(x, Image[slot]->width() / 2)) {
     case core::PressDirection::Subtract:

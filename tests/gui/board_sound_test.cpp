@@ -292,4 +292,25 @@ TEST(BoardSound, ScoringKeysPlayTheSoundsOfTheirHalf) {
     }
 }
 
+TEST(BoardSound, UndoAndRedoPlayNothing) {
+    Board board(soundSettings("1"));
+    writeSounds(board);
+    TForm1 form;
+    boardtest::showWhole(form);
+    const size_t before = quietOffset();
+    click(form, 2, kRight);
+    click(form, 3, kLeft);
+    ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), before) != std::string::npos; }, 10000));
+    const size_t start = quietOffset();
+    form.Undo();
+    form.Undo();
+    form.Redo();
+    EXPECT_EQ(score(form, 2), 51);
+    EXPECT_EQ(score(form, 3), 50);
+    // A quarter of a second of what the device plays after them: silence.
+    const size_t end = start + 44100 * 4 / 4;
+    ASSERT_TRUE(guitest::waitFor([&] { return played().size() >= end; }, 10000));
+    EXPECT_TRUE(allSilent(played(), start)) << "undo or redo played a sound";
+}
+
 }  // namespace
