@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/ansi.h"
 #include "core/failure.h"
+#include "core/replacefile.h"
 
 namespace core {
 namespace {
@@ -14,8 +14,8 @@ namespace {
     throw core::WriteError("Unable to write to " + core::toAnsi(path));
 }
 
-// Without the owner's write bit a file or folder counts as read-only even for a user whom the
-// system would let write it (root), as the settings files do.
+// Without the owner's write bit a folder counts as read-only even for a user whom the system
+// would let write it (root), as a file does.
 bool isReadOnly(const QFileInfo& info) {
     return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
 }
@@ -49,18 +49,7 @@ void WriteScoreRecord(const QString& folder, const QString& fileName, std::strin
     if (folder.isEmpty()) failWrite(path);
     const QFileInfo dir(folder);
     if (!dir.isDir() || isReadOnly(dir)) failWrite(path);
-    const QFileInfo target(path);
-    if (target.exists() && (target.isDir() || isReadOnly(target))) failWrite(path);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) failWrite(path);
-    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
-    // commit, so it would rename a short file over the old one: flush first.
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
-        file.cancelWriting();
-        failWrite(path);
-    }
-    if (!file.commit()) failWrite(path);
+    if (!ReplaceFile(path, bytes)) failWrite(path);
 }
 
 }  // namespace core

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 #include "core/ansi.h"
@@ -10,6 +9,7 @@
 #include "core/strtoint.h"
 #include "core/system.h"
 #include "core/inifile.h"
+#include "core/replacefile.h"
 
 namespace core {
 
@@ -30,32 +30,6 @@ std::optional<std::string> readWholeFile(const Text& path) {
 
 [[noreturn]] void failWrite(const Text& path) {
     throw core::WriteError("Unable to write to " + path);
-}
-
-// A file without the owner's write permission counts as read-only even for a user whom
-// the system would let write it (root), so a read-only file fails the same way for all.
-bool isReadOnly(const QFileInfo& info) {
-    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
-}
-
-// Replaces the file whole: the new bytes go to a temporary file in the same folder, which is
-// flushed to disk and renamed over the old file, so a crash or a full disk leaves either the
-// old content or the new one. A read-only file fails as if it were written in place, and a
-// missing folder is never created.
-void replaceFile(const Text& path, std::string_view bytes) {
-    const QString name = core::fromAnsi(path);
-    const auto fail = [&] { failWrite(path); };
-    const QFileInfo info(name);
-    if (info.exists() && (info.isDir() || isReadOnly(info))) fail();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) fail();
-    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
-    // commit, so it would rename a short file over the old one: flush first.
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit()) fail();
 }
 
 }  // namespace
@@ -95,7 +69,8 @@ void WriteSetting(std::string_view key, std::string_view value) {
     // An existing file that cannot be read must not be replaced by one key alone.
     if (!old && QFileInfo::exists(core::fromAnsi(path)))
         failWrite(path);
-    replaceFile(path, IniSet(old.value_or(std::string()), kSection, key, value));
+    if (!ReplaceFile(core::fromAnsi(path), IniSet(old.value_or(std::string()), kSection, key, value)))
+        failWrite(path);
 }
 
 TeamNames LoadTeamNames() {
@@ -104,7 +79,10 @@ TeamNames LoadTeamNames() {
     return ParseTeamNames(*bytes);
 }
 
-void SaveTeamNames(const TeamNames& names) { replaceFile(TeamNameFilePath(), FormatTeamNames(names)); }
+void SaveTeamNames(const TeamNames& names) {
+    const Text path = TeamNameFilePath();
+    if (!ReplaceFile(core::fromAnsi(path), FormatTeamNames(names))) failWrite(path);
+}
 
 bool IsBlankName(std::string_view name) {
     for (const char c : name)
