@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/oneline.h"
+
 namespace core {
 
 namespace {
@@ -115,9 +117,11 @@ std::optional<std::string> IniLookup(std::string_view text, std::string_view sec
     return std::string(withoutQuotes(at.value).substr(0, kMaxValueBytes));
 }
 
-std::string IniSet(std::string_view text, std::string_view section, std::string_view key,
+std::string IniSet(std::string_view text, std::string_view section, std::string_view rawKey,
                    std::string_view value) {
-    const std::string keyLine = std::string(key) + "=" + std::string(value) + "\r\n";
+    // A line break inside the key or the value would start another line of its own.
+    const std::string key = OnOneLine(rawKey);
+    const std::string keyLine = key + "=" + OnOneLine(value) + "\r\n";
     const Location at = locate(text, section, key);
     std::string out;
     out.reserve(text.size() + keyLine.size() + section.size() + 8);
@@ -159,7 +163,7 @@ std::array<std::string, 10> ParseTeamNames(std::string_view bytes) {
 std::string FormatTeamNames(const std::array<std::string, 10>& names) {
     std::string text;
     for (const std::string& name : names) {
-        text += name;
+        text += OnOneLine(name);
         text += "\r\n";
     }
     return text;

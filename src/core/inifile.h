@@ -19,13 +19,13 @@ std::optional<std::string> IniLookup(std::string_view text, std::string_view sec
 
 // `text` with `key` set to `value` in `section`: the key's line replaced in place, or a new
 // line after the last non-blank line of the section, or the section added at the end.
-// Every other byte is kept.
+// Every other byte is kept. Line breaks in the key or the value become blanks (OnOneLine).
 std::string IniSet(std::string_view text, std::string_view section, std::string_view key,
                    std::string_view value);
 
 // Ten names from the file's bytes: CR LF, lone CR and lone LF each end a line.
 std::array<std::string, 10> ParseTeamNames(std::string_view bytes);
-// The ten names, each followed by CR LF.
+// The ten names, each followed by CR LF; line breaks inside a name become blanks.
 std::string FormatTeamNames(const std::array<std::string, 10>& names);
 
 }  // namespace core

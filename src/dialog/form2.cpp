@@ -15,6 +15,7 @@
 #include "widgets/combobox.h"
 #include "widgets/fontpicker.h"
 #include "widgets/labelededit.h"
+#include "widgets/oneline.h"
 #include "widgets/spinner.h"
 
 namespace {
@@ -210,6 +211,7 @@ void TForm2::createControls() {
     }
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setGeometry(104, 24, 576, 21);
+    widgets::KeepOnOneLine(Edit1);
     for (const ComboDesign& c : kCombos) {
         auto* combo = new widgets::ComboBox(this->*c.group);
         combo->addItems(itemsOf(c.items));

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "widgets/oneline.h"
+
 namespace widgets {
 namespace {
 
@@ -26,6 +28,7 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QLineEdit(parent) {
     lookup_ = addAction(lookupGlyph(), QLineEdit::TrailingPosition);
     lookup_->setToolTip(QStringLiteral("浏览…"));
     connect(lookup_, &QAction::triggered, this, &ButtonEdit::clickButton);
+    KeepOnOneLine(this);
     resize(121, 21);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A single-line text field with a small lookup button at its right end.
+// A single-line text field with a small lookup button at its right end. Line breaks that
+// reach it become blanks (KeepOnOneLine).
 #include <QLineEdit>
 
 class QAction;

@@ -3,12 +3,15 @@
 #include <QCompleter>
 #include <QLineEdit>
 
+#include "widgets/oneline.h"
+
 namespace widgets {
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
+    KeepOnOneLine(lineEdit());
     if (QCompleter* c = completer()) {
         c->setCompletionMode(QCompleter::InlineCompletion);
         c->setCaseSensitivity(Qt::CaseInsensitive);

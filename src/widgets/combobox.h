@@ -1,7 +1,8 @@
 #pragma once
 // An editable drop-down list: any text can be typed or an item picked, typed text is completed
 // from the items, 8 rows visible. userChanged() fires only for the operator's typing or
-// picking, never when the program sets the text.
+// picking, never when the program sets the text. Line breaks that reach its text become
+// blanks (KeepOnOneLine).
 #include <QComboBox>
 
 namespace widgets {

@@ -2,11 +2,14 @@
 
 #include <QMouseEvent>
 
+#include "widgets/oneline.h"
+
 namespace widgets {
 
 LabeledEdit::LabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
     label_->setBuddy(this);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    KeepOnOneLine(this);
     resize(121, 21);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A single-line text field with its caption label 3 pixels above its left edge. A press and
 // release of the left button inside an enabled field is a click; reaching it by Tab is not.
+// Line breaks that reach it become blanks (KeepOnOneLine).
 #include <QLabel>
 #include <QLineEdit>
 
