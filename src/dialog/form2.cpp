@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -304,6 +305,15 @@ void TForm2::setVisible(bool visible) {
         shownBefore_ = true;
     }
     QDialog::setVisible(visible);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // An open drop-down or picker is a window of its own and still closes on Escape.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString TForm2::fieldName(const QWidget* control) const {

@@ -75,6 +75,10 @@ public:
     static std::optional<std::string> ansiText(const QLineEdit* field);
     static void setAnsiText(QLineEdit* field, const std::string& bytes);
 
+protected:
+    // Escape does not close the dialog: only its close button or the system's close keystroke.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void createControls();
     void setUpTabOrder();
