@@ -1,7 +1,7 @@
 #include "core/system.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QProcess>
 
 namespace core {
@@ -21,7 +21,9 @@ QString ExecutablePath() { return QCoreApplication::applicationFilePath(); }
 
 bool StartProgram(const QString& program) {
     if (g_starter) return g_starter(program);
-    return QProcess::startDetached(program, QStringList{}, QFileInfo(program).absolutePath());
+    // The new instance runs where this one runs: relative paths in the settings count from
+    // the current folder.
+    return QProcess::startDetached(program, QStringList{}, QDir::currentPath());
 }
 
 QDateTime LocalNow() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }

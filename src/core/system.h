@@ -12,7 +12,8 @@ QString ExecutableFolder();
 // The full path of the running executable.
 QString ExecutablePath();
 
-// Starts a program by its full path, no shell in between. Returns whether it started.
+// Starts a program by its full path, no shell in between, in the current folder of this
+// process. Returns whether it started.
 bool StartProgram(const QString& program);
 // Tests may take the place of StartProgram; an empty function restores it.
 void SetProgramStarterForTesting(std::function<bool(const QString&)> starter);
