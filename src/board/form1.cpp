@@ -117,6 +117,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildDesign() {
     setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
+    // The taskbar button shows the application title.
+    setWindowIconText(QStringLiteral("岚朔记分牌"));
     // Restored bounds; the frame is taken off the size once the window knows its frame.
     move(373, 124);
     resize(1320, 680);

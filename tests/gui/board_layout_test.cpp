@@ -68,6 +68,7 @@ TEST(BoardLayout, DesignedWindow) {
     Board board;
     TForm1 form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
+    EXPECT_EQ(form.windowIconText(), QStringLiteral("岚朔记分牌"));  // the taskbar button's text
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(form.timer1()->interval(), 1);
     EXPECT_TRUE(form.timer1()->isSingleShot());
