@@ -39,6 +39,10 @@ inline constexpr std::string_view kaiqiyinxiao = "kaiqiyinxiao";
 
 enum class ValueForm { Integer, Pixels, Points, Colour, FontFace, Path, YesNo, OnOff, Text };
 
+// The two values of the yes/no form, "是" and "否" in cp936; any other text means neither.
+inline constexpr std::string_view kYes = "\xCA\xC7";
+inline constexpr std::string_view kNo = "\xB7\xF1";
+
 struct SettingKey {
     std::string_view name;
     ValueForm form;

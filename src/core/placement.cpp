@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/keys.h"
+
 namespace core {
 namespace {
 
@@ -30,8 +32,8 @@ int CentredLeft(int tileLeft, int tileWidth, int width) {
 }
 
 TitleRule TitleRuleFor(const std::string& juzhong) {
-    if (juzhong == "\xB7\xF1") return TitleRule::AtSetLeft;  // 否
-    if (juzhong == "\xCA\xC7") return TitleRule::Centred;    // 是
+    if (juzhong == kNo) return TitleRule::AtSetLeft;
+    if (juzhong == kYes) return TitleRule::Centred;
     return TitleRule::Unchanged;
 }
 

@@ -342,3 +342,8 @@ void TForm2::setAnsiText(QLineEdit* field, const std::string& bytes) {
     field->setProperty("ansiShown", shown);
     field->setText(shown);
 }
+
+QLineEdit* TForm2::textFieldOf(QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}

@@ -74,6 +74,8 @@ public:
     // A text put in by setAnsiText and left alone gives back the very bytes put in.
     static std::optional<std::string> ansiText(const QLineEdit* field);
     static void setAnsiText(QLineEdit* field, const std::string& bytes);
+    // The text field of a text field, file field or combo box; null for other controls.
+    static QLineEdit* textFieldOf(QWidget* control);
 
 protected:
     // Escape does not close the dialog: only its close button or the system's close keystroke.

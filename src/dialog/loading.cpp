@@ -48,18 +48,13 @@ std::array<TForm2::Binding, 27> TForm2::bindings() const {
 
 namespace {
 
-QLineEdit* textFieldOf(QWidget* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(control);
-}
-
 void load(const TForm2::Binding& b) {
     using C = TForm2::Conversion;
     switch (b.conversion) {
     case C::Text:
     case C::TrimmedText:
         // Set by the program: a combo box's change handler does not run.
-        TForm2::setAnsiText(textFieldOf(b.control), core::ReadSetting(b.key));
+        TForm2::setAnsiText(TForm2::textFieldOf(b.control), core::ReadSetting(b.key));
         break;
     case C::Integer:
         static_cast<widgets::Spinner*>(b.control)->setValue(core::ReadSettingInt(b.key));
@@ -76,8 +71,8 @@ void load(const TForm2::Binding& b) {
         const std::string value = core::ReadSetting(b.key);
         const bool yesNo = b.conversion == C::YesNo;
         auto* box = static_cast<widgets::CheckBox*>(b.control);
-        if (value == (yesNo ? "\xCA\xC7" : "1")) box->setCheckedAndClick(true);       // 是
-        else if (value == (yesNo ? "\xB7\xF1" : "0")) box->setCheckedAndClick(false); // 否
+        if (value == (yesNo ? core::kYes : "1")) box->setCheckedAndClick(true);
+        else if (value == (yesNo ? core::kNo : "0")) box->setCheckedAndClick(false);
         break;
     }
     }

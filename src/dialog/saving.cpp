@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr const char* kYes = "\xCA\xC7";  // 是
-constexpr const char* kNo = "\xB7\xF1";   // 否
-
 // Leading and trailing bytes 0 to 32 removed.
 std::string trimmed(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -30,25 +27,20 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-QLineEdit* textFieldOf(QWidget* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(control);
-}
-
 // What a control writes under its key, or nothing when its text has no cp936 form.
 std::optional<std::string> valueOf(const TForm2::Binding& b) {
     using C = TForm2::Conversion;
     switch (b.conversion) {
-    case C::Text: return TForm2::ansiText(textFieldOf(b.control));
+    case C::Text: return TForm2::ansiText(TForm2::textFieldOf(b.control));
     case C::TrimmedText: {
-        const auto text = TForm2::ansiText(textFieldOf(b.control));
+        const auto text = TForm2::ansiText(TForm2::textFieldOf(b.control));
         if (!text) return std::nullopt;
         return trimmed(*text);
     }
     case C::Integer: return std::to_string(static_cast<widgets::Spinner*>(b.control)->value());
     case C::Colour: return std::to_string(static_cast<widgets::ColorPicker*>(b.control)->value());
     case C::FontName: return core::toAnsiExact(static_cast<widgets::FontPicker*>(b.control)->fontName());
-    case C::YesNo: return std::string(static_cast<widgets::CheckBox*>(b.control)->isChecked() ? kYes : kNo);
+    case C::YesNo: return std::string(static_cast<widgets::CheckBox*>(b.control)->isChecked() ? core::kYes : core::kNo);
     case C::OnOff: return std::string(static_cast<widgets::CheckBox*>(b.control)->isChecked() ? "1" : "0");
     }
     return std::nullopt;
@@ -79,7 +71,7 @@ void TForm2::RzButton1Click() {
     // The centring flag goes first and on its own: when the file cannot be written at all,
     // the standard error box says so and nothing else happens.
     if (!widgets::unguarded([&] {
-            core::WriteSetting(core::key::zhubiaoti_juzhong, CheckBox1->isChecked() ? kYes : kNo);
+            core::WriteSetting(core::key::zhubiaoti_juzhong, CheckBox1->isChecked() ? core::kYes : core::kNo);
         }))
         return;
 
