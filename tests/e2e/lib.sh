@@ -119,15 +119,17 @@ e2e_prepare_folders() {
   mkdir -m 700 "$E2E_TMP/runtime"
 }
 
-# Starts the program from its own folder as a person would. Sets E2E_APP_PID.
+# Starts the program as a person would, by its full path from FOLDER (default: its own
+# folder). Sets E2E_APP_PID.
 e2e_start_program() {
   [[ -n ${E2E_PROG_DIR:-} ]] || e2e_prepare_folders
   [[ -x $E2E_PROG_DIR/scoreboard ]] || e2e_fail "no program at $E2E_PROG_DIR/scoreboard"
+  local folder=${1:-$E2E_PROG_DIR}
   (
-    cd "$E2E_PROG_DIR"
+    cd "$folder"
     export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_HOME/.config XDG_RUNTIME_DIR=$E2E_TMP/runtime
     export QT_QPA_PLATFORM=xcb
-    exec setsid ./scoreboard >>"$E2E_TMP/program.log" 2>&1
+    exec setsid "$E2E_PROG_DIR/scoreboard" >>"$E2E_TMP/program.log" 2>&1
   ) &
   E2E_APP_PID=$!
   E2E_GROUPS+=("$E2E_APP_PID")
@@ -138,6 +140,11 @@ e2e_start_board() {
   e2e_start_display
   e2e_prepare_folders
   e2e_start_program
+  e2e_wait_board
+}
+
+# Waits for the started program's board to come up, maximised and drawn. Sets E2E_WINDOW.
+e2e_wait_board() {
   E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no board window within 30 s"
   # The window manager gives the maximised board the whole screen.
   for _ in $(seq 50); do
@@ -257,6 +264,26 @@ _e2e_type_chunk() { # TEXT [XMODMAP ARGUMENTS]
     sleep 0.3          # the program has read the new map
   fi
   [[ -z $chunk ]] || xdotool type --clearmodifiers --delay 20 -- "$chunk"
+}
+
+# Opens the settings dialog through the board's menu, by a right click at screen X,Y (over
+# the background), and prints the dialog's window id once it is drawn.
+e2e_open_settings() {
+  local w opened=
+  e2e_click "$1" "$2" 3
+  # The menu is a popup: an override-redirect window of the program.
+  for _ in $(seq 50); do
+    for w in $(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true); do
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && opened=1
+    done
+    [[ -n $opened ]] && break
+    sleep 0.1
+  done
+  [[ -n $opened ]] || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click at $1,$2"; }
+  e2e_keys Down Return   # 设置 is the first entry
+  w=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
+  e2e_wait_drawn
+  echo "$w"
 }
 
 # Waits until process PID has ended (default 20 s).
