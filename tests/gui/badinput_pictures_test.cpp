@@ -76,6 +76,21 @@ std::string pngWithGiantChunk() {
     return png.substr(0, 33) + chunk + "date:modify" + png.substr(33);
 }
 
+// The headers of the two metafile formats, for which there is no decoder.
+std::string emfHeader() {
+    std::string emf(88, '\0');
+    emf[0] = 1;     // the header record
+    emf[4] = 88;    // its size
+    emf.replace(40, 4, " EMF");
+    emf[46] = 1;    // version 0x10000
+    return emf;
+}
+std::string wmfHeader() {
+    std::string wmf(40, '\0');
+    wmf.replace(0, 4, "\xD7\xCD\xC6\x9A");  // the placeable metafile key
+    return wmf;
+}
+
 std::string flipped(std::string bytes, size_t from) {
     for (size_t i = from; i < bytes.size(); i += 7) bytes[i] = char(~bytes[i]);
     return bytes;
@@ -117,6 +132,8 @@ const std::vector<BadPicture>& badPictures() {
              for (char& c : g) c = char((x = x * 1103515245u + 12345u) >> 24);
              return g;
          }},
+        {"an EMF picture", "metafile.emf", [] { return emfHeader(); }},
+        {"a WMF picture", "metafile.WMF", [] { return wmfHeader(); }},
         {"a folder named .jpg", "folder.jpg/", nullptr},
         {"a folder named .png", "folder.png/", nullptr},
         {"a missing file", "missing.png", nullptr},
