@@ -421,6 +421,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     scroll_->setGeometry(rect());
     updateScrollRange();
     FormResize();
+    if ((windowState() & Qt::WindowMaximized) && fillsScreen()) givenScreen_ = true;
+    if (restorePending_) restoreIfGiven();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -438,17 +440,49 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || restoredSizeFixed_) return;
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-    if ((old & Qt::WindowMaximized) && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // The restored bounds are the window's outer size.
-        restoredSizeFixed_ = true;
-        QMargins m;
-        if (const QWindow* window = windowHandle()) m = window->frameMargins();
-        move(373, 124);
-        resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
+    // Some window managers report the window "normal" before they ever give it the screen,
+    // and then give it the whole screen all the same: that size stands. The restored bounds
+    // apply to a window that was given the screen, once it is given less, as a restore does.
+    if ((old & Qt::WindowMaximized) && givenScreen_ &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        restorePending_ = true;
+        restoreIfGiven();
     }
 }
 
+bool TForm1::fillsScreen() const {
+    const QScreen* screen = this->screen();
+    // Leeway for a frame that the window system may not have measured yet.
+    const QSize full = screen ? screen->availableGeometry().size() - QSize(40, 80) : QSize();
+    return screen && width() >= full.width() && height() >= full.height();
+}
+
+void TForm1::restoreIfGiven() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        restorePending_ = false;
+        return;
+    }
+    if (fillsScreen()) return;
+    restorePending_ = false;
+    restoredSizeFixed_ = true;
+    move(373, 124);
+    applyRestoredSize();
+}
+
+void TForm1::applyRestoredSize() {
+    // The restored bounds are the window's outer size. A frame that drops its borders while
+    // maximised may still be measured so at the state change: the first move or resize that
+    // shows another frame sets the size once more.
+    QMargins m;
+    if (const QWindow* window = windowHandle()) m = window->frameMargins();
+    restoredMargins_ = restoredMargins_ ? std::optional<QMargins>() : m;
+    resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
+}
+
 bool TForm1::event(QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && restoredMargins_ &&
+        windowHandle() && windowHandle()->frameMargins() != *restoredMargins_)
+        applyRestoredSize();
     // A pending pass runs before the frame that would show changed labels at their old
     // places, so that they come up sized and centred at once.
     if (event->type() == QEvent::UpdateRequest && Timer1->isActive()) Timer1Timer();

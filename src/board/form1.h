@@ -2,10 +2,12 @@
 // The scoreboard window. Controls are numbered like their names: Image[0] is the background,
 // Image[1] .. Image[10] the tiles, CnAALabel[1] .. CnAALabel[21] the labels (1-10 names,
 // 11-20 scores, 21 the title).
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -193,6 +195,12 @@ private:
     bool waitingForDraw_ = false;
     bool shown_ = false;
     bool restoredSizeFixed_ = false;
+    bool givenScreen_ = false;     // given the whole screen while maximised
+    bool restorePending_ = false;  // reported restored, but still given the whole screen
+    bool fillsScreen() const;
+    void restoreIfGiven();
+    std::optional<QMargins> restoredMargins_;  // frame measured when the restored size was set
+    void applyRestoredSize();
     bool scrollRangePending_ = false;
     // During the re-centring pass the rules see the labels' new sizes and set their lefts
     // here, so that each label's box changes once.

@@ -83,8 +83,11 @@ e2e_require_tools() {
   done
 }
 
-# Starts Xvfb on a display number the server picks itself, then the window manager.
+# Starts Xvfb on a display number the server picks itself, then the window manager: the
+# command given (default matchbox without its title bar), or none for "none".
 e2e_start_display() {
+  local wm=("$@")
+  ((${#wm[@]})) || wm=(matchbox-window-manager -use_titlebar no)
   e2e_require_tools
   e2e_spawn Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -dpi 96 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1
@@ -97,7 +100,9 @@ e2e_start_display() {
   [[ -s $E2E_TMP/display ]] || e2e_fail "Xvfb did not start in time"
   export DISPLAY=:$(head -n1 "$E2E_TMP/display")
   unset WAYLAND_DISPLAY
-  e2e_spawn matchbox-window-manager -use_titlebar no >"$E2E_TMP/wm.log" 2>&1
+  [[ ${wm[0]} == none ]] && return 0
+  command -v "${wm[0]}" >/dev/null || e2e_fail "${wm[0]} is missing (run scripts/setup)"
+  e2e_spawn "${wm[@]}" >"$E2E_TMP/wm.log" 2>&1
   for _ in $(seq 100); do
     # ready once it publishes the work area, after it has taken over the root window
     xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= ' && return 0
