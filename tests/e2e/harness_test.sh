@@ -1,7 +1,7 @@
 # The harness itself: the program runs from a relocated copy of its folder (a path with a
 # blank and Chinese characters) with that folder as its current folder and a private home,
 # and when a test ends, by failure or by a signal, nothing it started is left running and
-# its temporary folder is gone.
+# its temporary folder is gone. Waiting for a settled screen fails while the screen changes.
 set -euo pipefail
 app_dir=$1 build_dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +26,12 @@ window=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no window"
 case $HOW in
   fail) e2e_fail "ending on purpose" ;;
   signal) kill -TERM $$; sleep 10 ;;
+  unsettled)
+    # Presses low on the first tile's right half, ten a second: the score keeps changing.
+    e2e_geometry "$window"
+    e2e_spawn bash -c "while :; do xdotool mousemove $((E2E_X + 214)) $((E2E_Y + 336)) click 1; sleep 0.1; done"
+    e2e_wait_drawn 2
+    e2e_pass ;;
 esac
 EOF
 
@@ -45,5 +51,11 @@ for how in fail signal; do
   done
   (( $(wc -w <<<"$pids") == 3 )) || { echo "[$how] expected Xvfb, window manager, program: $pids"; fails=1; }
 done
+# Waiting for a settled screen fails the test when the screen keeps changing.
+HARNESS_LIB=$here/lib.sh REPORT=$work/unsettled.report HOW=unsettled bash "$work/child.sh" "$app_dir" "$build_dir" \
+  >"$work/unsettled.out" 2>&1 && { echo "[unsettled] the wait for a settled screen passed"; fails=1; }
+grep -q "the screen did not settle within 2 s" "$work/unsettled.out" ||
+  { echo "[unsettled] no failure for a changing screen:"; cat "$work/unsettled.out"; fails=1; }
+
 if (( fails )); then echo "FAIL"; exit 1; fi
 echo "PASS"

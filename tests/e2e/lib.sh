@@ -183,7 +183,8 @@ e2e_wait_window_gone() {
   return 1
 }
 
-# Waits until two screen captures in a row are the same (at most SECONDS, default 5).
+# Waits until two screen captures in a row are the same; fails the test when the screen
+# still changes after SECONDS (default 5).
 e2e_wait_drawn() {
   local seconds=${1:-5} previous= current=
   sleep 0.2
@@ -193,7 +194,8 @@ e2e_wait_drawn() {
     previous=$current
     sleep 0.25
   done
-  return 0
+  e2e_screenshot >/dev/null
+  e2e_fail "the screen did not settle within $seconds s"
 }
 
 # Saves the whole screen as a PNG (default: $E2E_SHOT) and prints its path.
