@@ -10,7 +10,12 @@ namespace media {
 
 // Pictures claiming more than this are refused before any pixel is allocated.
 inline constexpr unsigned kMaxPictureSide = 30000;
+#ifdef SCOREBOARD_FUZZ_MAX_PICTURE_PIXELS
+// The fuzz build refuses far smaller pictures, so that no one input takes long to decode.
+inline constexpr unsigned long long kMaxPicturePixels = SCOREBOARD_FUZZ_MAX_PICTURE_PIXELS;
+#else
 inline constexpr unsigned long long kMaxPicturePixels = 100'000'000;
+#endif
 inline constexpr long long kMaxPictureFileBytes = 512LL * 1024 * 1024;
 
 // JPEG through libjpeg, as RGB32; when `fitInto` is given and smaller, the largest DCT scale
