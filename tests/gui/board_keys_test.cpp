@@ -334,7 +334,7 @@ TEST(BoardKeys, FullScreenKeys) {
     Board board(withStep("1"));
     TForm1 form;
     form.showMaximized();
-    guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); });
+    ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
     const QRect screen = form.screen()->geometry();
     const QSize maximised = form.size();
     auto title = [&] { return form.label(21); };
