@@ -14,9 +14,20 @@ public:
     // Sets the text without firing userChanged().
     void setText(const QString& text);
     QString text() const { return currentText(); }
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 signals:
     void userChanged();
+
+private:
+    void selectEntryOfText();
+    bool listOpen_ = false;  // a pick from the open list is the operator's
+    bool stepping_ = false;  // so is a step to the next or previous entry by key or wheel
 };
 
 }  // namespace widgets

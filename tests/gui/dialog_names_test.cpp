@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "dialog/form2.h"
 #include "core/ansi.h"
+#include "core/settings.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/labelededit.h"
@@ -153,6 +155,93 @@ TEST_F(DialogNames, TextSetByTheProgramDoesNotRunTheSlotMap) {
     form->ComboBox1->setEditText("2");
     EXPECT_EQ(enabledFields(*form), "");
     EXPECT_EQ(shownNames(*form), kAll);
+}
+
+// With a stored count of 6, the count's drop-down left without typing or picking leaves the
+// fields as loaded: disabled, with their names.
+class StoredCount : public DialogNames {
+protected:
+    void SetUp() override {
+        core::WriteSetting("cansaidui_count", "6");
+        DialogNames::SetUp();
+        ASSERT_EQ(form->ComboBox1->text(), "6");
+    }
+};
+
+TEST_F(StoredCount, LeavingTheCountWithoutAChangeRunsNoSlotMap) {
+    widgets::ComboBox* combo = nullptr;
+    const struct { const char* trigger; std::function<void()> act; } cases[] = {
+        {"Escape on the open list", [&] {
+             combo->setFocus(Qt::MouseFocusReason);  // a click on its arrow
+             combo->showPopup();
+             ASSERT_TRUE(guitest::waitFor([&] { return combo->view()->isVisible(); }));
+             pressKey(combo->view(), Qt::Key_Escape);
+             ASSERT_TRUE(guitest::waitFor([&] { return !combo->view()->isVisible(); }));
+         }},
+        {"a click into the text, then Tab", [&] {
+             combo->setFocus(Qt::MouseFocusReason);
+             leftClick(combo->lineEdit(), combo->lineEdit()->rect().center());
+             ASSERT_EQ(QApplication::focusWidget(), combo);
+             pressKey(combo, Qt::Key_Tab);
+             ASSERT_NE(QApplication::focusWidget(), combo);
+         }},
+        {"Enter in the text", [&] {
+             combo->setFocus(Qt::MouseFocusReason);
+             pressKey(combo, Qt::Key_Return);
+         }},
+        {"a click on another field", [&] {
+             combo->setFocus(Qt::MouseFocusReason);
+             form->Edit1->setFocus(Qt::MouseFocusReason);  // where a click puts it
+             leftClick(form->Edit1, form->Edit1->rect().center());
+             ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        form = std::make_unique<TForm2>();  // as loaded, each time
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
+        combo = form->ComboBox1;
+        c.act();
+        EXPECT_EQ(combo->text(), "6");
+        EXPECT_EQ(enabledFields(*form), "");
+        EXPECT_EQ(shownNames(*form), kAll);
+    }
+}
+
+TEST_F(StoredCount, AStepToTheNextEntryByKeyRunsTheSlotMap) {
+    form->ComboBox1->setFocus(Qt::MouseFocusReason);
+    pressKey(form->ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(form->ComboBox1->text(), "7");
+    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,7,9");
+}
+
+TEST_F(StoredCount, TheOpenListShowsTheCurrentTextsEntry) {
+    widgets::ComboBox* combo = form->ComboBox1;
+    for (const char* text : {"6", "9"}) {
+        SCOPED_TRACE(text);
+        combo->setText(text);
+        combo->showPopup();
+        ASSERT_TRUE(guitest::waitFor([&] { return combo->view()->isVisible(); }));
+        EXPECT_EQ(combo->view()->currentIndex().data().toString(), text);
+        pressKey(combo->view(), Qt::Key_Escape);
+        ASSERT_TRUE(guitest::waitFor([&] { return !combo->view()->isVisible(); }));
+        EXPECT_EQ(combo->text(), text);
+    }
+    // Typed text that is an entry is shown as well; picking it then runs the map.
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    typeInto(combo->lineEdit(), "7");
+    form->hide();
+    form->show();  // refills the names
+    combo->showPopup();
+    ASSERT_TRUE(guitest::waitFor([&] { return combo->view()->isVisible(); }));
+    EXPECT_EQ(combo->view()->currentIndex().data().toString(), "7");
+    pressKey(combo->view(), Qt::Key_Escape);
+    ASSERT_TRUE(guitest::waitFor([&] { return !combo->view()->isVisible(); }));
+    pick(combo, "6");
+    EXPECT_EQ(enabledFields(*form), "1,2,3,6,7,8");
 }
 
 TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
