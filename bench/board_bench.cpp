@@ -12,6 +12,7 @@
 //                           the board against the text window
 //   full_repaint_vs_frame   one full repaint of the board at 1920 x 1080 against a 60 Hz frame
 //   press_cpu_vs_frame      CPU time of one press, with the re-centring and repaint it causes
+//   key_press_cpu_vs_frame  the same for a key press (Up or Down on the selected slot)
 //   first_press_cpu_vs_frame  the same for the first press after start-up
 //   press_area_vs_labels    area repainted for a press against the changed label's old and new boxes
 //   peak_rss_vs_bare_window peak resident memory (VmHWM) at the first drawn frame of the board
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -206,6 +208,11 @@ private:
     QWidget* client_;
 };
 
+void sendKey(QWidget* target, QEvent::Type type, Qt::Key key) {
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
 qint64 area(const QRegion& region) {
     qint64 sum = 0;
     for (const QRect& r : region) sum += qint64(r.width()) * r.height();
@@ -311,6 +318,34 @@ int main(int argc, char** argv) {
         areaRatio.push_back(double(area(painted.region)) / double(area(boxes)));
     }
 
+    // The same on the keyboard: Up and Down in turn on the selected slot, through the board's
+    // key watcher, with the pass and repaint each causes.
+    // From 9, so that every press changes the label's width (the model holds the score).
+    core::ScoreTexts nine = form.scores().texts();
+    nine[0] = "9";
+    form.scores().replace(nine, core::ScoreCause::Restore);
+    form.requestRecentre();
+    while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    form.selectSlot(1);
+    const std::string keyStart = form.scores().text(1);
+    std::string keyAdded;
+    std::vector<double> keyPressCpu;
+    for (int i = 0; i < 40; ++i) {
+        const Qt::Key key = i % 2 == 0 ? Qt::Key_Up : Qt::Key_Down;
+        const double start = cpuMs();
+        sendKey(&form, QEvent::KeyPress, key);
+        sendKey(&form, QEvent::KeyRelease, key);
+        while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+        keyPressCpu.push_back(cpuMs() - start);
+        if (i == 0) keyAdded = form.scores().text(1);
+        if (keyAdded == keyStart || form.scores().text(1) != (i % 2 == 0 ? keyAdded : keyStart)) {
+            std::fprintf(stderr, "board_bench: a key press did not score\n");
+            return 1;
+        }
+    }
+
     std::printf("startup_vs_bare_window: %.3f\n", median(board) / median(bare));
     std::printf("startup_text_window_vs_bare_window: %.3f\n", median(text) / median(bare));
     std::printf("startup_vs_text_window: %.3f\n", median(board) / median(text));
@@ -318,6 +353,7 @@ int main(int argc, char** argv) {
     std::printf("startup_cpu_vs_text_window: %.3f\n", median(boardCpu) / median(textCpu));
     std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
     std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
+    std::printf("key_press_cpu_vs_frame: %.3f\n", median(keyPressCpu) / kFrameMs);
     std::printf("first_press_cpu_vs_frame: %.3f\n", firstPressCpu / kFrameMs);
     std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
     std::printf("peak_rss_vs_bare_window: %.3f\n", median(boardPeak) / median(barePeak));
