@@ -206,6 +206,10 @@ TEST(BoardScoring, APressRepaintsOnlyTheChangedLabel) {
     Board board(settingsWith("192", "1", "9"));
     TForm1 form;
     boardtest::showWhole(form);
+    // A large background is drawn quickly at first and repainted whole once its smooth copy
+    // is made on a worker: that repaint comes first.
+    const widgets::PictureBox* background = form.image(0);
+    ASSERT_TRUE(guitest::waitFor([&] { return background->picture()->stretchedIfMade(background->size()); }));
     widgets::AALabel* label = form.ScoreLabel(7);
     PaintedRegion painted(form.clientArea());
     ASSERT_TRUE(painted.settled());
