@@ -1,16 +1,18 @@
 // The settings reader and writer on arbitrary file contents: reading never fails, values
-// stay within 2047 bytes, and writing one key changes that key only.
+// stay within 2047 bytes, and writing one key changes that key only, its line breaks written
+// as blanks.
 #include <QFile>
 #include <string>
 
 #include "fuzz_support.h"
 #include "core/inifile.h"
 #include "core/keys.h"
+#include "core/oneline.h"
 #include "core/settings.h"
 
 namespace {
 
-const char* const kValues[] = {"", "1", "\xCA\xC7", "a b", "\"x", "x=y", "[canshu]", ";"};
+const char* const kValues[] = {"", "1", "\xCA\xC7", "a b", "\"x", "x=y", "[canshu]", ";", "t\r\nPic_height=5\nx\ry"};
 
 }  // namespace
 
@@ -19,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& keys = core::kSaveOrder;
     const auto& key = keys[data[0] % keys.size()];
     const std::string value = kValues[(data[0] / keys.size()) % std::size(kValues)];
+    const std::string written = core::OnOneLine(value);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const std::string after = core::IniSet(text, core::kSection, key.name, value);
-    fuzzsupport::check(core::IniLookup(after, core::kSection, key.name) == value);
+    fuzzsupport::check(core::IniLookup(after, core::kSection, key.name) == written);
     fuzzsupport::check(core::IniSet(after, core::kSection, key.name, value) == after);
     // A few other keys, picked by the input, keep what they read.
     for (size_t i = 1; i < 4 && i < size; ++i) {
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto read = core::ReadSetting(key.name);
     fuzzsupport::check(read == core::IniLookup(text, core::kSection, key.name).value_or(std::string(key.name)));
     core::WriteSetting(key.name, value);
-    fuzzsupport::check(core::ReadSetting(key.name) == value);
+    fuzzsupport::check(core::ReadSetting(key.name) == written);
     fuzzsupport::check(file.open(QIODevice::ReadOnly));
     fuzzsupport::check(file.readAll() == QByteArray(after.data(), qsizetype(after.size())));
     return 0;
