@@ -66,7 +66,9 @@ Parsed parseLine(std::string_view content) {
     if (s.empty()) return {Kind::Blank, {}, {}};
     if (s.front() == '[') {
         const size_t close = s.rfind(']');
-        if (close != std::string_view::npos && close > 0) return {Kind::Header, s.substr(1, close - 1), {}};
+        // Blanks inside the brackets are no part of the name, as Windows reads it.
+        if (close != std::string_view::npos && close > 0)
+            return {Kind::Header, trimBlanks(s.substr(1, close - 1)), {}};
     }
     const size_t eq = s.find('=');
     if (eq == std::string_view::npos) return {Kind::Other, {}, {}};

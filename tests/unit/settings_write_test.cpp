@@ -31,6 +31,8 @@ TEST(SettingsWrite, PlacesTheKeyAndKeepsEveryOtherByte) {
         {"new key after the section's last line, before blank lines",
          "[canshu]\r\na=1\r\n\r\n[other]\r\nb=2\r\n", "c", "3",
          "[canshu]\r\na=1\r\nc=3\r\n\r\n[other]\r\nb=2\r\n"},
+        {"a header with blanks inside its brackets names the section", "[ canshu ]\r\na=1\r\n", "a", "2",
+         "[ canshu ]\r\na=2\r\n"},
         {"new key in an empty section", "[canshu]\r\n[other]\r\n", "c", "3", "[canshu]\r\nc=3\r\n[other]\r\n"},
         {"new key after a last line without a break", "[canshu]\r\na=1", "c", "3", "[canshu]\r\na=1\r\nc=3\r\n"},
         {"new key after a lone-CR line", "[canshu]\ra=1\r", "c", "3", "[canshu]\ra=1\rc=3\r\n"},
