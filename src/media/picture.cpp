@@ -238,6 +238,16 @@ std::string_view withoutCutChunk(std::string_view png) {
     return png;
 }
 
+// In place, on this thread: Qt's own conversion shares a large picture out to its thread pool
+// and waits for it, which on a busy machine costs more than the conversion.
+void premultiply(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = qPremultiply(line[x]);
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 bool isInterlaced16Bit(std::string_view png) {
     // The header chunk is always first: bit depth at byte 24, interlace method at byte 28.
     return png.size() > 28 && uint8_t(png[24]) == 16 && uint8_t(png[28]) != 0;
@@ -350,7 +360,7 @@ QImage DecodePng(std::string_view bytes) {
     if (isInterlaced16Bit(bytes)) {
         png_image_free(&png);
         QImage image = decodePngRows(bytes);
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        premultiply(image);
         return image;
     }
     png.format = PNG_FORMAT_BGRA;
@@ -368,7 +378,7 @@ QImage DecodePng(std::string_view bytes) {
         throw Failure("PNG error: " + message);
     }
     png_image_free(&png);
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    premultiply(image);
     return image;
 }
 

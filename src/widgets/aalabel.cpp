@@ -47,7 +47,9 @@ QFont AALabel::fontFor(const std::string& face, int points) {
     QFont f;
     QStringList families;
     if (!face.empty()) families << fromAnsi(face);
-    families << chineseFaces();
+    // A face named twice would make the toolkit look up the fallbacks of every font built.
+    for (const QString& chinese : chineseFaces())
+        if (!families.contains(chinese, Qt::CaseInsensitive)) families << chinese;
     f.setFamilies(families);
     f.setPointSize(points > 0 ? points : 1);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -68,11 +70,15 @@ void AALabel::StartLoadingFonts() {
     static const std::shared_future<void> loading = std::async(std::launch::async, [] { chineseFaces(); }).share();
 }
 
-AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key) {
+QSize AALabel::measure(const QFont& font, const std::string& text) {
+    const QFontMetrics metrics(font);
+    return QSize(metrics.horizontalAdvance(fromAnsi(text)), metrics.height());
+}
+
+AALabel::SharedRendering AALabel::renderText(const QFont& font, Rendering key, QSize size) {
     auto r = std::make_shared<Rendering>(std::move(key));
     const QString text = fromAnsi(r->text);
-    const QFontMetrics metrics(font);
-    r->size = QSize(metrics.horizontalAdvance(text), metrics.height());
+    r->size = size;
     if (!text.isEmpty() && !r->size.isEmpty()) {
         r->image = QImage(r->size * r->ratio, QImage::Format_ARGB32_Premultiplied);
         r->image.setDevicePixelRatio(r->ratio);
@@ -105,20 +111,24 @@ bool AALabel::draws(const Rendering& r) const {
 }
 
 const AALabel::Rendering& AALabel::rendering() const {
-    if (!rendering_ || !draws(*rendering_)) rendering_ = renderText(labelFont(), key());
+    if (!rendering_ || !draws(*rendering_)) rendering_ = renderText(labelFont(), key(), textSize());
     return *rendering_;
 }
 
 void AALabel::warmUp(const std::string& characters) const {
     Rendering k = key();
     k.text = characters;
-    renderText(labelFont(), std::move(k));
+    renderText(labelFont(), std::move(k), measure(labelFont(), characters));
 }
 
 QSize AALabel::textSize() const {
     if (rendering_ && measures(*rendering_)) return rendering_->size;
-    const QFontMetrics metrics(labelFont());
-    return QSize(metrics.horizontalAdvance(fromAnsi(text_)), metrics.height());
+    // Measured once per text and font: the pass, the new box and the drawing all ask.
+    if (!measured_ || !measures(*measured_)) {
+        measured_ = key();
+        measured_->size = measure(labelFont(), text_);
+    }
+    return measured_->size;
 }
 
 void AALabel::changed(bool sizeMayChange) {

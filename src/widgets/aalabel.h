@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace widgets {
@@ -74,7 +75,8 @@ private:
     using SharedRendering = std::shared_ptr<const Rendering>;
 
     static QFont fontFor(const std::string& face, int points);
-    static SharedRendering renderText(const QFont& font, Rendering key);
+    static QSize measure(const QFont& font, const std::string& text);
+    static SharedRendering renderText(const QFont& font, Rendering key, QSize size);
     Rendering key() const;
     bool measures(const Rendering& r) const;
     bool draws(const Rendering& r) const;
@@ -94,6 +96,7 @@ private:
     mutable bool fontStale_ = true;
     bool sizePending_ = false;
     mutable SharedRendering rendering_;
+    mutable std::optional<Rendering> measured_;  // the last size measured, without pixels
 };
 
 }  // namespace widgets

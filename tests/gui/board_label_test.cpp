@@ -77,3 +77,28 @@ TEST(AALabel, DrawsSmoothedTextInItsColourOnATransparentBackground) {
     EXPECT_EQ(other, 0);     // the background shows around them
     EXPECT_TRUE(QRawFont::fromFont(label->drawingFont()).supportsCharacter(QChar(0x961F)));
 }
+
+// A face is named once in the font list, and a measured size follows every change of text,
+// size or face.
+TEST(AALabel, NamesEachFaceOnceAndMeasuresAfreshAfterEachChange) {
+    AALabel label;
+    label.setFontFace(boardtest::ansi("WenQuanYi Micro Hei"));
+    EXPECT_EQ(label.drawingFont().families().count(QStringLiteral("WenQuanYi Micro Hei")), 1);
+    const auto expected = [&](const char* text) {
+        const QFontMetrics metrics(label.drawingFont());
+        return QSize(metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height());
+    };
+    label.setText(boardtest::ansi("星火队"));
+    EXPECT_EQ(label.textSize(), expected("星火队"));
+    label.setText(boardtest::ansi("星火队队"));
+    EXPECT_EQ(label.textSize(), expected("星火队队"));
+    label.setFontSize(60);
+    EXPECT_EQ(label.textSize(), expected("星火队队"));
+    label.setFontFace(boardtest::ansi("DejaVu Sans"));
+    label.setText("Team 7");
+    const QSize latin = label.textSize();
+    EXPECT_EQ(latin, expected("Team 7"));
+    label.setFontFace(boardtest::ansi("WenQuanYi Micro Hei"));
+    EXPECT_EQ(label.textSize(), expected("Team 7"));
+    EXPECT_NE(label.textSize(), latin);
+}
