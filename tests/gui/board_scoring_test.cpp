@@ -207,7 +207,7 @@ TEST(BoardScoring, APressRepaintsOnlyTheChangedLabel) {
     TForm1 form;
     boardtest::showWhole(form);
     // A large background is drawn quickly at first and repainted whole once its smooth copy
-    // is made on a worker: that repaint comes first.
+    // is made after the first frame: that repaint comes first.
     const widgets::PictureBox* background = form.image(0);
     ASSERT_TRUE(guitest::waitFor([&] { return background->picture()->stretchedIfMade(background->size()); }));
     widgets::AALabel* label = form.ScoreLabel(7);
