@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -187,3 +190,35 @@ TEST(Sound, ChineseFileName) {
 }
 
 }  // namespace
+
+// What opening the device prints on stderr, in a child process, with the ALSA driver on a
+// machine that may have no sound card, with or without the debug variable.
+static std::string diagnosticsOfOpening(bool debug) {
+    char path[] = "/tmp/sound-stderr-XXXXXX";
+    const int out = mkstemp(path);
+    if (out < 0) return "mkstemp failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out, STDERR_FILENO);
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        if (debug) setenv("SCOREBOARD_SOUND_DEBUG", "1", 1);
+        else unsetenv("SCOREBOARD_SOUND_DEBUG");
+        media::PrepareSoundDevice();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QFile file(QString::fromLocal8Bit(path));
+    std::string text = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "unreadable";
+    close(out);
+    unlink(path);
+    return text;
+}
+
+TEST(Sound, TheSoundLibrarySaysNothingUnlessAsked) {
+    const std::string quiet = diagnosticsOfOpening(false);
+    EXPECT_EQ(quiet.find("ALSA lib"), std::string::npos) << quiet;
+    const std::string asked = diagnosticsOfOpening(true);
+    if (asked.find("ALSA lib") == std::string::npos)
+        GTEST_SKIP() << "this machine's sound library has nothing to say (it has a sound card)";
+}
