@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -34,9 +35,25 @@ void addOk(QMessageBox& box) {
     box.setEscapeButton(ok);
 }
 
+// The toolkit sizes a box by its text and buttons alone, and a title bar cuts a longer title
+// to "...". The box is made as wide as its title in a bold face of at least 12 points (what
+// title bars draw in) and the bar's icon and three buttons.
+void fitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont font = box.font();
+    font.setBold(true);
+    if (font.pointSizeF() < 12) font.setPointSizeF(12);
+    const int needed = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 120;
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(needed - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Shows the box and waits for it, unless a test answers it. Returns the button pressed.
 QAbstractButton* run(QMessageBox& box) {
     if (g_answers.empty() && !g_unqueued) {
+        fitTitle(box);
         box.exec();
         return box.clickedButton();
     }
