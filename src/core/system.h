@@ -18,7 +18,8 @@ bool StartProgram(const QString& program);
 // Tests may take the place of StartProgram; an empty function restores it.
 void SetProgramStarterForTesting(std::function<bool(const QString&)> starter);
 
-// The user's desktop folder, or nothing when the system names none.
+// The user's desktop folder, or nothing when the system names none. On X11 desktops it is
+// made when it does not exist yet.
 std::optional<QString> DesktopFolder();
 
 // The local clock; tests may fix it.

@@ -346,9 +346,36 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
     EXPECT_EQ(board.NameLabel(1)->text(), kTeam1);
 }
 
+TEST_F(ExportTest, AMissingDesktopIsMadeAndTakesTheRecord) {
+    const QString savedHome = qEnvironmentVariable("HOME");
+    const struct { const char* why; QString folder; bool namedByUserDirs; } cases[] = {
+        {"named by the user-dirs file", home_.filePath("新桌面/深一层"), true},
+        {"the default $HOME/Desktop", home_.filePath("home/Desktop"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.namedByUserDirs) {
+            pointDesktopAt(c.folder);
+        } else {
+            QFile::remove(home_.filePath("config/user-dirs.dirs"));
+            QDir().mkpath(home_.filePath("home"));
+            qputenv("HOME", home_.filePath("home").toUtf8());
+            desktop_ = c.folder;
+        }
+        ASSERT_FALSE(QFileInfo::exists(c.folder));
+        TForm1 board;
+        guitest::Boxes boxes(QStringLiteral("确定"));
+        trigger(board, "N4");
+        EXPECT_EQ(boxes.texts(), QStringList{kSaved});
+        EXPECT_TRUE(QFileInfo(c.folder).isDir());
+        EXPECT_EQ(record().substr(0, kTeam1.size() + kScoreWord.size()), kTeam1 + std::string(kScoreWord));
+    }
+    qputenv("HOME", savedHome.toUtf8());
+}
+
 TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
-    const QString missing = home_.filePath("no desktop");
     const QString aFile = home_.filePath("a file");
+    const QString missing = aFile + QStringLiteral("/desktop");  // cannot be made
     {
         QFile f(aFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -357,7 +384,7 @@ TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
         const char* why;
         std::function<void()> arrange;
     } cases[] = {
-        {"missing folder", [&] { pointDesktopAt(missing); }},
+        {"a folder that cannot be made", [&] { pointDesktopAt(missing); }},
         {"a file in its place", [&] { pointDesktopAt(aFile); }},
         {"read-only folder",
          [&] { QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::ExeOwner); }},
