@@ -185,12 +185,15 @@ public:
                     ++paints;
         return false;
     }
-    // Delivers what is pending until a round of events paints nothing more.
+    // Delivers what is pending until three rounds of events in a row paint nothing: work a
+    // timer starts may post its repaint for the round after.
     [[nodiscard]] bool settled() {
-        return guitest::waitFor([this] {
+        int quiet = 0;
+        return guitest::waitFor([&] {
             const int before = paints;
             QApplication::processEvents();
-            return paints == before;
+            quiet = paints == before ? quiet + 1 : 0;
+            return quiet >= 3;
         });
     }
     QRegion region;
