@@ -15,7 +15,8 @@ QString ApplicationTitle();
 // the last character sorts after ".".
 QString errorBoxText(const QString& message);
 
-// The application's standard error box: message, application title, error icon, OK.
+// The application's standard error box: message, application title, error icon, OK. Tests
+// answer it through the box seam in messagebox.h.
 void ShowErrorBox(const QString& message);
 void ShowErrorBox(const std::exception& failure);
 
