@@ -133,7 +133,8 @@ int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
         return RunScoreboard(argc, argv, [](TForm1& form) {
             auto passBefore = std::make_shared<std::optional<bool>>();
             new FirstPaint(form.image(0), [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
-            // Registered before the program's own calls, so the report comes first.
+            // Registered before the settings dialog is made, so that its building is not counted;
+            // the score glyphs' warm-up, registered by the board itself, runs before it.
             form.whenFirstFrameDrawn([passBefore] { report(passBefore->value_or(false)); });
         });
     }
