@@ -180,6 +180,12 @@ void TForm2::createControls() {
         box->setGeometry(g.left, g.top, g.width, g.height);
         this->*g.box = box;
     }
+    // In free space of 界面设置, between the rows of the tile's height and width.
+    RzButton2 = new widgets::Button(GroupBox4);
+    RzButton2->setText(QStringLiteral("适应屏幕"));
+    RzButton2->setGeometry(16, 114, 75, 21);
+    RzButton2->setFrameColour(7617536);
+    RzButton2->setFaceColour(15791348);
     for (const LabelDesign& l : kLabels) {
         auto* label = new QLabel(text(l.caption), this->*l.group);
         const int width = l.width ? l.width : label->fontMetrics().horizontalAdvance(label->text());
@@ -265,7 +271,7 @@ void TForm2::setUpTabOrder() {
         RzSpinner2->editor(), RzColorEdit2, ComboBox3, ComboBox2, RzFontComboBox2,
         // 界面设置
         RzSpinner6->editor(), RzSpinner3->editor(), RzSpinner4->editor(), RzSpinner7->editor(),
-        RzSpinner5->editor(), RzSpinner8->editor(), RzButtonEdit1, RzButtonEdit2,
+        RzSpinner5->editor(), RzSpinner8->editor(), RzButtonEdit1, RzButtonEdit2, RzButton2,
         // 音效设置
         CheckBox2, RzButtonEdit3, RzButtonEdit4,
     };
@@ -282,6 +288,7 @@ void TForm2::connectHandlers() {
                 [this, n] { RzButtonEditButtonClick(n); });
     connect(CheckBox1, &widgets::CheckBox::Click, this, &TForm2::CheckBox1Click);
     connect(RzButton1, &QPushButton::clicked, this, &TForm2::RzButton1Click);
+    connect(RzButton2, &QPushButton::clicked, this, &TForm2::RzButton2Click);
 }
 
 void TForm2::CheckBox1Click() { RzSpinner11->setEnabled(!CheckBox1->isChecked()); }

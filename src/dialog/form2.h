@@ -10,6 +10,7 @@
 #include "widgets/filedialogs.h"
 
 class QGroupBox;
+class QScreen;
 class QLabel;
 class QLineEdit;
 
@@ -32,6 +33,7 @@ public:
     // Controls.
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
     widgets::Button* RzButton1;
+    widgets::Button* RzButton2;  // 适应屏幕
     widgets::Spinner *RzSpinner1, *RzSpinner2, *RzSpinner3, *RzSpinner4, *RzSpinner5,
         *RzSpinner6, *RzSpinner7, *RzSpinner8, *RzSpinner9, *RzSpinner10, *RzSpinner11;
     widgets::ColorPicker *RzColorEdit1, *RzColorEdit2, *RzColorEdit3;
@@ -56,6 +58,7 @@ public:
     void RzButtonEditButtonClick(int field);
     void CheckBox1Click();
     void RzButton1Click();
+    void RzButton2Click();
 
     void setVisible(bool visible) override;
 
@@ -86,6 +89,7 @@ private:
     void setUpTabOrder();
     void connectHandlers();
     void centreOnScreen();
+    QScreen* boardScreen() const;  // the screen the board is on
     // The caption of a text control's label, for messages about it.
     QString fieldName(const QWidget* control) const;
     bool shownBefore_ = false;

@@ -210,7 +210,7 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
         form.RzSpinner2->editor(), form.RzColorEdit2, form.ComboBox3, form.ComboBox2,
         form.RzFontComboBox2, form.RzSpinner6->editor(), form.RzSpinner3->editor(),
         form.RzSpinner4->editor(), form.RzSpinner7->editor(), form.RzSpinner5->editor(),
-        form.RzSpinner8->editor(), form.RzButtonEdit1, form.RzButtonEdit2, form.CheckBox2,
+        form.RzSpinner8->editor(), form.RzButtonEdit1, form.RzButtonEdit2, form.RzButton2, form.CheckBox2,
         form.RzButtonEdit3, form.RzButtonEdit4, form.RzButton1,
     };
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -1,0 +1,27 @@
+#pragma once
+// A grid of two rows of five tiles that fills a screen: the tile size in the tile picture's
+// proportions, the gaps, the first tile's place and the font sizes, under the title.
+namespace core {
+
+struct FitInput {
+    int screenWidth = 0, screenHeight = 0;    // the area the board's client fills
+    int pictureWidth = 0, pictureHeight = 0;  // the tile picture, for its proportions
+    int titleTop = 0;                         // where the title stands; the grid goes below it
+    int lowest = 0, highest = 1000;           // the range every value must keep
+};
+
+struct Fit {
+    int tileWidth = 0, tileHeight = 0;
+    int columnGap = 0;  // between neighbouring tiles of a row
+    int rowGap = 0;     // between the rows
+    int left = 0, top = 0;  // the first tile's
+    int titleSize = 0, nameSize = 0, scoreSize = 0;  // points
+};
+
+Fit FitToScreen(const FitInput& input);
+
+// The height in pixels of a label's line for a font size in points, as the board's labels
+// measure it: 46 pixels at the designed 30 points.
+int LineHeight(int points);
+
+}  // namespace core

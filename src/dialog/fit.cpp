@@ -1,0 +1,54 @@
+// 适应屏幕: fills the grid's and the fonts' controls so that the board fills its screen. Only
+// the controls change; saving writes them as any other change.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/fit.h"
+#include "core/settings.h"
+#include "dialog/form2.h"
+#include "media/picture.h"
+#include "widgets/buttonedit.h"
+#include "widgets/spinner.h"
+
+namespace {
+
+// The tile picture's size as the board would load it: the chosen file, else the shipped one.
+QSize tilePictureSize(const std::optional<std::string>& chosen) {
+    for (const std::string& path : {chosen.value_or(std::string()), core::ProgramFolder() + "pic/01.png"}) {
+        if (path.empty()) continue;
+        try {
+            const QImage image = media::LoadPng(path);
+            if (!image.isNull()) return image.size();
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+QScreen* TForm2::boardScreen() const {
+    if (QWidget* board = parentWidget(); board && board->screen()) return board->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+void TForm2::RzButton2Click() {
+    const QScreen* screen = boardScreen();
+    if (!screen) return;
+    QSize picture = tilePictureSize(ansiText(RzButtonEdit2));
+    // Without a picture, the proportions the tiles have now, or the designed ones.
+    if (picture.isEmpty()) picture = QSize(RzSpinner4->value(), RzSpinner8->value());
+    if (picture.isEmpty()) picture = QSize(192, 262);
+    const QSize area = screen->geometry().size();
+    const core::Fit fit = core::FitToScreen({area.width(), area.height(), picture.width(), picture.height(),
+                                             RzSpinner10->value(), RzSpinner4->minimum(), RzSpinner4->maximum()});
+    RzSpinner4->setValue(fit.tileWidth);
+    RzSpinner8->setValue(fit.tileHeight);
+    RzSpinner6->setValue(fit.columnGap);
+    RzSpinner7->setValue(fit.rowGap);
+    RzSpinner3->setValue(fit.left);
+    RzSpinner5->setValue(fit.top);
+    RzSpinner9->setValue(fit.titleSize);
+    RzSpinner1->setValue(fit.nameSize);
+    RzSpinner2->setValue(fit.scoreSize);
+}
