@@ -113,7 +113,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The board's watchers of the application's events are its children: they stop watching
+    // before the board is taken apart, so that no event reaches a board half destroyed.
+    for (QObject* child : children()) qApp->removeEventFilter(child);
+}
 
 void TForm1::buildDesign() {
     setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
