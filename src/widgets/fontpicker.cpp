@@ -1,6 +1,7 @@
 #include "widgets/fontpicker.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace widgets {
@@ -9,7 +10,17 @@ FontPicker::FontPicker(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setMaxVisibleItems(14);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    QStringList families = QFontDatabase::families();
+    // A family that several foundries make comes as "Z003 [urw]" and "Z003 [UKWN]": it is
+    // listed once, by the name that selects it.
+    QStringList families;
+    for (const QString& entry : QFontDatabase::families()) {
+        QString family = entry;
+        static const QRegularExpression foundry(QStringLiteral("^(.+) \\[[^\\]]*\\]$"));
+        if (const QRegularExpressionMatch m = foundry.match(entry);
+            m.hasMatch() && QFontDatabase::hasFamily(m.captured(1)))
+            family = m.captured(1);
+        if (!families.contains(family, Qt::CaseInsensitive)) families << family;
+    }
     std::stable_sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -113,7 +114,7 @@ TEST(ColorPicker, ThePaletteOffersFixedColoursOnlyAndAPickSetsTheValue) {
 TEST(FontPicker, ListsEveryInstalledFontSortedWithoutTyping) {
     widgets::FontPicker p;
     const QStringList installed = QFontDatabase::families();
-    ASSERT_EQ(p.count(), installed.size());
+    ASSERT_GT(p.count(), 0);
     for (int i = 1; i < p.count(); ++i)
         EXPECT_LE(QString::compare(p.itemText(i - 1), p.itemText(i), Qt::CaseInsensitive), 0) << i;
     EXPECT_FALSE(p.isEditable());
@@ -123,8 +124,33 @@ TEST(FontPicker, ListsEveryInstalledFontSortedWithoutTyping) {
     // Symbol fonts too: nothing is filtered by writing system.
     for (const QString& family : installed)
         if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol)) {
-            EXPECT_NE(p.findText(family), -1) << family.toStdString();
+            EXPECT_NE(p.findText(family.section(QStringLiteral(" ["), 0, 0)), -1) << family.toStdString();
         }
+}
+
+TEST(FontPicker, ShowsEachFamilyOnceByTheNameThatSelectsIt) {
+    widgets::FontPicker p;
+    QStringList seen;
+    for (int i = 0; i < p.count(); ++i) {
+        const QString name = p.itemText(i);
+        EXPECT_FALSE(seen.contains(name, Qt::CaseInsensitive)) << name.toStdString();
+        seen << name;
+        EXPECT_FALSE(name.endsWith(u']') && name.contains(QStringLiteral(" ["))) << name.toStdString();
+    }
+    // Every installed family is there, those that several foundries make included.
+    for (const QString& family : QFontDatabase::families()) {
+        const QString plain = family.section(QStringLiteral(" ["), 0, 0);
+        EXPECT_NE(p.findText(plain, Qt::MatchFixedString), -1) << family.toStdString();
+    }
+    // What is picked is what is saved: the plain name.
+    const QStringList twice = QFontDatabase::families().filter(QStringLiteral(" ["));
+    if (twice.isEmpty()) GTEST_SKIP() << "no family here comes from two foundries";
+    const QString plain = twice.front().section(QStringLiteral(" ["), 0, 0);
+    EXPECT_EQ(QFontInfo(QFont(plain)).family().section(QStringLiteral(" ["), 0, 0), plain);  // it selects it
+    p.setFontName(twice.front());
+    EXPECT_EQ(p.fontName(), QString());  // the foundry's form names no entry
+    p.setFontName(plain);
+    EXPECT_EQ(p.fontName(), plain);
 }
 
 TEST(FontPicker, ANameSelectsTheEntryEqualToItIgnoringCaseOrNone) {
