@@ -31,7 +31,8 @@ constexpr KeyBinding kTable[] = {
     {Qt::Key_B, kNone, false, KeyCommand::SelectNext},
     {Qt::Key_Period, kNone, false, KeyCommand::SelectNext},
     {Qt::Key_Left, kNone, true, KeyCommand::SelectPrevious},
-    {Qt::Key_Backtab, kShift, true, KeyCommand::SelectPrevious},
+    // Shift+Tab arrives as Backtab, with or without Shift as the system reports it.
+    {Qt::Key_Backtab, kNone, false, KeyCommand::SelectPrevious},
     {Qt::Key_Tab, kShift, true, KeyCommand::SelectPrevious},
 
     {Qt::Key_Up, kNone, true, KeyCommand::Add},

@@ -94,6 +94,7 @@ TEST(BoardKeys, NextAndPreviousWrapRoundTheShownSlots) {
         {Qt::Key_Backtab, Qt::ShiftModifier, 8},
         {Qt::Key_Tab, Qt::ShiftModifier, 6},
         {Qt::Key_Left, Qt::ShiftModifier, 6},  // not a key of the table
+        {Qt::Key_Backtab, {}, 5},              // as some systems report Shift+Tab
     };
     for (const auto& p : presses) {
         key(form, p.key, p.modifiers);
