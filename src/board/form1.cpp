@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <future>
 
+#include "board/console.h"
 #include "board/recentre.h"
 #include "core/placement.h"
 #include "widgets/aalabel.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     });
     setupPopupMenu();
     setupKeys();
+    setupScreens();
     FormCreate();
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });

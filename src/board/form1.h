@@ -22,7 +22,9 @@
 #include "board/recentre.h"
 #include "media/sound.h"
 
+class OperatorConsole;
 class QDialog;
+class QScreen;
 class QScrollArea;
 class QMenu;
 class QTimer;
@@ -113,6 +115,18 @@ public:
     void addKeyWindow(QWidget* window);
     bool isKeyWindow(const QWidget* window) const;
 
+    // The operator's console (F8, the menu's last entry N8). With two or more screens the
+    // board goes full screen on another screen while it is open.
+    void N8Click();
+    void toggleConsole();
+    void openConsole();
+    void closeConsole();
+    bool consoleOpen() const;
+    OperatorConsole* console() const { return console_.get(); }
+    // The owner of questions, messages and the settings dialog: the console while it is
+    // open, so that they come up on the operator's screen.
+    QWidget* boxOwner();
+
     // Requests the re-centring pass.
     void requestRecentre();
     // How many re-centring passes have run.
@@ -163,6 +177,18 @@ private:
     widgets::SelectionFrame* selectionFrame_ = nullptr;
     QTimer* selectionTimer_ = nullptr;
     std::vector<QPointer<QWidget>> keyWindows_;
+    void setupScreens();  // follows screens that go away
+    void screenRemoved(QScreen* gone);
+    void keepConsoleAbove(bool above);
+    void placeConsoleBeside();
+    std::unique_ptr<OperatorConsole> console_;
+    bool consoleOpen_ = false;
+    // Where the board was before the console sent it to another screen.
+    struct BoardPlace {
+        QPointer<QScreen> screen;
+        Qt::WindowStates state;
+    } boardBefore_;
+    bool boardMoved_ = false;
     std::function<QDialog*()> settingsDialog_;
     core::Scores scores_;
     core::ScoreHistory history_{scores_};

@@ -83,6 +83,9 @@ void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
         if (selectedSlot_) clearSelection();
         else leaveFullScreen();
         break;
+    case core::KeyCommand::ToggleConsole:
+        toggleConsole();
+        break;
     default:
         break;
     }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "core/export.h"
+#include "board/console.h"
 #include "board/form1.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
@@ -35,6 +36,8 @@ constexpr MenuEntry kPopupMenu1[] = {
     {"N3", nullptr, nullptr},
     {"N2", "岚朔科技官方网站", &TForm1::N2Click},
     {"N6", "岚朔科技官方淘宝店", &TForm1::N6Click},
+    {"N7", nullptr, nullptr},
+    {"N8", "操作台", &TForm1::N8Click},
 };
 
 // Opens the board's menu when the right button is released anywhere over the board. Qt on X11
@@ -84,16 +87,25 @@ void TForm1::setupPopupMenu() {
             connect(action, &QAction::triggered, this,
                     [this, handler = entry.handler] { widgets::unguarded([&] { (this->*handler)(); }); });
     }
+    // Checked while the console is open.
+    PopupMenu1->findChild<QAction*>("N8")->setCheckable(true);
     qApp->installEventFilter(new PopupOnRightRelease(this, PopupMenu1));
 }
 
 void TForm1::N1Click() {
-    if (QDialog* dialog = settingsDialog_ ? settingsDialog_() : nullptr) dialog->exec();
+    QDialog* dialog = settingsDialog_ ? settingsDialog_() : nullptr;
+    if (!dialog) return;
+    // The dialog centres itself on its owner's screen.
+    if (QWidget* owner = boxOwner(); dialog->parentWidget() != owner) {
+        dialog->setParent(owner, dialog->windowFlags());
+        dialog->setScreen(owner->screen());
+    }
+    dialog->exec();
 }
 
 void TForm1::N5Click() {
     if (!widgets::AskYesNo(
-            this, QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
+            boxOwner(), QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;
     core::guarded([&] {
         scores_.reset(core::ReadSetting(core::key::chushifenzhi));
@@ -112,9 +124,9 @@ void TForm1::N4Click() {
         if (!desktop) throw core::WriteError("No desktop folder");
         core::WriteScoreRecord(*desktop, core::ScoreRecordFileName(core::LocalNow()),
                                 core::ScoreRecordBytes(Memo1));
-        widgets::ShowMessage(this, QStringLiteral("得分记录已成功保存到电脑桌面。"));
+        widgets::ShowMessage(boxOwner(), QStringLiteral("得分记录已成功保存到电脑桌面。"));
     });
-    if (!saved) widgets::ShowMessage(this, QStringLiteral("保存失败。"));
+    if (!saved) widgets::ShowMessage(boxOwner(), QStringLiteral("保存失败。"));
 }
 
 void TForm1::N9Click() { close(); }
@@ -125,7 +137,7 @@ void TForm1::N6Click() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SH
 
 bool TForm1::FormClose() {
     return widgets::AskYesNo(
-        this, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
+        boxOwner(), QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
 }
 
 // Every close of the window asks, whoever asks for it. Ending the application directly
@@ -133,6 +145,10 @@ bool TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
     widgets::unguarded([&] { mayClose = FormClose(); });
-    if (mayClose) event->accept();
-    else event->ignore();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (console_) console_->hide();
 }

@@ -116,7 +116,7 @@ TEST_F(MenuTest, EntriesInOrderWithTheSeparatorAndNoAccessKeys) {
     const struct { const char* name; const char* caption; } expected[] = {
         {"N1", "设置"},       {"N5", "初始化得分"},       {"N4", "保存导出得分"},
         {"N9", "退出软件"},   {"N3", nullptr},            {"N2", "岚朔科技官方网站"},
-        {"N6", "岚朔科技官方淘宝店"},
+        {"N6", "岚朔科技官方淘宝店"}, {"N7", nullptr},     {"N8", "操作台"},
     };
     const QList<QAction*> actions = board.popupMenu()->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));

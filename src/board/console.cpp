@@ -1,0 +1,272 @@
+// The operator's console, and how the board makes room for it on the screens.
+#include "board/console.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "board/form1.h"
+#include "core/ansi.h"
+#include "core/consolescreens.h"
+#include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
+#include "widgets/picturebox.h"
+
+namespace {
+
+// The console's panel, in pixels: rows of the shown slots from the top, the commands below
+// them, centred across the window.
+constexpr int kRowTextPixels = 28;
+constexpr int kButtonTextPixels = 22;
+constexpr int kRowHeight = 52;
+constexpr int kRowSpacing = 4;
+constexpr int kMarkLeft = 8, kMarkWidth = 36;
+constexpr int kNameLeft = 44, kNameWidth = 320;
+constexpr int kScoreLeft = 364, kScoreWidth = 160;
+constexpr int kSubtractLeft = 540, kAddLeft = 612, kStepWidth = 64, kStepHeight = 48;
+constexpr int kPanelWidth = 684;
+constexpr int kCommandsGap = 12;  // between the rows and the commands
+constexpr int kCommandWidth = 220, kCommandHeight = 48, kCommandSpacing = 12;
+constexpr int kMargin = 16;
+
+QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Console buttons take no focus: every key belongs to the board's key table, and Space or
+// Return must not press whichever button was clicked last.
+QPushButton* makeButton(const QString& text, const QFont& font, QWidget* parent, const QRect& place) {
+    auto* button = new QPushButton(text, parent);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setGeometry(place);
+    return button;
+}
+
+}  // namespace
+
+OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), board_(board) {
+    setObjectName("OperatorConsole");
+    setWindowTitle(QStringLiteral("岚朔记分牌 操作台"));
+    // The board's close question ends the program; the console alone never does.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    const QFont rowFont = pixelFont(font(), kRowTextPixels);
+    const QFont scoreFont = pixelFont(font(), kRowTextPixels, true);
+    const QFont buttonFont = pixelFont(font(), kButtonTextPixels);
+
+    auto* panel = new QWidget(this);
+    int top = 0;
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) {
+        if (board_->TeamTile(slot)->isHidden()) continue;
+        Row& row = rows_[size_t(slot)];
+        row.frame = new QWidget(panel);
+        row.frame->setObjectName(QStringLiteral("ConsoleRow%1").arg(slot));
+        row.frame->setGeometry(0, top, kPanelWidth, kRowHeight);
+        row.frame->setAutoFillBackground(true);
+        auto label = [&](const QString& text, const QFont& font, int left, int width, Qt::Alignment align) {
+            auto* l = new QLabel(text, row.frame);
+            l->setFont(font);
+            l->setAlignment(align | Qt::AlignVCenter);
+            l->setGeometry(left, 0, width, kRowHeight);
+            return l;
+        };
+        row.mark = label({}, rowFont, kMarkLeft, kMarkWidth, Qt::AlignLeft);
+        row.name = label(core::fromAnsi(board_->NameLabel(slot)->text()), rowFont, kNameLeft, kNameWidth, Qt::AlignLeft);
+        row.score = label({}, scoreFont, kScoreLeft, kScoreWidth, Qt::AlignRight);
+        const int stepTop = (kRowHeight - kStepHeight) / 2;
+        row.subtract = makeButton(QStringLiteral("−"), scoreFont, row.frame, {kSubtractLeft, stepTop, kStepWidth, kStepHeight});
+        row.add = makeButton(QStringLiteral("+"), scoreFont, row.frame, {kAddLeft, stepTop, kStepWidth, kStepHeight});
+        connect(row.subtract, &QPushButton::clicked, this, [this, slot] {
+            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Subtract); });
+        });
+        connect(row.add, &QPushButton::clicked, this, [this, slot] {
+            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Add); });
+        });
+        showScore(slot);
+        top += kRowHeight + kRowSpacing;
+    }
+
+    top += kCommandsGap - kRowSpacing;
+    auto command = [&](QPushButton*& button, const char* caption, void (TForm1::*handler)(), int at) {
+        const QRect place((at % 3) * (kCommandWidth + kCommandSpacing),
+                          top + (at / 3) * (kCommandHeight + kCommandSpacing), kCommandWidth, kCommandHeight);
+        button = makeButton(QString::fromUtf8(caption), buttonFont, panel, place);
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { widgets::unguarded([&] { (board_->*handler)(); }); });
+    };
+    command(SettingsButton, "设置", &TForm1::N1Click, 2);
+    command(ResetButton, "初始化得分", &TForm1::N5Click, 3);
+    command(ExportButton, "保存导出得分", &TForm1::N4Click, 4);
+    command(ExitButton, "退出软件", &TForm1::N9Click, 5);
+    panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+
+    board_->scores().observe([this](const core::ScoreChange& change) {
+        for (int slot = 1; slot <= core::kSlotCount; ++slot)
+            if (change.changed(slot)) showScore(slot);
+    });
+}
+
+void OperatorConsole::showScore(int slot) {
+    if (QLabel* score = rows_[size_t(slot)].score) score->setText(core::fromAnsi(board_->scores().text(slot)));
+}
+
+void OperatorConsole::markSlot(int slot) {
+    for (int s = 1; s <= core::kSlotCount; ++s) {
+        const Row& row = rows_[size_t(s)];
+        if (!row.frame) continue;
+        const bool marked = s == slot;
+        row.mark->setText(marked ? QStringLiteral("▶") : QString());
+        row.frame->setBackgroundRole(marked ? QPalette::Highlight : QPalette::Window);
+        row.frame->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+    }
+    marked_ = rows_[size_t(slot)].frame ? slot : 0;
+}
+
+void OperatorConsole::closeEvent(QCloseEvent* event) {
+    event->accept();
+    widgets::unguarded([&] { board_->closeConsole(); });
+}
+
+// --- the board's side ---------------------------------------------------------------------
+
+namespace {
+
+// Moves a window onto a screen; the caller shows it afterwards. Screens of one desktop are
+// told apart by place, so the window also moves into the screen's area. On a screen of its
+// own (another X screen) the window is made anew, and a window moved there while shown
+// would stay unmapped: it is hidden first.
+void putOnScreen(QWidget* window, QScreen* target) {
+    if (!target || window->screen() == target) return;
+    if (!window->screen() || !window->screen()->virtualSiblings().contains(target)) window->hide();
+    window->setScreen(target);
+    window->move(target->availableGeometry().topLeft());
+}
+
+}  // namespace
+
+bool TForm1::consoleOpen() const { return consoleOpen_; }
+
+QWidget* TForm1::boxOwner() {
+    if (consoleOpen_) return console_.get();
+    return this;
+}
+
+void TForm1::N8Click() { toggleConsole(); }
+
+void TForm1::toggleConsole() {
+    if (consoleOpen_) closeConsole();
+    else openConsole();
+}
+
+void TForm1::openConsole() {
+    if (consoleOpen_) return;
+    if (!console_) {
+        console_ = std::make_unique<OperatorConsole>(this);
+        addKeyWindow(console_.get());
+    }
+    consoleOpen_ = true;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const core::ConsoleScreens where = core::ScreensForConsole(int(screens.size()), int(screens.indexOf(screen())));
+    QScreen* consoleScreen = screens.value(where.console, screen());
+    console_->setScreen(consoleScreen);
+    if (where.board != where.console) {
+        boardBefore_ = {screen(), windowState()};
+        boardMoved_ = true;
+        const QRect area = consoleScreen->availableGeometry();
+        console_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                  console_->sizeHint().boundedTo(area.size()), area));
+        keepConsoleAbove(false);
+        console_->show();
+        putOnScreen(this, screens[where.board]);
+        showFullScreen();
+    } else {
+        placeConsoleBeside();
+        keepConsoleAbove(true);
+        console_->show();
+    }
+    console_->raise();
+    console_->activateWindow();
+    if (QAction* entry = PopupMenu1->findChild<QAction*>("N8")) entry->setChecked(true);
+}
+
+void TForm1::closeConsole() {
+    if (!consoleOpen_) return;
+    consoleOpen_ = false;
+    // The settings dialog may have been shown over the console: it goes back to the board.
+    for (QDialog* dialog : console_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        dialog->setParent(this, dialog->windowFlags());
+    console_->hide();
+    if (boardMoved_) {
+        boardMoved_ = false;
+        putOnScreen(this, boardBefore_.screen ? boardBefore_.screen.data() : screen());
+        if (boardBefore_.state & Qt::WindowFullScreen) showFullScreen();
+        else if (boardBefore_.state & Qt::WindowMaximized) showMaximized();
+        else showNormal();
+    }
+    activateWindow();
+    if (QAction* entry = PopupMenu1->findChild<QAction*>("N8")) entry->setChecked(false);
+}
+
+// On a shared screen the console keeps above the board; on a screen of its own it is a
+// window like any other.
+void TForm1::keepConsoleAbove(bool above) {
+    console_->winId();  // the native window, to hang the console on the board
+    if (QWindow* window = console_->windowHandle()) window->setTransientParent(above ? windowHandle() : nullptr);
+}
+
+void TForm1::placeConsoleBeside() {
+    // The console's frame once it has one, else the board's as the likely one.
+    QMargins frame;
+    if (const QWindow* window = console_->windowHandle()) frame = window->frameMargins();
+    if (frame.isNull() && windowHandle()) frame = windowHandle()->frameMargins();
+    const QSize hint = console_->sizeHint();
+    const QSize outer(hint.width() + frame.left() + frame.right(), hint.height() + frame.top() + frame.bottom());
+    const QRect place = core::ConsoleBesideBoard(screen()->availableGeometry(), frameGeometry(), outer);
+    console_->move(place.topLeft());
+    console_->resize(place.width() - frame.left() - frame.right(), place.height() - frame.top() - frame.bottom());
+}
+
+void TForm1::setupScreens() {
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this](QScreen* gone) { widgets::unguarded([&] { screenRemoved(gone); }); });
+}
+
+// Told before the toolkit moves what was left on the screen to the primary one.
+void TForm1::screenRemoved(QScreen* gone) {
+    const bool boardGone = screen() == gone;
+    const bool consoleGone = consoleOpen_ && console_->screen() == gone;
+    if (!boardGone && !consoleGone) return;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || primary == gone) return;
+    if (boardGone) {
+        putOnScreen(this, consoleOpen_ && !consoleGone ? console_->screen() : primary);
+        showMaximized();
+        boardMoved_ = false;
+    }
+    if (consoleGone) {
+        putOnScreen(console_.get(), screen());
+        placeConsoleBeside();
+        console_->show();
+    }
+    if (consoleOpen_ && console_->screen() == screen()) {
+        keepConsoleAbove(true);
+        console_->raise();
+    }
+}

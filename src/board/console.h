@@ -1,0 +1,45 @@
+#pragma once
+// The operator's console: the shown slots' names and scores, a "−" and a "+" for each, and
+// the board's commands, in a window of its own. A view over the board: every button runs
+// the board's own handler, and the scores are the board's.
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class TForm1;
+
+class OperatorConsole : public QWidget {
+    Q_OBJECT
+public:
+    explicit OperatorConsole(TForm1* board);
+
+    struct Row {
+        QWidget* frame = nullptr;
+        QLabel* mark = nullptr;
+        QLabel* name = nullptr;
+        QLabel* score = nullptr;
+        QPushButton* subtract = nullptr;
+        QPushButton* add = nullptr;
+    };
+    // Slot n's row; all nullptr for a slot the board does not show.
+    const Row& row(int slot) const { return rows_[size_t(slot)]; }
+    // The slot whose row is marked as selected, 0 for none.
+    int markedSlot() const { return marked_; }
+
+    QPushButton* SettingsButton = nullptr;
+    QPushButton* ResetButton = nullptr;
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ExitButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showScore(int slot);
+    void markSlot(int slot);
+
+    TForm1* board_;
+    std::array<Row, 11> rows_{};
+    int marked_ = 0;
+};

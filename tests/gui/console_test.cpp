@@ -1,0 +1,607 @@
+// The operator's console on the real board: opening and closing, the screens, its buttons
+// against the board's own presses and menu entries, and the boxes' owner. The offscreen
+// platform is given its screens by each test, and takes them away as a cable would.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include "board/console.h"
+#include "board_common.h"
+#include "core/settings.h"
+#include "core/system.h"
+#include "widgets/messagebox.h"
+
+using boardtest::ansi;
+using boardtest::Board;
+
+namespace {
+
+// --- screens ------------------------------------------------------------------------------
+
+// The offscreen platform's screens, named so that the first is always the one the platform
+// started with: it is kept, the others come and go.
+void setScreens(const std::vector<QRect>& rects) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    ASSERT_NE(native, nullptr);
+    using Get = QJsonObject (*)(QPlatformNativeInterface*);
+    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
+    auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
+    ASSERT_TRUE(get && set) << "the platform cannot change its screens";
+    QJsonObject config = get(native);
+    QJsonArray screens;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const QRect& r = rects[i];
+        screens.append(QJsonObject{{"name", i == 0 ? QString() : QStringLiteral("screen%1").arg(i)},
+                                   {"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()},
+                                   {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1.0}});
+    }
+    config["screens"] = screens;
+    set(config, native);
+    ASSERT_EQ(QGuiApplication::screens().size(), qsizetype(rects.size()));
+}
+
+const QRect kLaptop(0, 0, 1600, 900);
+const QRect kProjector(1600, 0, 1920, 1080);
+
+QScreen* screenAt(int index) { return QGuiApplication::screens().value(index); }
+
+bool fullScreenOn(const QWidget& w, const QScreen* s) {
+    return w.screen() == s && (w.windowState() & Qt::WindowFullScreen) && w.geometry() == s->geometry();
+}
+bool maximisedOn(const QWidget& w, const QScreen* s) {
+    return w.screen() == s && (w.windowState() & Qt::WindowMaximized) && !(w.windowState() & Qt::WindowFullScreen) &&
+           s->availableGeometry().contains(w.geometry());
+}
+
+// --- the board ----------------------------------------------------------------------------
+
+std::map<std::string, const char*> settings(const char* step = "3", const char* start = "5") {
+    auto values = boardtest::workedSettings();
+    values["jiajianfenzhi"] = step;
+    values["chushifenzhi"] = start;
+    return values;
+}
+
+// Slots 2 and 7 without a team.
+const std::vector<const char*> kNames = {"星火队", "", "飞龙队", "猛虎队", "蛟龙队", "凌云队", " ", "智慧队", "先锋队", "探索队"};
+constexpr int kShown[] = {1, 3, 4, 5, 6, 8, 9, 10};
+
+void showMaximisedOn(TForm1& board, QScreen* screen) {
+    board.setScreen(screen);
+    board.move(screen->availableGeometry().topLeft());
+    board.showMaximized();
+    ASSERT_TRUE(guitest::waitFor([&] { return board.windowHandle() && board.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screen); }));
+}
+
+void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+QAction* menuEntry(TForm1& board, const char* name) { return board.PopupMenu1->findChild<QAction*>(name); }
+
+// What the console's rows show, slot by slot ("" for a slot without a row).
+std::array<QString, 11> consoleScores(const OperatorConsole& console) {
+    std::array<QString, 11> all;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (QLabel* score = console.row(slot).score) all[size_t(slot)] = score->text();
+    return all;
+}
+// What the board's score labels show, for the slots that have a row.
+std::array<QString, 11> boardScores(const TForm1& board) {
+    std::array<QString, 11> all;
+    for (int slot : kShown) all[size_t(slot)] = core::fromAnsi(board.ScoreLabel(slot)->text());
+    return all;
+}
+
+void click(QPushButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+}
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setScreens({kLaptop, kProjector});
+        widgets::ResetBoxAnswers();
+    }
+    void TearDown() override {
+        widgets::ResetBoxAnswers();
+        setScreens({kLaptop});
+    }
+};
+
+// --- opening and closing ------------------------------------------------------------------
+
+TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
+    Board data(settings(), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    QAction* entry = menuEntry(board, "N8");
+    ASSERT_NE(entry, nullptr);
+
+    key(board.TeamTile(4), Qt::Key_F8);
+    ASSERT_TRUE(board.consoleOpen());
+    OperatorConsole* console = board.console();
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(console->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
+    EXPECT_TRUE(entry->isChecked());
+
+    key(console->row(3).name, Qt::Key_F8);
+    EXPECT_FALSE(board.consoleOpen());
+    EXPECT_FALSE(console->isVisible());
+    EXPECT_FALSE(entry->isChecked());
+
+    entry->trigger();
+    EXPECT_TRUE(board.consoleOpen());
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(board.console(), console) << "one console for the board's life";
+    key(console->row(3).add, Qt::Key_F8);  // a button never holds the key
+    EXPECT_FALSE(board.consoleOpen());
+    entry->trigger();
+    EXPECT_TRUE(board.consoleOpen());
+    entry->trigger();
+    EXPECT_FALSE(board.consoleOpen());
+    EXPECT_FALSE(console->isVisible());
+}
+
+TEST_F(ConsoleTest, WithTwoScreensTheBoardGoesFullScreenToTheOtherAndComesBackMaximised) {
+    for (int start : {0, 1}) {
+        SCOPED_TRACE(start == 0 ? "board on the first screen" : "board on the second screen");
+        Board data(settings(), kNames);
+        TForm1 board;
+        QScreen* own = screenAt(start);
+        QScreen* other = screenAt(1 - start);
+        showMaximisedOn(board, own);
+
+        board.openConsole();
+        OperatorConsole* console = board.console();
+        ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, other); }))
+            << "board on " << board.screen()->name().toStdString() << ", state " << int(board.windowState());
+        EXPECT_EQ(console->screen(), own) << "the console opens where the board was";
+        EXPECT_TRUE(own->availableGeometry().contains(console->frameGeometry()));
+
+        // The console's own close button.
+        console->close();
+        EXPECT_FALSE(board.consoleOpen());
+        EXPECT_FALSE(console->isVisible());
+        EXPECT_TRUE(board.isVisible()) << "closing the console never closes the board";
+        ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, own); }))
+            << "board on " << board.screen()->name().toStdString() << ", state " << int(board.windowState());
+    }
+}
+
+TEST_F(ConsoleTest, WithOneScreenItOpensBesideTheBoardAboveItAndTheBoardStays) {
+    setScreens({kLaptop});
+    Board data(settings(), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    const QRect before = board.geometry();
+
+    board.openConsole();
+    OperatorConsole* console = board.console();
+    ASSERT_TRUE(guitest::waitFor([&] { return console->windowHandle() && console->windowHandle()->isExposed(); }));
+    EXPECT_EQ(console->screen(), screenAt(0));
+    EXPECT_TRUE(screenAt(0)->availableGeometry().contains(console->frameGeometry()));
+    EXPECT_EQ(console->windowHandle()->transientParent(), board.windowHandle()) << "kept above the board";
+    QApplication::processEvents();
+    EXPECT_TRUE(maximisedOn(board, screenAt(0)));
+    EXPECT_EQ(board.geometry(), before);
+
+    console->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(maximisedOn(board, screenAt(0)));
+    EXPECT_EQ(board.geometry(), before);
+}
+
+// --- what it shows ------------------------------------------------------------------------
+
+TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
+    Board data(settings("3", "5"), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    const OperatorConsole& console = *board.console();
+
+    int lastTop = -1;
+    for (int slot = 1; slot <= 10; ++slot) {
+        SCOPED_TRACE(slot);
+        const OperatorConsole::Row& row = console.row(slot);
+        const bool shown = std::find(std::begin(kShown), std::end(kShown), slot) != std::end(kShown);
+        if (!shown) {
+            EXPECT_EQ(row.frame, nullptr);
+            continue;
+        }
+        ASSERT_NE(row.frame, nullptr);
+        EXPECT_TRUE(row.frame->isVisible());
+        EXPECT_GT(row.frame->y(), lastTop) << "rows stand in slot order";
+        lastTop = row.frame->y();
+        EXPECT_EQ(row.name->text(), QString::fromUtf8(kNames[size_t(slot - 1)]));
+        EXPECT_EQ(row.score->text(), "5");
+        for (QLabel* text : {row.name, row.score}) {
+            EXPECT_GE(QFontInfo(text->font()).pixelSize(), 24);
+            EXPECT_GE(text->height(), 24);
+        }
+        EXPECT_EQ(row.subtract->text(), QStringLiteral("−"));
+        EXPECT_EQ(row.add->text(), QStringLiteral("+"));
+        for (QPushButton* b : {row.subtract, row.add}) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    }
+    const struct { QPushButton* button; const char* caption; } commands[] = {
+        {console.SettingsButton, "设置"}, {console.ResetButton, "初始化得分"},
+        {console.ExportButton, "保存导出得分"}, {console.ExitButton, "退出软件"},
+    };
+    for (const auto& c : commands) {
+        ASSERT_NE(c.button, nullptr) << c.caption;
+        EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(c.button->isVisible()) << c.caption;
+        EXPECT_GT(c.button->mapTo(&console, QPoint()).y(), lastTop) << c.caption << " stands below the rows";
+    }
+}
+
+// --- its buttons against the board's own ----------------------------------------------------
+
+TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
+    const struct { int slot; core::PressDirection direction; const char* start; } cases[] = {
+        {1, core::PressDirection::Add, "5"},
+        {1, core::PressDirection::Subtract, "5"},
+        {10, core::PressDirection::Subtract, "-2147483647"},  // the clamp at the bottom
+        {6, core::PressDirection::Add, "007"},                // rewritten in plain form
+        {8, core::PressDirection::Add, "x1"},                 // not a number: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slot) + (c.direction == core::PressDirection::Add ? " +" : " -") + " " + c.start);
+        Board data(settings("3", "5"), kNames);
+        TForm1 board;
+        boardtest::showWhole(board);
+        board.openConsole();
+        const int x = c.direction == core::PressDirection::Add ? board.TeamTile(c.slot)->width() - 10 : 10;
+
+        boardtest::setScore(board, c.slot, c.start);
+        const int passes = board.recentrePassCount();
+        boardtest::click(board, c.slot, x);
+        const core::ScoreTexts byTile = board.scores().texts();
+        EXPECT_TRUE(guitest::waitFor([&] { return board.recentrePassCount() > passes; }));
+
+        boardtest::setScore(board, c.slot, c.start);
+        const int passesBefore = board.recentrePassCount();
+        const OperatorConsole::Row& row = board.console()->row(c.slot);
+        click(c.direction == core::PressDirection::Add ? row.add : row.subtract);
+        EXPECT_EQ(board.scores().texts(), byTile);
+        EXPECT_EQ(row.score->text(), core::fromAnsi(byTile[size_t(c.slot - 1)]));
+        EXPECT_TRUE(guitest::waitFor([&] { return board.recentrePassCount() > passesBefore; }))
+            << "the board's labels are placed again as after a tile press";
+    }
+}
+
+TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) {
+    Board data(settings("3", "5"), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    for (const char* answer : {"否", "是"}) {
+        SCOPED_TRACE(answer);
+        boardtest::setScore(board, 3, "42");
+        boardtest::setScore(board, 2, "17");  // hidden slots are reset too
+        core::WriteSetting("chushifenzhi", "007");
+
+        widgets::SetNextBoxAnswer(QString::fromUtf8(answer));
+        menuEntry(board, "N5")->trigger();
+        const std::vector<widgets::ShownBox> byMenu = widgets::TakeShownBoxes();
+        const core::ScoreTexts afterMenu = board.scores().texts();
+
+        boardtest::setScore(board, 3, "42");
+        boardtest::setScore(board, 2, "17");
+        board.openConsole();
+        widgets::SetNextBoxAnswer(QString::fromUtf8(answer));
+        click(board.console()->ResetButton);
+        const std::vector<widgets::ShownBox> byConsole = widgets::TakeShownBoxes();
+        EXPECT_EQ(board.scores().texts(), afterMenu);
+        EXPECT_EQ(consoleScores(*board.console()), boardScores(board));
+
+        ASSERT_EQ(byMenu.size(), 1u);
+        ASSERT_EQ(byConsole.size(), 1u);
+        EXPECT_EQ(byConsole[0].text, byMenu[0].text);
+        EXPECT_EQ(byConsole[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(byConsole[0].title, byMenu[0].title);
+        EXPECT_EQ(byConsole[0].icon, byMenu[0].icon);
+        EXPECT_EQ(byConsole[0].buttons, byMenu[0].buttons);
+        EXPECT_EQ(byMenu[0].owner, &board);
+        EXPECT_EQ(byConsole[0].owner, board.console()) << "asked on the operator's screen";
+        board.closeConsole();
+    }
+    EXPECT_EQ(board.scores().text(3), "007");
+    EXPECT_EQ(board.scores().text(2), "007");
+}
+
+// A private desktop for the export, named through the XDG user-dirs file, and a fixed clock.
+class ConsoleExportTest : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        ASSERT_TRUE(home_.isValid());
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+        QDir().mkpath(home_.filePath("config"));
+        QDir().mkpath(desktop());
+        QFile f(home_.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("XDG_DESKTOP_DIR=\"" + desktop().toUtf8() + "\"\n");
+        core::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7)); });
+    }
+    void TearDown() override {
+        core::SetClockForTesting({});
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+        ConsoleTest::TearDown();
+    }
+    QString desktop() const { return home_.filePath("桌面"); }
+    QByteArray record() const {
+        QFile f(desktop() + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QTemporaryDir home_;
+    QByteArray savedConfig_;
+};
+
+TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
+    Board data(settings("3", "5"), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    boardtest::setScore(board, 4, "-12");
+
+    widgets::SetNextBoxAnswer(QStringLiteral("确定"));
+    menuEntry(board, "N4")->trigger();
+    const QByteArray byMenu = record();
+    const std::vector<widgets::ShownBox> menuBoxes = widgets::TakeShownBoxes();
+    ASSERT_TRUE(QFile::remove(desktop() + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt")));
+
+    board.openConsole();
+    widgets::SetNextBoxAnswer(QStringLiteral("确定"));
+    click(board.console()->ExportButton);
+    const std::vector<widgets::ShownBox> consoleBoxes = widgets::TakeShownBoxes();
+    EXPECT_EQ(record(), byMenu);
+    EXPECT_TRUE(record().contains(QByteArray(ansi("猛虎队得分：-12").c_str()) + "\r\n"));
+    ASSERT_EQ(menuBoxes.size(), 1u);
+    ASSERT_EQ(consoleBoxes.size(), 1u);
+    EXPECT_EQ(consoleBoxes[0].text, QStringLiteral("得分记录已成功保存到电脑桌面。"));
+    EXPECT_EQ(consoleBoxes[0].text, menuBoxes[0].text);
+    EXPECT_EQ(consoleBoxes[0].title, menuBoxes[0].title);
+    EXPECT_EQ(consoleBoxes[0].owner, board.console());
+
+    // A desktop that cannot take the record: the one failure message, on the console too.
+    QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::ExeOwner);
+    widgets::SetNextBoxAnswer(QStringLiteral("确定"));
+    click(board.console()->ExportButton);
+    const std::vector<widgets::ShownBox> failed = widgets::TakeShownBoxes();
+    QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].text, QStringLiteral("保存失败。"));
+    EXPECT_EQ(failed[0].owner, board.console());
+}
+
+TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
+    Board data(settings(), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    boardtest::setScore(board, 5, "99");
+
+    widgets::SetNextBoxAnswer(QStringLiteral("否"));
+    click(board.console()->ExitButton);
+    std::vector<widgets::ShownBox> boxes = widgets::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
+    EXPECT_EQ(boxes[0].owner, board.console());
+    EXPECT_TRUE(board.isVisible());
+    EXPECT_TRUE(board.consoleOpen());
+    EXPECT_EQ(board.scores().text(5), "99");
+
+    // The board's own close is the same question.
+    widgets::SetNextBoxAnswer(QStringLiteral("否"));
+    board.close();
+    boxes = widgets::TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
+    EXPECT_EQ(boxes[0].owner, board.console());
+}
+
+// A watchdog that ends a loop run by a test which would otherwise hang.
+struct Watchdog {
+    Watchdog() {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        timer.start(5000);
+    }
+    QTimer timer;
+};
+
+TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
+    Board data(settings(), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    widgets::SetNextBoxAnswer(QStringLiteral("是"));
+    QTimer::singleShot(50, &board, [&] { board.console()->ExitButton->click(); });
+    Watchdog watchdog;
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(board.isVisible());
+    EXPECT_FALSE(board.console()->isVisible());
+}
+
+// A settings dialog that notes where it was shown and closes itself.
+class NotingDialog : public QDialog {
+public:
+    QPointer<QWidget> shownOver;
+    QPointer<QScreen> shownOn;
+    bool wasModal = false;
+    int shown = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        ++shown;
+        shownOver = parentWidget();
+        shownOn = screen();
+        wasModal = QApplication::activeModalWidget() == this || isModal();
+        QTimer::singleShot(0, this, [this] { reject(); });
+    }
+};
+
+TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
+    Board data(settings(), kNames);
+    TForm1 board;
+    auto* dialog = new NotingDialog;  // owned by the board from the first showing
+    dialog->setParent(&board, Qt::Dialog);
+    board.setSettingsDialog(dialog);
+    showMaximisedOn(board, screenAt(0));
+
+    board.openConsole();
+    ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
+    click(board.console()->SettingsButton);
+    EXPECT_EQ(dialog->shown, 1);
+    EXPECT_TRUE(dialog->wasModal);
+    EXPECT_EQ(dialog->shownOver, board.console());
+    EXPECT_EQ(dialog->shownOn, screenAt(0)) << "on the console's screen, not the board's";
+
+    board.closeConsole();
+    EXPECT_EQ(dialog->parentWidget(), &board) << "the dialog goes back to the board";
+    ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screenAt(0)); }));
+    menuEntry(board, "N1")->trigger();
+    EXPECT_EQ(dialog->shown, 2);
+    EXPECT_EQ(dialog->shownOver, &board);
+}
+
+TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestores) {
+    Board data(settings("2", "10"), kNames);
+    TForm1 board;
+    boardtest::showWhole(board);
+    board.openConsole();
+    const OperatorConsole& console = *board.console();
+    EXPECT_EQ(consoleScores(console), boardScores(board));
+
+    const struct { const char* what; std::function<void()> act; } steps[] = {
+        {"tile press", [&] { boardtest::click(board, 4, board.TeamTile(4)->width() - 10); }},
+        {"console +", [&] { console.row(9).add->click(); }},
+        {"console -", [&] { console.row(1).subtract->click(); }},
+        {"tile press left", [&] { boardtest::click(board, 9, 10); }},
+        {"restore", [&] { boardtest::setScore(board, 10, "123"); }},
+        {"reset", [&] {
+             widgets::SetNextBoxAnswer(QStringLiteral("是"));
+             menuEntry(board, "N5")->trigger();
+         }},
+        {"console + after reset", [&] { console.row(3).add->click(); }},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(consoleScores(console), boardScores(board)) << step.what;
+    }
+    EXPECT_EQ(console.row(3).score->text(), "12");
+    EXPECT_EQ(console.row(9).score->text(), "10");
+}
+
+// --- screens coming and going -------------------------------------------------------------
+
+TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores) {
+    for (bool withConsole : {true, false}) {
+        SCOPED_TRACE(withConsole ? "console open" : "no console");
+        setScreens({kLaptop, kProjector});
+        Board data(settings("3", "5"), kNames);
+        TForm1 board;
+        if (withConsole) {
+            showMaximisedOn(board, screenAt(0));
+            board.openConsole();
+            ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
+        } else {
+            showMaximisedOn(board, screenAt(1));
+        }
+        boardtest::setScore(board, 6, "77");
+        boardtest::click(board, 1, board.TeamTile(1)->width() - 10);
+        const core::ScoreTexts scores = board.scores().texts();
+
+        setScreens({kLaptop});
+        ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screenAt(0)); }))
+            << "board on " << board.screen()->name().toStdString() << ", state " << int(board.windowState())
+            << " at " << board.geometry().x() << "," << board.geometry().y();
+        EXPECT_TRUE(board.isVisible());
+        EXPECT_EQ(board.scores().texts(), scores);
+        EXPECT_EQ(board.ScoreLabel(6)->text(), "77");
+        if (withConsole) {
+            OperatorConsole* console = board.console();
+            EXPECT_TRUE(board.consoleOpen());
+            EXPECT_TRUE(console->isVisible());
+            EXPECT_EQ(console->screen(), screenAt(0));
+            EXPECT_EQ(console->windowHandle()->transientParent(), board.windowHandle())
+                << "sharing the screen, the console keeps above the board";
+            EXPECT_EQ(consoleScores(*console), boardScores(board));
+            console->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(maximisedOn(board, screenAt(0)));
+        }
+    }
+}
+
+TEST_F(ConsoleTest, UnpluggingTheConsolesScreenBringsTheConsoleOverTheBoard) {
+    Board data(settings(), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(1));
+    board.openConsole();  // the console on the projector's screen, the board on the laptop's
+    ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(0)); }));
+    OperatorConsole* console = board.console();
+    ASSERT_EQ(console->screen(), screenAt(1));
+
+    setScreens({kLaptop});
+    QApplication::processEvents();
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(console->screen(), screenAt(0));
+    EXPECT_TRUE(screenAt(0)->availableGeometry().contains(console->frameGeometry()));
+    EXPECT_EQ(console->windowHandle()->transientParent(), board.windowHandle());
+    EXPECT_TRUE(fullScreenOn(board, screenAt(0))) << "the board's screen stayed: it is left as it is";
+
+    console->close();
+    ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screenAt(0)); }))
+        << "its old screen gone, the board comes back maximised where it is";
+}
+
+TEST_F(ConsoleTest, AddingAScreenMovesNothing) {
+    setScreens({kLaptop});
+    Board data(settings(), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    OperatorConsole* console = board.console();
+    ASSERT_TRUE(guitest::waitFor([&] { return console->windowHandle() && console->windowHandle()->isExposed(); }));
+    const QRect boardPlace = board.geometry(), consolePlace = console->geometry();
+
+    setScreens({kLaptop, kProjector});
+    QApplication::processEvents();
+    EXPECT_TRUE(maximisedOn(board, screenAt(0)));
+    EXPECT_EQ(board.geometry(), boardPlace);
+    EXPECT_EQ(console->screen(), screenAt(0));
+    EXPECT_EQ(console->geometry(), consolePlace);
+
+    // Until the operator asks: closing and opening again uses the new screen.
+    board.closeConsole();
+    board.openConsole();
+    EXPECT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
+}
+
+}  // namespace
