@@ -95,6 +95,9 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         connect(row.add, &QPushButton::clicked, this, [this, slot] {
             widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Add); });
         });
+        for (QWidget* w : {row.frame, static_cast<QWidget*>(row.mark), static_cast<QWidget*>(row.name),
+                           static_cast<QWidget*>(row.score)})
+            w->installEventFilter(this);
         showScore(slot);
         top += kRowHeight + kRowSpacing;
     }
@@ -121,6 +124,21 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         for (int slot = 1; slot <= core::kSlotCount; ++slot)
             if (change.changed(slot)) showScore(slot);
     });
+    connect(board_, &TForm1::selectionChanged, this, &OperatorConsole::markSlot);
+    markSlot(board_->selectedSlot());
+}
+
+// A press on a row selects its team, as its number key does.
+bool OperatorConsole::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int slot = 1; slot <= core::kSlotCount; ++slot) {
+            const Row& row = rows_[size_t(slot)];
+            if (row.frame && (watched == row.frame || watched == row.mark || watched == row.name || watched == row.score)) {
+                widgets::unguarded([&] { board_->selectSlot(slot); });
+                return true;
+            }
+        }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OperatorConsole::showScore(int slot) {
@@ -134,7 +152,8 @@ void OperatorConsole::markSlot(int slot) {
         const bool marked = s == slot;
         row.mark->setText(marked ? QStringLiteral("▶") : QString());
         row.frame->setBackgroundRole(marked ? QPalette::Highlight : QPalette::Window);
-        row.frame->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+        for (QLabel* text : {row.mark, row.name, row.score})
+            text->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
     }
     marked_ = rows_[size_t(slot)].frame ? slot : 0;
 }
@@ -195,7 +214,7 @@ void TForm1::openConsole() {
         keepConsoleAbove(false);
         console_->show();
         putOnScreen(this, screens[where.board]);
-        showFullScreen();
+        showFullScreen();  // also when already full screen: the move may have hidden it
     } else {
         placeConsoleBeside();
         keepConsoleAbove(true);

@@ -24,7 +24,8 @@ public:
     };
     // Slot n's row; all nullptr for a slot the board does not show.
     const Row& row(int slot) const { return rows_[size_t(slot)]; }
-    // The slot whose row is marked as selected, 0 for none.
+    // The slot whose row is marked as the board's selected team, 0 for none. A press on a
+    // row selects its team.
     int markedSlot() const { return marked_; }
 
     QPushButton* SettingsButton = nullptr;
@@ -34,6 +35,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showScore(int slot);

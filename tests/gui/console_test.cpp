@@ -97,7 +97,7 @@ void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QApplication::sendEvent(target, &release);
 }
 
-QAction* menuEntry(TForm1& board, const char* name) { return board.PopupMenu1->findChild<QAction*>(name); }
+QAction* menuEntry(TForm1& board, const char* name) { return board.popupMenu()->findChild<QAction*>(name); }
 
 // What the console's rows show, slot by slot ("" for a slot without a row).
 std::array<QString, 11> consoleScores(const OperatorConsole& console) {
@@ -516,6 +516,53 @@ TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestore
     }
     EXPECT_EQ(console.row(3).score->text(), "12");
     EXPECT_EQ(console.row(9).score->text(), "10");
+}
+
+TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
+    Board data(settings("3", "5"), kNames);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    const OperatorConsole& console = *board.console();
+    EXPECT_EQ(console.markedSlot(), 0);
+    QWidget* inConsole = console.row(1).name;
+
+    key(inConsole, Qt::Key_3);
+    EXPECT_EQ(board.selectedSlot(), 3);
+    EXPECT_EQ(console.markedSlot(), 3);
+    EXPECT_EQ(console.row(3).mark->text(), QStringLiteral("▶"));
+    EXPECT_TRUE(console.row(1).mark->text().isEmpty());
+
+    // The same key on either window is the same press.
+    const struct { const char* what; QWidget* target; Qt::Key k; int slot; const char* score; } keys[] = {
+        {"+ in the console", inConsole, Qt::Key_Plus, 3, "8"},
+        {"+ on the board", board.TeamTile(9), Qt::Key_Plus, 3, "11"},
+        {"- in the console", console.row(6).add, Qt::Key_Minus, 3, "8"},
+        {"Right in the console", inConsole, Qt::Key_Right, 4, "5"},  // the next shown slot
+        {"Down in the console", inConsole, Qt::Key_Down, 4, "2"},
+        {"6 on the board", board.TeamTile(1), Qt::Key_6, 6, "5"},
+        {"Left in the console", inConsole, Qt::Key_Left, 5, "5"},
+    };
+    for (const auto& k : keys) {
+        key(k.target, k.k);
+        EXPECT_EQ(board.selectedSlot(), k.slot) << k.what;
+        EXPECT_EQ(console.markedSlot(), k.slot) << k.what;
+        EXPECT_EQ(board.scores().text(k.slot), k.score) << k.what;
+        EXPECT_EQ(consoleScores(console), boardScores(board)) << k.what;
+    }
+
+    key(inConsole, Qt::Key_Escape);
+    EXPECT_EQ(board.selectedSlot(), 0);
+    EXPECT_EQ(console.markedSlot(), 0);
+    EXPECT_TRUE(console.row(5).mark->text().isEmpty());
+
+    // A press on a row selects its team.
+    boardtest::send(console.row(8).name, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(board.selectedSlot(), 8);
+    EXPECT_EQ(console.markedSlot(), 8);
+    click(console.row(1).add);
+    EXPECT_EQ(board.selectedSlot(), 8) << "a row's own button scores its row and keeps the selection";
+    EXPECT_EQ(board.scores().text(1), "8");
 }
 
 // --- screens coming and going -------------------------------------------------------------
