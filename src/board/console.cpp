@@ -110,6 +110,8 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { widgets::unguarded([&] { (board_->*handler)(); }); });
     };
+    command(UndoButton, "撤销", &TForm1::Undo, 0);
+    command(RedoButton, "重做", &TForm1::Redo, 1);
     command(SettingsButton, "设置", &TForm1::N1Click, 2);
     command(ResetButton, "初始化得分", &TForm1::N5Click, 3);
     command(ExportButton, "保存导出得分", &TForm1::N4Click, 4);

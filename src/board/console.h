@@ -28,6 +28,8 @@ public:
     // row selects its team.
     int markedSlot() const { return marked_; }
 
+    QPushButton* UndoButton = nullptr;
+    QPushButton* RedoButton = nullptr;
     QPushButton* SettingsButton = nullptr;
     QPushButton* ResetButton = nullptr;
     QPushButton* ExportButton = nullptr;

@@ -248,6 +248,7 @@ TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
         for (QPushButton* b : {row.subtract, row.add}) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     }
     const struct { QPushButton* button; const char* caption; } commands[] = {
+        {console.UndoButton, "撤销"},     {console.RedoButton, "重做"},
         {console.SettingsButton, "设置"}, {console.ResetButton, "初始化得分"},
         {console.ExportButton, "保存导出得分"}, {console.ExitButton, "退出软件"},
     };
@@ -292,6 +293,51 @@ TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
         EXPECT_TRUE(guitest::waitFor([&] { return board.recentrePassCount() > passesBefore; }))
             << "the board's labels are placed again as after a tile press";
     }
+}
+
+TEST_F(ConsoleTest, UndoAndRedoTakeBackTheSameStepsAsTheBoardsKeys) {
+    Board data(settings("3", "5"), kNames);
+    TForm1 board;
+    boardtest::showWhole(board);
+    board.openConsole();
+    const OperatorConsole& console = *board.console();
+    const core::ScoreTexts start = board.scores().texts();
+
+    // Console presses are undo steps like tile presses, taken back by either window.
+    click(console.row(1).add);
+    boardtest::click(board, 4, 10);
+    click(console.row(10).subtract);
+    const core::ScoreTexts after = board.scores().texts();
+    EXPECT_EQ(board.scores().text(1), "8");
+    EXPECT_EQ(board.scores().text(4), "2");
+    EXPECT_EQ(board.scores().text(10), "2");
+
+    click(console.UndoButton);
+    EXPECT_EQ(board.scores().text(10), "5") << "the console's press came back";
+    key(board.TeamTile(3), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(board.scores().text(4), "5") << "then the tile's";
+    click(console.UndoButton);
+    EXPECT_EQ(board.scores().texts(), start);
+    EXPECT_EQ(consoleScores(console), boardScores(board));
+    const int passes = board.recentrePassCount();
+    click(console.UndoButton);  // nothing left: nothing changes
+    EXPECT_EQ(board.scores().texts(), start);
+    EXPECT_TRUE(guitest::waitFor([&] { return board.recentrePassCount() > passes; }))
+        << "as the board's own undo, the labels are placed again";
+
+    click(console.RedoButton);
+    key(console.row(5).name, Qt::Key_Y, Qt::ControlModifier);
+    click(console.RedoButton);
+    EXPECT_EQ(board.scores().texts(), after);
+    EXPECT_EQ(consoleScores(console), boardScores(board));
+
+    // A reset from the console is one step too.
+    widgets::SetNextBoxAnswer(QStringLiteral("是"));
+    click(console.ResetButton);
+    EXPECT_EQ(board.scores().text(1), "5");
+    click(console.UndoButton);
+    EXPECT_EQ(board.scores().texts(), after);
+    EXPECT_EQ(consoleScores(console), boardScores(board));
 }
 
 TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) {
