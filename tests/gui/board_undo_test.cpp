@@ -126,5 +126,5 @@ TEST(BoardUndo, AResetAnsweredYesIsOneStepAndTheMenuIsUnchanged) {
     QStringList captions;
     for (QAction* action : form.popupMenu()->actions()) captions << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(captions, (QStringList{"设置", "初始化得分", "保存导出得分", "退出软件", "-", "岚朔科技官方网站",
-                                     "岚朔科技官方淘宝店"}));
+                                     "岚朔科技官方淘宝店", "-", "操作台"}));
 }
