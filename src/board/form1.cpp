@@ -111,6 +111,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupKeys();
     setupScreens();
     FormCreate();
+    setupJournal();
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
 }

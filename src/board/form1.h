@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/durable.h"
 #include "core/history.h"
+#include "core/journalwriter.h"
 #include "core/keytable.h"
 #include "core/scores.h"
 #include "core/scoring.h"
@@ -110,6 +112,13 @@ public:
     void enterFullScreen();
     void leaveFullScreen();
 
+    // The journal of the scores: whether this board writes its program folder's journal, and
+    // whether it still waits for another board on the folder to let go of it.
+    bool writesJournal() const { return journal_ != nullptr; }
+    bool waitsForJournal() const;
+    // Waits until the journal on disk is what was last asked of it.
+    void flushJournal();
+
     // Keys of the key table, for the board and every window added here (the console).
     void RunKeyCommand(const core::KeyBinding& binding);
     void addKeyWindow(QWidget* window);
@@ -192,6 +201,18 @@ private:
     std::function<QDialog*()> settingsDialog_;
     core::Scores scores_;
     core::ScoreHistory history_{scores_};
+    // The journal (journal.cpp).
+    void setupJournal();
+    bool takeJournal();
+    void askAboutJournal(const core::ScoreTexts& found);
+    void settleJournal();
+    void endJournal();
+    core::JournalRecord journalRecord() const;
+    core::ScoreTexts startScores_;
+    std::unique_ptr<core::FolderLock> journalLock_;
+    std::unique_ptr<core::JournalWriter> journal_;
+    QTimer* journalWait_ = nullptr;
+    bool journalSettled_ = false;  // asked about at start, or nothing to ask
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
 

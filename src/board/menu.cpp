@@ -149,6 +149,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A board that ends normally leaves no journal behind.
+    endJournal();
     event->accept();
     if (console_) console_->hide();
 }

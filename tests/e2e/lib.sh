@@ -117,6 +117,8 @@ e2e_prepare_folders() {
   E2E_PROG_DIR="$E2E_TMP/记分 程序"
   mkdir -p "$E2E_PROG_DIR"
   cp -a "$E2E_APP_DIR/." "$E2E_PROG_DIR/"
+  # A score journal left in the build's folder by a run there would bring up its question.
+  rm -f "$E2E_PROG_DIR/opt/scores.journal" "$E2E_PROG_DIR/opt/scores.journal.tmp"
   E2E_HOME="$E2E_TMP/home 家"
   E2E_DESKTOP="$E2E_HOME/Desktop"
   mkdir -p "$E2E_DESKTOP" "$E2E_HOME/.config"

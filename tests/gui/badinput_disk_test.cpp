@@ -21,9 +21,12 @@ using namespace badinput;
 
 const std::string kNames = namesOf({A("星火队"), A("雄鹰队"), "C", "D", "E", "F", "G", "H", "I", "J"});
 
+// The files in a folder, not counting the score journal that the board writes beside them.
 QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    QStringList files = QDir(folder).entryList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    files.removeAll("scores.journal");
+    return files;
 }
 
 void readOnly(const QString& path) { QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther); }

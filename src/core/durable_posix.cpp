@@ -1,0 +1,74 @@
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/ansi.h"
+#include "core/durable.h"
+
+namespace core {
+namespace {
+
+QByteArray nativeName(const Text& path) { return QFile::encodeName(fromAnsi(path)); }
+
+QByteArray folderOf(const QByteArray& name) {
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+bool syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+}  // namespace
+
+bool ReplaceFileDurably(const Text& path, std::string_view bytes) {
+    const QByteArray name = nativeName(path);
+    const QByteArray temporary = name + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), name.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return syncFolder(folderOf(name));
+}
+
+bool RemoveFileDurably(const Text& path) {
+    const QByteArray name = nativeName(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
+    return syncFolder(folderOf(name));
+}
+
+std::unique_ptr<FolderLock> FolderLock::TryTake(const Text& folder) {
+    // Not inherited by a program this one starts: the hold must end with this process.
+    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    // flock belongs to this open folder, so a second open in the same process is refused too.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() { ::close(int(handle_)); }
+
+}  // namespace core
