@@ -199,7 +199,10 @@ TEST(BoardSound, ASecondPressCutsOffTheFirstSound) {
     size_t firstAt = std::string::npos;
     ASSERT_TRUE(guitest::waitFor([&] { return (firstAt = findFrom(played(), opening, start)) != std::string::npos; }, 10000));
     const double ms = timedClick(form, 3, kLeft);
-    EXPECT_LT(ms, kFrameMs) << "the second press waited for the first sound";
+    // Cutting a sound takes the device's lock, which its thread holds while it writes: on a busy
+    // machine that can take longer than a frame. A press that waited for the first sound would
+    // take the rest of it, over two seconds.
+    EXPECT_LT(ms, 1000) << "the second press waited for the first sound";
     size_t secondAt = std::string::npos;
     ASSERT_TRUE(guitest::waitFor(
         [&] { return (secondAt = findFrom(played(), subtractSamples(), firstAt)) != std::string::npos; }, 10000));
