@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QScrollArea>
 
 #include "core/ansi.h"
 #include "widgets/button.h"
@@ -293,9 +295,48 @@ void TForm2::connectHandlers() {
 
 void TForm2::CheckBox1Click() { RzSpinner11->setEnabled(!CheckBox1->isChecked()); }
 
-void TForm2::centreOnScreen() {
+QScreen* TForm2::dialogScreen() const {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// On a screen whose free area is smaller than the dialog (a laptop at 200 %), the controls
+// sit in a scroll area that fits the screen, every one of them reachable. Where the screen
+// holds the dialog it stays exactly as designed.
+void TForm2::fitScreen() {
+    const QScreen* screen = dialogScreen();
+    if (!screen) return;
+    const QSize designed(1045, 510);
+    const QSize frame = frameGeometry().size() - size();
+    // Before its first showing the frame is not known: room for a title bar and borders.
+    const QSize room = screen->availableGeometry().size() -
+                       (frame.isEmpty() ? QSize(16, 48) : frame.expandedTo(QSize(2, 2)));
+    if (!scroll_ && room.width() >= designed.width() && room.height() >= designed.height()) return;
+    if (!scroll_) {
+        auto* page = new QWidget;
+        page->setFixedSize(designed);
+        // Moved within the same window: the tab order stays as it is.
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isWindow()) continue;
+            const QRect place = w->geometry();
+            w->setParent(page);
+            w->setGeometry(place);
+        }
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        scroll_->setWidget(page);
+    }
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = designed.boundedTo(room);
+    if (size.width() < designed.width()) size.rheight() = std::min(room.height(), size.height() + bar);
+    if (size.height() < designed.height()) size.rwidth() = std::min(room.width(), size.width() + bar);
+    setFixedSize(size.expandedTo(QSize(200, 150)));
+    scroll_->setGeometry(rect());
+}
+
+void TForm2::centreOnScreen() {
+    QScreen* screen = dialogScreen();
     if (!screen) return;
     const QRect area = screen->geometry();
     const QSize outer = frameGeometry().size().expandedTo(size());
@@ -304,6 +345,7 @@ void TForm2::centreOnScreen() {
 
 void TForm2::setVisible(bool visible) {
     if (visible && !isVisible()) {
+        fitScreen();
         centreOnScreen();
         FormShow();
         // At the first showing the dialog itself holds the focus, so no control does and

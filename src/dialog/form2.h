@@ -25,6 +25,9 @@ class LabeledEdit;
 class Spinner;
 }  // namespace widgets
 
+class QScreen;
+class QScrollArea;
+
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
@@ -89,6 +92,9 @@ private:
     void setUpTabOrder();
     void connectHandlers();
     void centreOnScreen();
+    void fitScreen();
+    QScreen* dialogScreen() const;
+    QScrollArea* scroll_ = nullptr;  // made only on a screen too small for the dialog
     QScreen* boardScreen() const;  // the screen the board is on
     // The caption of a text control's label, for messages about it.
     QString fieldName(const QWidget* control) const;
