@@ -51,6 +51,14 @@
 
 namespace {
 
+// Slot 1 scores 9, shown and centred, so that the next press changes the label's width.
+void startFromNine(TForm1& form) {
+    core::ScoreTexts nine = form.scores().texts();
+    nine[0] = "9";
+    form.scores().replace(nine, core::ScoreCause::Restore);
+    form.requestRecentre();
+}
+
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 double median(std::vector<double> v) {
@@ -295,10 +303,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Presses on the right and left half in turn, across a change of width (9 and 10).
+    // Presses on the right and left half in turn, across a change of width (9 and 10): the
+    // score is set through the model, which the label shows.
     widgets::AALabel* score = form.ScoreLabel(1);
-    score->setText("9");
-    form.requestRecentre();
+    startFromNine(form);
     while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     QWidget* tile = form.image(1);
@@ -322,10 +330,7 @@ int main(int argc, char** argv) {
     // The same on the keyboard: Up and Down in turn on the selected slot, through the board's
     // key watcher, with the pass and repaint each causes.
     // From 9, so that every press changes the label's width (the model holds the score).
-    core::ScoreTexts nine = form.scores().texts();
-    nine[0] = "9";
-    form.scores().replace(nine, core::ScoreCause::Restore);
-    form.requestRecentre();
+    startFromNine(form);
     while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     form.selectSlot(1);
