@@ -15,8 +15,8 @@ namespace {
 // A board started by the settings dialog's restart waits this long for its predecessor.
 constexpr int kLockWaitMs = 5000;
 constexpr int kLockRetryMs = 50;
-// Far more than any journal of ten names and ten scores.
-constexpr size_t kJournalReadLimit = 64 * core::kJournalMaxText;
+// A journal of twenty texts of the longest kind fits; anything longer is no journal.
+constexpr size_t kJournalReadLimit = 21 * (core::kJournalMaxText + 16);
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace core {
 
 inline constexpr int kJournalVersion = 1;
 // A longer text is no text the board shows; the reader takes it for damage.
-inline constexpr size_t kJournalMaxText = 1 << 20;
+inline constexpr size_t kJournalMaxText = 1 << 16;
 
 struct JournalRecord {
     ScoreTexts names;
