@@ -210,18 +210,22 @@ void TForm1::openConsole() {
     if (where.board != where.console) {
         boardBefore_ = {screen(), windowState()};
         boardMoved_ = true;
-        const QRect area = consoleScreen->availableGeometry();
-        console_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                  console_->sizeHint().boundedTo(area.size()), area));
+        // Opened again on the same screen, the console keeps the place and size it had.
+        if (consolePlacedOn_ != consoleScreen) {
+            const QRect area = consoleScreen->availableGeometry();
+            console_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                      console_->sizeHint().boundedTo(area.size()), area));
+        }
         keepConsoleAbove(false);
         console_->show();
         putOnScreen(this, screens[where.board]);
         showFullScreen();  // also when already full screen: the move may have hidden it
     } else {
-        placeConsoleBeside();
+        if (consolePlacedOn_ != consoleScreen) placeConsoleBeside();
         keepConsoleAbove(true);
         console_->show();
     }
+    consolePlacedOn_ = consoleScreen;
     console_->raise();
     console_->activateWindow();
     if (QAction* entry = PopupMenu1->findChild<QAction*>("N8")) entry->setChecked(true);
@@ -284,6 +288,7 @@ void TForm1::screenRemoved(QScreen* gone) {
     if (consoleGone) {
         putOnScreen(console_.get(), screen());
         placeConsoleBeside();
+        consolePlacedOn_ = screen();
         console_->show();
     }
     if (consoleOpen_ && console_->screen() == screen()) {

@@ -192,6 +192,7 @@ private:
     void placeConsoleBeside();
     std::unique_ptr<OperatorConsole> console_;
     bool consoleOpen_ = false;
+    QPointer<QScreen> consolePlacedOn_;  // where the console was last placed
     // Where the board was before the console sent it to another screen.
     struct BoardPlace {
         QPointer<QScreen> screen;

@@ -25,7 +25,10 @@ protected:
         if (!binding) return false;
         // Claimed ahead of any shortcut, then acted on when it arrives as a key press.
         key->accept();
-        if (type == QEvent::KeyPress) widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
+        // A held F8 would open and close the console over and over.
+        const bool repeatedToggle = key->isAutoRepeat() && binding->command == core::KeyCommand::ToggleConsole;
+        if (type == QEvent::KeyPress && !repeatedToggle)
+            widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
         return true;
     }
 

@@ -148,6 +148,12 @@ TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
     EXPECT_EQ(console->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
     EXPECT_TRUE(entry->isChecked());
 
+    // A held F8 repeats: the repeats change nothing.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(console->row(3).name, &repeat);
+    }
+    EXPECT_TRUE(board.consoleOpen());
     key(console->row(3).name, Qt::Key_F8);
     EXPECT_FALSE(board.consoleOpen());
     EXPECT_FALSE(console->isVisible());
@@ -182,7 +188,13 @@ TEST_F(ConsoleTest, WithTwoScreensTheBoardGoesFullScreenToTheOtherAndComesBackMa
         EXPECT_EQ(console->screen(), own) << "the console opens where the board was";
         EXPECT_TRUE(own->availableGeometry().contains(console->frameGeometry()));
 
-        // The console's own close button.
+        // The console's own close button; opened again it keeps the place the operator gave it.
+        const QRect moved = console->geometry().translated(-20, 10);
+        console->setGeometry(moved);
+        console->close();
+        board.openConsole();
+        EXPECT_EQ(console->geometry(), moved);
+        ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, other); }));
         console->close();
         EXPECT_FALSE(board.consoleOpen());
         EXPECT_FALSE(console->isVisible());
