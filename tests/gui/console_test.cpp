@@ -33,26 +33,42 @@ namespace {
 
 // --- screens ------------------------------------------------------------------------------
 
-// The offscreen platform's screens, named so that the first is always the one the platform
-// started with: it is kept, the others come and go.
-void setScreens(const std::vector<QRect>& rects) {
+using GetConfiguration = QJsonObject (*)(QPlatformNativeInterface*);
+using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+
+// The offscreen platform's configuration as it started, put back after each test.
+const QJsonObject& startingConfiguration() {
+    static const QJsonObject config = [] {
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        auto get = reinterpret_cast<GetConfiguration>(native->nativeResourceForIntegration("configuration"));
+        return get ? get(native) : QJsonObject();
+    }();
+    return config;
+}
+
+void setConfiguration(const QJsonObject& config) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     ASSERT_NE(native, nullptr);
-    using Get = QJsonObject (*)(QPlatformNativeInterface*);
-    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-    auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
-    auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
-    ASSERT_TRUE(get && set) << "the platform cannot change its screens";
-    QJsonObject config = get(native);
+    auto set = reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
+    ASSERT_TRUE(set) << "the platform cannot change its screens";
+    set(config, native);
+}
+
+// The offscreen platform's screens. The first keeps the name of the screen the platform
+// started with, so that it is never taken away; the others come and go.
+void setScreens(const std::vector<QRect>& rects) {
+    QJsonObject config = startingConfiguration();
+    ASSERT_FALSE(config.isEmpty()) << "the platform tells no configuration";
+    const QString first = config["screens"].toArray().at(0)["name"].toString();
     QJsonArray screens;
     for (size_t i = 0; i < rects.size(); ++i) {
         const QRect& r = rects[i];
-        screens.append(QJsonObject{{"name", i == 0 ? QString() : QStringLiteral("screen%1").arg(i)},
+        screens.append(QJsonObject{{"name", i == 0 ? first : QStringLiteral("console-test-%1").arg(i)},
                                    {"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()},
                                    {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1.0}});
     }
     config["screens"] = screens;
-    set(config, native);
+    setConfiguration(config);
     ASSERT_EQ(QGuiApplication::screens().size(), qsizetype(rects.size()));
 }
 
@@ -122,13 +138,10 @@ void click(QPushButton* button) {
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        startingConfiguration();
         setScreens({kLaptop, kProjector});
-        widgets::ResetBoxAnswers();
     }
-    void TearDown() override {
-        widgets::ResetBoxAnswers();
-        setScreens({kLaptop});
-    }
+    void TearDown() override { setConfiguration(startingConfiguration()); }
 };
 
 // --- opening and closing ------------------------------------------------------------------
