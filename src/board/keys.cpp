@@ -25,8 +25,7 @@ protected:
         if (!binding) return false;
         // Claimed ahead of any shortcut, then acted on when it arrives as a key press.
         key->accept();
-        // A held F8 would open and close the console over and over.
-        const bool repeatedToggle = key->isAutoRepeat() && binding->command == core::KeyCommand::ToggleConsole;
+        const bool repeatedToggle = key->isAutoRepeat() && !core::ActsOnRepeat(binding->command);
         if (type == QEvent::KeyPress && !repeatedToggle)
             widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
         return true;

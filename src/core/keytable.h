@@ -33,6 +33,11 @@ struct KeyBinding {
 
 std::span<const KeyBinding> BoardKeyTable();
 
+// Whether a held key's repeats act too: a toggle would flip over and over, so it acts once.
+constexpr bool ActsOnRepeat(KeyCommand command) {
+    return command != KeyCommand::ToggleFullScreen && command != KeyCommand::ToggleConsole;
+}
+
 // The binding a key press matches, if any.
 std::optional<KeyBinding> KeyBindingFor(int key, Qt::KeyboardModifiers modifiers);
 

@@ -1,6 +1,8 @@
 // The board's keys on the real window: the selected team, scoring by key, full screen.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -385,4 +387,13 @@ TEST(BoardKeys, FullScreenKeys) {
     EXPECT_EQ(form.selectedSlot(), 4);
     EXPECT_EQ(form.selectionFrame()->geometry(),
               form.image(4)->geometry().adjusted(-6, -6, 6, 6));
+    // A held F11 toggles once: its repeats change nothing.
+    key(form, Qt::Key_F11);
+    expectFull(true, "F11 before it is held");
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(form.windowHandle(), &repeat);
+    }
+    QCoreApplication::processEvents();
+    expectFull(true, "F11 held");
 }

@@ -52,3 +52,11 @@ TEST(KeyTable, PressesAndTheirCommands) {
         EXPECT_EQ(binding->slot, c.slot) << std::hex << c.key;
     }
 }
+
+TEST(KeyTable, HeldTogglesActOnce) {
+    EXPECT_FALSE(ActsOnRepeat(KeyCommand::ToggleFullScreen));
+    EXPECT_FALSE(ActsOnRepeat(KeyCommand::ToggleConsole));
+    for (KeyCommand repeating : {KeyCommand::Add, KeyCommand::Subtract, KeyCommand::SelectNext, KeyCommand::Undo,
+                                 KeyCommand::EnterFullScreen})
+        EXPECT_TRUE(ActsOnRepeat(repeating));
+}
