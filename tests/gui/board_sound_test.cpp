@@ -17,90 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "../common/wav_fixture.h"
 #include "board_common.h"
+#include "sound_output.h"
 
 using boardtest::Board;
 using boardtest::click;
 using wavfixture::pattern;
+using namespace soundtest;
 
 namespace {
 
-// Set before anything can open the device.
-const QString& outputFile() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath("played.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(file).constData(), 1);
-        return file;
-    }();
-    return path;
-}
-[[maybe_unused]] const bool outputChosen = !outputFile().isEmpty();
-
-bool deviceOpened() { return QFile::exists(outputFile()); }
-
-std::string played() {
-    QFile file(outputFile());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray all = file.readAll();
-    return std::string(all.constData(), size_t(all.size()));
-}
-
-// A WAV file of samples in the device's own format.
-std::string wav(const std::string& samples) { return wavfixture::wav(44100, 2, 16, samples); }
-
-const std::string& addSamples() {
-    static const std::string s = pattern(4410, 0x1A00);  // 0.1 s
-    return s;
-}
-const std::string& subtractSamples() {
-    static const std::string s = pattern(4410, 0x5C00);
-    return s;
-}
-
-// The worked board with step 1 and the given switch; the two sounds lie in yx/.
-std::map<std::string, const char*> soundSettings(const char* soundSwitch) {
-    auto values = boardtest::workedSettings();
-    values["kaiqiyinxiao"] = soundSwitch;
-    values["jiafenyinxiao"] = "yx/add.wav";
-    values["jianfenyinxiao"] = "yx/subtract.wav";
-    values["chushifenzhi"] = "50";
-    return values;
-}
-
-void writeSounds(const Board& board, const std::string& add = wav(addSamples()),
-                 const std::string& subtract = wav(subtractSamples())) {
-    board.folder.writeBytes("yx/add.wav", add);
-    board.folder.writeBytes("yx/subtract.wav", subtract);
-}
-
-size_t findFrom(const std::string& haystack, const std::string& needle, size_t from) {
-    return from > haystack.size() ? std::string::npos : haystack.find(needle, from);
-}
-
 bool allSilent(const std::string& out, size_t from) {
     return from >= out.size() || out.find_first_not_of('\0', from) == std::string::npos;
-}
-
-// Waits until the device plays silence, and returns where that silence began: whatever
-// sound comes later in the output starts after it.
-size_t quietOffset() {
-    constexpr size_t kQuiet = 8192;  // about 46 ms of silence
-    size_t at = 0;
-    const bool quiet = guitest::waitFor(
-        [&] {
-            const std::string out = played();
-            const size_t last = out.find_last_not_of('\0');
-            const size_t end = last == std::string::npos ? 0 : last + 1;
-            if (out.size() < end + kQuiet) return false;
-            at = end;
-            return true;
-        },
-        10000);
-    EXPECT_TRUE(quiet) << "the device never fell silent";
-    return at;
 }
 
 // One press, timed: the handler alone, which must not wait for the sound.

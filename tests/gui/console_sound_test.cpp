@@ -10,75 +10,18 @@
 #include <functional>
 #include <string>
 
-#include "../common/wav_fixture.h"
 #include "board/console.h"
 #include "board_common.h"
+#include "sound_output.h"
 
 using boardtest::Board;
-using wavfixture::pattern;
+using namespace soundtest;
 
 namespace {
 
-// Set before anything can open the device.
-const QString& outputFile() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath("played.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(file).constData(), 1);
-        return file;
-    }();
-    return path;
-}
-[[maybe_unused]] const bool outputChosen = !outputFile().isEmpty();
-
-std::string played() {
-    QFile file(outputFile());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray all = file.readAll();
-    return std::string(all.constData(), size_t(all.size()));
-}
-
-const std::string& addSamples() {
-    static const std::string s = pattern(4410, 0x1A00);  // 0.1 s
-    return s;
-}
-const std::string& subtractSamples() {
-    static const std::string s = pattern(4410, 0x5C00);
-    return s;
-}
-
-size_t findFrom(const std::string& haystack, const std::string& needle, size_t from) {
-    return from > haystack.size() ? std::string::npos : haystack.find(needle, from);
-}
-
-// Waits until the device plays silence; returns where that silence began.
-size_t quietOffset() {
-    constexpr size_t kQuiet = 8192;
-    size_t at = 0;
-    const bool quiet = guitest::waitFor(
-        [&] {
-            const std::string out = played();
-            const size_t last = out.find_last_not_of('\0');
-            const size_t end = last == std::string::npos ? 0 : last + 1;
-            if (out.size() < end + kQuiet) return false;
-            at = end;
-            return true;
-        },
-        10000);
-    EXPECT_TRUE(quiet) << "the device never fell silent";
-    return at;
-}
-
 TEST(ConsoleSound, StepButtonsPlayTheSoundsOfTheTilesPresses) {
-    auto values = boardtest::workedSettings();
-    values["kaiqiyinxiao"] = "1";
-    values["jiafenyinxiao"] = "yx/add.wav";
-    values["jianfenyinxiao"] = "yx/subtract.wav";
-    values["chushifenzhi"] = "50";
-    Board data(values);
-    data.folder.writeBytes("yx/add.wav", wavfixture::wav(44100, 2, 16, addSamples()));
-    data.folder.writeBytes("yx/subtract.wav", wavfixture::wav(44100, 2, 16, subtractSamples()));
+    Board data(soundSettings("1"));
+    writeSounds(data);
     TForm1 board;
     boardtest::showWhole(board);
     board.openConsole();
