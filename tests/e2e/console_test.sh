@@ -49,7 +49,7 @@ screen_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*(screen: 
 # to the other X screen by being made anew, so the id is looked up afresh each time.
 window_titled() { # TITLE [SECONDS]
   local pattern w
-  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')( — .*)?\$"
+  pattern=$(e2e_box_pattern "$1")
   for _ in $(seq $((${2:-20} * 10))); do
     for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true); do
       xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && { echo "$w"; return 0; }

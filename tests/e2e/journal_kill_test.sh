@@ -13,7 +13,7 @@ worst=0
 
 for ((k = 1; k <= kills; k++)); do
   ((k == 1)) || j_restart
-  read -r -a at <<<"$(j_point 1 right)"
+  read -r -a at <<<"$(e2e_tile_point 1 right)"
   # Probe presses until one reaches the journal within a quarter of a second: the board has
   # taken the window and its start-up work is done, so presses are handled as they come.
   base=0 ready=

@@ -275,20 +275,80 @@ _e2e_type_chunk() { # TEXT [XMODMAP ARGUMENTS]
   [[ -z $chunk ]] || xdotool type --clearmodifiers --delay 20 -- "$chunk"
 }
 
+# The shipped grid: tiles 192 x 262 from 64,106, 218 apart, the lower row at 391.
+e2e_tile_x() { echo $((E2E_X + 64 + (($1 - 1) % 5) * 218)); }
+e2e_tile_y() { echo $((E2E_Y + ($1 <= 5 ? 106 : 391))); }
+# A screen point in the lower part of slot N's tile, clear of its labels: left or right half.
+e2e_tile_point() { # SLOT left|right
+  local x y
+  x=$(e2e_tile_x "$1"); y=$(($(e2e_tile_y "$1") + 230))
+  if [[ $2 == left ]]; then x=$((x + 40)); else x=$((x + 150)); fi
+  echo "$x $y"
+}
+# A press on that point with BUTTON (default 1).
+e2e_press() { # SLOT left|right [BUTTON]
+  local p
+  read -r -a p <<<"$(e2e_tile_point "$1" "$2")"
+  e2e_click "${p[0]}" "${p[1]}" "${3:-1}"
+  sleep 0.05
+}
+
+# Whether a popup (an override-redirect window of the program) comes up within 3 s.
+e2e_menu_open() {
+  local w
+  for _ in $(seq 30); do
+    for w in $(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true); do
+      [[ $w != "$E2E_WINDOW" ]] || continue
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# Opens the board's menu by a right click over the background and picks its Nth entry
+# (1 设置, 2 初始化得分, 3 保存导出得分, 4 退出软件).
+e2e_pick() { # N
+  e2e_click $((E2E_X + 1500)) $((E2E_Y + 800)) 3
+  e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click on the background"; }
+  local i
+  for ((i = 0; i < $1; i++)); do e2e_keys Down; done
+  e2e_keys Return
+}
+
+# The pattern of a box's title: on X11 the application's name may follow after a dash.
+e2e_box_pattern() { printf '^%s( — .*)?$' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
+# Whether a box titled TITLE comes up within SECONDS.
+e2e_box_comes() { # TITLE SECONDS
+  timeout "$2" xdotool search --sync --onlyvisible --name "$(e2e_box_pattern "$1")" >/dev/null 2>&1
+}
+# Waits for a box titled TITLE (default 10 s), then presses KEY in it: Return answers a
+# question Yes, Escape No; and waits for the box to go.
+e2e_answer() { # TITLE KEY [SECONDS]
+  local pattern box= w
+  pattern=$(e2e_box_pattern "$1")
+  for _ in $(seq $((${3:-10} * 10))); do
+    for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true); do
+      [[ $w != "$E2E_WINDOW" ]] && box=$w
+    done
+    [[ -n $box ]] && break
+    sleep 0.1
+  done
+  [[ -n $box ]] || { e2e_screenshot >/dev/null; e2e_fail "no box titled $1"; }
+  sleep 0.3
+  e2e_keys "$2"
+  for _ in $(seq 50); do
+    xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || return 0
+    sleep 0.1
+  done
+  e2e_fail "the box titled $1 stayed open"
+}
+
 # Opens the settings dialog through the board's menu, by a right click at screen X,Y (over
 # the background), and prints the dialog's window id once it is drawn.
 e2e_open_settings() {
-  local w opened=
+  local w
   e2e_click "$1" "$2" 3
-  # The menu is a popup: an override-redirect window of the program.
-  for _ in $(seq 50); do
-    for w in $(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true); do
-      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && opened=1
-    done
-    [[ -n $opened ]] && break
-    sleep 0.1
-  done
-  [[ -n $opened ]] || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click at $1,$2"; }
+  e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click at $1,$2"; }
   e2e_keys Down Return   # 设置 is the first entry
   w=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
   e2e_wait_drawn

@@ -11,65 +11,6 @@ e2e_start_board
 e2e_geometry "$E2E_WINDOW"
 [[ $E2E_W -ge 1200 && $E2E_H -ge 700 ]] || e2e_fail "board is only ${E2E_W}x$E2E_H"
 
-# The shipped grid: tiles 192 x 262 from 64,106, 218 apart, the lower row at 391.
-tile_x() { echo $((E2E_X + 64 + (($1 - 1) % 5) * 218)); }
-tile_y() { echo $((E2E_Y + ($1 <= 5 ? 106 : 391))); }
-# A press in the lower part of the tile, clear of its labels: left or right half.
-press() { # SLOT left|right [BUTTON]
-  local x y
-  x=$(tile_x "$1"); y=$(($(tile_y "$1") + 230))
-  if [[ $2 == left ]]; then x=$((x + 40)); else x=$((x + 150)); fi
-  click_at "$x" "$y" "${3:-1}"
-}
-# Clicks at screen X,Y (a pointer already there is not moved, which --sync would wait for).
-click_at() {
-  xdotool mousemove "$1" "$2" sleep 0.05 click "${3:-1}"
-  sleep 0.15
-}
-background_x=$((E2E_X + 1500)) background_y=$((E2E_Y + 800))
-
-# Opens the menu over the background and picks its Nth entry.
-pick() {
-  click_at "$background_x" "$background_y" 3
-  menu_open || e2e_fail "no menu after a right click on the background"
-  local i
-  for ((i = 0; i < $1; i++)); do e2e_keys Down; done
-  e2e_keys Return
-}
-# Whether a popup (an override-redirect window of the program) is shown.
-menu_open() {
-  local w windows
-  for _ in $(seq 30); do
-    windows=$(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true)
-    for w in $windows; do
-      [[ $w != "$E2E_WINDOW" ]] || continue
-      if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes'; then return 0; fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
-# Waits for a box titled TITLE (on X11 the application's name may follow after a dash), then
-# presses KEY in it.
-answer() { # TITLE KEY
-  local pattern box= w
-  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')( — .*)?\$"
-  for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true); do
-      [[ $w != "$E2E_WINDOW" ]] && box=$w
-    done
-    [[ -n $box ]] && break
-    sleep 0.1
-  done
-  [[ -n $box ]] || e2e_fail "no box titled $1"
-  sleep 0.3
-  e2e_keys "$2"
-  for _ in $(seq 50); do
-    xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || return 0
-    sleep 0.1
-  done
-  e2e_fail "the box titled $1 stayed open"
-}
 alive() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
 
 # The newest record on the desktop, checked byte for byte against the names of the shipped
@@ -95,30 +36,30 @@ check_record() { # SCORE1 .. SCORE10
 
 # Scores: tile 1 +3, tile 2 -2, tile 7 +1; a right press on tile 4 counts (+1) and its release
 # opens the menu, which Escape closes.
-for _ in 1 2 3; do press 1 right; done
-press 2 left; press 2 left
-press 7 right
-press 4 right 3
-menu_open || e2e_fail "no menu after a right click on a tile"
+for _ in 1 2 3; do e2e_press 1 right; done
+e2e_press 2 left; e2e_press 2 left
+e2e_press 7 right
+e2e_press 4 right 3
+e2e_menu_open || e2e_fail "no menu after a right click on a tile"
 e2e_keys Escape
 sleep 0.3
 
 # The open menu, for the eye.
-click_at "$background_x" "$background_y" 3
-menu_open || e2e_fail "no menu after a right click on the background"
+e2e_click $((E2E_X + 1500)) $((E2E_Y + 800)) 3
+e2e_menu_open || e2e_fail "no menu after a right click on the background"
 e2e_wait_drawn 2
 e2e_screenshot "$E2E_BUILD_DIR/e2e-menu.png" >/dev/null
 e2e_keys Escape
 sleep 0.3
 
-pick 3                       # 保存导出得分
-answer "岚朔记分牌" Return   # 得分记录已成功保存到电脑桌面。
+e2e_pick 3                       # 保存导出得分
+e2e_answer "岚朔记分牌" Return   # 得分记录已成功保存到电脑桌面。
 check_record 3 -2 0 1 0 0 1 0 0 0
 e2e_log "record exported and checked"
 
-pick 2                       # 初始化得分
-answer "提示" Return         # Yes
-press 5 right
+e2e_pick 2                       # 初始化得分
+e2e_answer "提示" Return         # Yes
+e2e_press 5 right
 sleep 1.1                    # the next record gets a name of its own
 
 # Closing through the window manager, by its close request and by its keyboard command, asks;
@@ -130,20 +71,20 @@ for how in request keyboard; do
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
     e2e_keys alt+F4
   fi
-  answer "提示" Escape       # No
+  e2e_answer "提示" Escape       # No
   sleep 0.3
   alive || e2e_fail "the program ended after No ($how)"
   e2e_wait_window "$E2E_BOARD_TITLE" 5 >/dev/null || e2e_fail "the board is gone after No ($how)"
 done
 
-pick 3
-answer "岚朔记分牌" Return
+e2e_pick 3
+e2e_answer "岚朔记分牌" Return
 check_record 0 0 0 0 1 0 0 0 0 0
 [[ $(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | wc -l) -eq 2 ]] ||
   e2e_fail "expected two records on the desktop"
 e2e_log "reset and close-with-No checked"
 
-pick 4                       # 退出软件
-answer "提示" Return         # Yes
+e2e_pick 4                       # 退出软件
+e2e_answer "提示" Return         # Yes
 e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "the program did not end after Yes"
 e2e_pass
