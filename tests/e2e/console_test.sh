@@ -118,22 +118,6 @@ answer_on_console_screen() { # TITLE KEY
   e2e_fail "the box titled $1 stayed open"
 }
 
-check_record() { # SCORE1 .. SCORE10
-  local record expected names i scores=("$@")
-  record=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | sort | tail -n1)
-  [[ -n $record ]] || e2e_fail "no record on the desktop"
-  mapfile -t names < <(iconv -f GBK -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r')
-  expected=$E2E_TMP/expected.txt
-  : >"$expected"
-  for i in $(seq 0 9); do printf '%s得分：%s\r\n' "${names[i]}" "${scores[i]}" >>"$expected"; done
-  iconv -f UTF-8 -t GBK "$expected" >"$expected.gbk"
-  if ! cmp -s "$record" "$expected.gbk"; then
-    e2e_log "record:"; iconv -f GBK -t UTF-8 "$record" | cat -A >&2
-    e2e_log "expected:"; cat -A "$expected" >&2
-    e2e_fail "the record differs"
-  fi
-}
-
 shot() { # NAME: both screens side by side
   /usr/bin/import -display "$DISPLAY.0" -window root "$E2E_TMP/s0.png"
   /usr/bin/import -display "$DISPLAY.1" -window root "$E2E_TMP/s1.png"
@@ -169,7 +153,7 @@ shot e2e-console.png
 
 command_button 4          # 保存导出得分
 answer_on_console_screen "岚朔记分牌" Return
-check_record 3 -2 0 0 0 0 1 0 0 0
+e2e_check_record 3 -2 0 0 0 0 1 0 0 0
 e2e_log "record exported from the console and checked"
 
 e2e_log "reset from the console"
@@ -179,7 +163,7 @@ step 4 plus
 sleep 1.1                 # the next record gets a name of its own
 command_button 4
 answer_on_console_screen "岚朔记分牌" Return
-check_record 0 0 0 0 1 0 0 0 0 0
+e2e_check_record 0 0 0 0 1 0 0 0 0 0
 
 # The settings dialog on the console's screen; its close button closes it unsaved.
 e2e_log "the settings dialog"

@@ -51,12 +51,7 @@ restart_after_message() {
   e2e_wait_exit "$old_pid" 15 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
   # Ending asked nothing: no question box came up on the way out.
   xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1 && e2e_fail "a question was asked on the way out"
-  for _ in $(seq 150); do
-    new_pid=$(e2e_program_pids | grep -vx "$old_pid" | head -n1)
-    [[ -n $new_pid ]] && break
-    sleep 0.1
-  done
-  [[ -n $new_pid ]] || e2e_fail "no new instance started"
+  new_pid=$(e2e_new_instance "$old_pid")
   [[ $(readlink "/proc/$new_pid/exe") == "$E2E_PROG_DIR/scoreboard" ]] ||
     e2e_fail "the new instance is not the program's own executable"
   E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "the new board did not come up"

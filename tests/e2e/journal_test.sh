@@ -59,13 +59,7 @@ e2e_wait_drawn
 e2e_keys Tab space           # 保存设置
 e2e_answer "岚朔记分牌" Return # 保存成功，软件即将重启！
 e2e_wait_exit "$old_pid" 15 || e2e_fail "the old instance did not end"
-new_pid=
-for _ in $(seq 150); do
-  new_pid=$(e2e_program_pids | grep -vx "$old_pid" | head -n1)
-  [[ -n $new_pid ]] && break
-  sleep 0.1
-done
-[[ -n $new_pid ]] || e2e_fail "no new instance started"
+new_pid=$(e2e_new_instance "$old_pid")
 E2E_APP_PID=$new_pid
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "the new board did not come up"
 e2e_answer "提示" Return       # Yes

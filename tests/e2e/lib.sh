@@ -355,6 +355,38 @@ e2e_open_settings() {
   echo "$w"
 }
 
+# The newest record on the desktop, checked byte for byte against the names of the shipped
+# team file and the expected scores of slots 1 to 10.
+e2e_check_record() { # SCORE1 .. SCORE10
+  local record expected names i scores=("$@")
+  record=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | sort | tail -n1)
+  [[ -n $record ]] || e2e_fail "no record on the desktop"
+  [[ $(basename "$record") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}时[0-9]{2}分[0-9]{2}秒保存的得分记录\.txt$ ]] ||
+    e2e_fail "record named $(basename "$record")"
+  mapfile -t names < <(iconv -f GBK -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r')
+  expected=$E2E_TMP/expected.txt
+  : >"$expected"
+  for i in $(seq 0 9); do printf '%s得分：%s\r\n' "${names[i]}" "${scores[i]}" >>"$expected"; done
+  iconv -f UTF-8 -t GBK "$expected" >"$expected.gbk"
+  if ! cmp -s "$record" "$expected.gbk"; then
+    e2e_log "record:"; iconv -f GBK -t UTF-8 "$record" | cat -A >&2
+    e2e_log "expected:"; cat -A "$expected" >&2
+    e2e_fail "the record differs"
+  fi
+  iconv -f GBK -t UTF-8 "$record" >/dev/null || e2e_fail "the record is not GBK text"
+}
+
+# Waits for the instance that replaces OLD_PID (default 15 s) and prints its process id.
+e2e_new_instance() { # OLD_PID [SECONDS]
+  local pid
+  for _ in $(seq $((${2:-15} * 10))); do
+    pid=$(e2e_program_pids | grep -vx "$1" | head -n1)
+    [[ -n $pid ]] && { echo "$pid"; return 0; }
+    sleep 0.1
+  done
+  e2e_fail "no new instance started"
+}
+
 # Waits until process PID has ended (default 20 s).
 e2e_wait_exit() {
   local pid=$1 seconds=${2:-20}

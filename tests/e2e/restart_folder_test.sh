@@ -42,13 +42,7 @@ e2e_keys Tab space
 e2e_wait_window "岚朔记分牌" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
 e2e_keys Return
 e2e_wait_exit "$old_pid" 15 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
-new_pid=
-for _ in $(seq 150); do
-  new_pid=$(e2e_program_pids | grep -vx "$old_pid" | head -n1)
-  [[ -n $new_pid ]] && break
-  sleep 0.1
-done
-[[ -n $new_pid ]] || e2e_fail "no new instance started"
+new_pid=$(e2e_new_instance "$old_pid")
 e2e_wait_board
 grep -q $'^beijing_pic=rel-bg.jpg\r$' "$E2E_PROG_DIR/opt/opt.ini" || e2e_fail "the save changed beijing_pic"
 shows_relative_background || e2e_fail "after the restart the board does not show $run/rel-bg.jpg"

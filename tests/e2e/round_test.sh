@@ -13,27 +13,6 @@ e2e_geometry "$E2E_WINDOW"
 
 alive() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
 
-# The newest record on the desktop, checked byte for byte against the names of the shipped
-# team file and the expected scores of slots 1 to 10.
-check_record() { # SCORE1 .. SCORE10
-  local record expected names i scores=("$@")
-  record=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | sort | tail -n1)
-  [[ -n $record ]] || e2e_fail "no record on the desktop"
-  [[ $(basename "$record") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}时[0-9]{2}分[0-9]{2}秒保存的得分记录\.txt$ ]] ||
-    e2e_fail "record named $(basename "$record")"
-  mapfile -t names < <(iconv -f GBK -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r')
-  expected=$E2E_TMP/expected.txt
-  : >"$expected"
-  for i in $(seq 0 9); do printf '%s得分：%s\r\n' "${names[i]}" "${scores[i]}" >>"$expected"; done
-  iconv -f UTF-8 -t GBK "$expected" >"$expected.gbk"
-  if ! cmp -s "$record" "$expected.gbk"; then
-    e2e_log "record:"; iconv -f GBK -t UTF-8 "$record" | cat -A >&2
-    e2e_log "expected:"; cat -A "$expected" >&2
-    e2e_fail "the record differs"
-  fi
-  iconv -f GBK -t UTF-8 "$record" >/dev/null || e2e_fail "the record is not GBK text"
-}
-
 # Scores: tile 1 +3, tile 2 -2, tile 7 +1; a right press on tile 4 counts (+1) and its release
 # opens the menu, which Escape closes.
 for _ in 1 2 3; do e2e_press 1 right; done
@@ -54,7 +33,7 @@ sleep 0.3
 
 e2e_pick 3                       # 保存导出得分
 e2e_answer "岚朔记分牌" Return   # 得分记录已成功保存到电脑桌面。
-check_record 3 -2 0 1 0 0 1 0 0 0
+e2e_check_record 3 -2 0 1 0 0 1 0 0 0
 e2e_log "record exported and checked"
 
 e2e_pick 2                       # 初始化得分
@@ -79,7 +58,7 @@ done
 
 e2e_pick 3
 e2e_answer "岚朔记分牌" Return
-check_record 0 0 0 0 1 0 0 0 0 0
+e2e_check_record 0 0 0 0 1 0 0 0 0 0
 [[ $(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | wc -l) -eq 2 ]] ||
   e2e_fail "expected two records on the desktop"
 e2e_log "reset and close-with-No checked"
