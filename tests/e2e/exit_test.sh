@@ -40,11 +40,7 @@ e2e_start_program
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no board the second time"
 e2e_wait_drawn
 e2e_click $((E2E_X + 64 + 150)) $((E2E_Y + 106 + 230))
-e2e_click $((E2E_X + E2E_W - 200)) $((E2E_Y + 100)) 3
-sleep 0.5
-e2e_keys Down Return
-e2e_wait_window "设置" 10 >/dev/null || e2e_fail "the settings dialog did not open"
-e2e_wait_drawn
+e2e_open_settings $((E2E_X + E2E_W - 200)) $((E2E_Y + 100)) >/dev/null
 e2e_keys Tab space
 e2e_wait_window "岚朔记分牌" 10 >/dev/null || e2e_fail "no message after saving"
 sleep 0.3
