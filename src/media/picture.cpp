@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,6 +18,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "core/ansi.h"
 #include "core/failure.h"
@@ -35,6 +40,25 @@ bool tooLarge(uint64_t width, uint64_t height) {
 
 std::string sizeText(uint64_t width, uint64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// A new picture of 32-bit pixels. A large one is laid on huge pages where the system offers
+// them: a picture of a screen's size otherwise costs some two thousand page faults when
+// first written, which take longer than decoding it.
+QImage pictureImage(int width, int height, QImage::Format format) {
+#ifdef __linux__
+    constexpr size_t kHugePage = 2 * 1024 * 1024;
+    const size_t bytes = size_t(width) * 4 * size_t(height);
+    if (bytes >= 2 * kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* pixels = std::aligned_alloc(kHugePage, rounded)) {
+            madvise(pixels, rounded, MADV_HUGEPAGE);  // only a hint: without it, ordinary pages
+            return QImage(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4, format,
+                          [](void* p) { std::free(p); }, pixels);
+        }
+    }
+#endif
+    return QImage(width, height, format);
 }
 
 // ---- JPEG ----------------------------------------------------------------------------------
@@ -119,7 +143,7 @@ bool runJpeg(JpegJob& job) {
 
     jpeg_start_decompress(cinfo);
     const unsigned width = cinfo->output_width;
-    job.image = QImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
+    job.image = pictureImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
     if (job.image.isNull()) {
         job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
         return false;
@@ -239,11 +263,14 @@ std::string_view withoutCutChunk(std::string_view png) {
 }
 
 // In place, on this thread: Qt's own conversion shares a large picture out to its thread pool
-// and waits for it, which on a busy machine costs more than the conversion.
+// and waits for it, which on a busy machine costs more than the conversion. Opaque pixels,
+// most of a picture, stay as they are.
 void premultiply(QImage& image) {
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) line[x] = qPremultiply(line[x]);
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(line[x]) != 255) line[x] = qPremultiply(line[x]);
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
 }
