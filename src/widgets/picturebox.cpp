@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "media/stretch.h"
+
 namespace widgets {
 
 Picture::Picture(QImage image) : image_(std::move(image)) {}
@@ -20,16 +22,6 @@ const QImage& Picture::image() const {
     return image_;
 }
 
-namespace {
-
-QImage stretch(const QImage& source, QSize size) {
-    if (source.isNull() || size.isEmpty()) return {};
-    if (source.size() == size) return source;
-    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-}  // namespace
-
 const QPixmap* Picture::stretchedIfMade(QSize size) const {
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
         if (it->first == size) {
@@ -43,7 +35,7 @@ const QPixmap& Picture::stretched(QSize size) const {
     if (const QPixmap* made = stretchedIfMade(size)) return *made;
     constexpr size_t kSizesKept = 3;
     if (cache_.size() >= kSizesKept) cache_.pop_back();
-    cache_.insert(cache_.begin(), {size, QPixmap::fromImage(stretch(image(), size))});
+    cache_.insert(cache_.begin(), {size, QPixmap::fromImage(media::Stretched(image(), size))});
     return cache_.front().second;
 }
 

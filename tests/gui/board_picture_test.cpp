@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "board_common.h"
+#include "media/stretch.h"
 
 using widgets::Picture;
 using widgets::PictureBox;
@@ -25,7 +26,7 @@ TEST(PictureBox, LargePictureIsSmoothedOnceTheFrameIsOut) {
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF));
     auto picture = std::make_shared<Picture>(source);
-    const QImage smooth = source.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage smooth = media::Stretched(source, QSize(400, 300));
     QWidget parent;
     parent.resize(400, 300);
     auto* box = new PictureBox(&parent);
