@@ -194,7 +194,7 @@ void TForm1::FormCreate() {
     // transparent by construction.
     for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
     core::guarded([&] { readSoundSettings(); });
-    startLoadingSounds();
+    whenFirstFrameDrawn([this] { startLoadingSounds(); });
     widgets::RegisterScreenCursors();
     core::guarded([&] { loadTeamNames(); });
     if (!showBackground()) return;
@@ -209,10 +209,11 @@ void TForm1::readSoundSettings() {
     SoundSwitch = ReadSetting(core::key::kaiqiyinxiao);
 }
 
-// Sounds are decoded and the device opened beside the rest of start-up, so that a press
-// touches no file and does not wait for the device.
+// Sounds are decoded and the device opened on their own thread once the board is on the
+// screen, so that neither holds back its first frame and a press touches no file; a press
+// that comes sooner starts them itself.
 void TForm1::startLoadingSounds() {
-    if (SoundSwitch != "1") return;
+    if (SoundSwitch != "1" || sounds_.valid()) return;
     sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
                   Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
                   media::PrepareSoundDevice();

@@ -16,7 +16,8 @@ void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
 void TForm1::PressSlot(int slot, core::PressDirection direction) {
     core::guarded([&] {
         if (!scores_.press(slot, ScoreStep, direction)) return;
-        if (SoundSwitch == "1" && sounds_.valid()) {
+        if (SoundSwitch == "1") {
+            startLoadingSounds();
             const Sounds& sounds = sounds_.get();
             (direction == core::PressDirection::Add ? sounds.add : sounds.subtract).play();
         }

@@ -73,9 +73,9 @@ TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
     Board board(soundSettings("1"));
     writeSounds(board);
     TForm1 form;
-    EXPECT_TRUE(guitest::waitFor(deviceOpened, 10000))
-        << "start-up with sounds on opens the device before any press";
     boardtest::showWhole(form);
+    EXPECT_TRUE(guitest::waitFor(deviceOpened, 10000))
+        << "start-up with sounds on opens the device once the board is drawn, before any press";
     EXPECT_LT(timedClick(form, 6, kRight), kFrameMs) << "the first press with sounds on waited";
     EXPECT_EQ(score(form, 6), 51);
 }
@@ -245,3 +245,15 @@ TEST(BoardSound, UndoAndRedoPlayNothing) {
 }
 
 }  // namespace
+
+// The sounds load once the board is drawn; a press that comes sooner loads them itself.
+TEST(BoardSound, APressBeforeTheFirstFramePlaysItsSound) {
+    Board board(soundSettings("1"));
+    writeSounds(board);
+    TForm1 form;  // never shown, so never drawn
+    const size_t start = quietOffset();
+    click(form, 3, kRight);
+    EXPECT_EQ(score(form, 3), 51);
+    EXPECT_TRUE(guitest::waitFor([&] { return findFrom(played(), addSamples(), start) != std::string::npos; }, 10000))
+        << "the press's sound never played";
+}
