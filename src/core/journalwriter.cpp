@@ -6,7 +6,7 @@
 
 namespace core {
 
-JournalWriter::JournalWriter(Text path) : path_(std::move(path)), thread_([this] { run(); }) {}
+JournalWriter::JournalWriter(Text path) : path_(std::move(path)) {}
 
 JournalWriter::~JournalWriter() {
     {
@@ -14,7 +14,12 @@ JournalWriter::~JournalWriter() {
         stop_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+}
+
+// The thread starts with the first request: a board whose scores never change starts none.
+void JournalWriter::startThread() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
 void JournalWriter::write(JournalRecord record) {
@@ -23,6 +28,7 @@ void JournalWriter::write(JournalRecord record) {
         record_ = std::move(record);
         removal_ = false;
         ++asked_;
+        startThread();
     }
     wake_.notify_one();
 }
@@ -33,6 +39,7 @@ void JournalWriter::remove() {
         record_.reset();
         removal_ = true;
         ++asked_;
+        startThread();
     }
     wake_.notify_one();
 }

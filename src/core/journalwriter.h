@@ -27,6 +27,7 @@ public:
     uint64_t failures() const;
 
 private:
+    void startThread();
     void run();
 
     const Text path_;
