@@ -44,17 +44,19 @@ std::string sizeText(uint64_t width, uint64_t height) {
 
 // A new picture of 32-bit pixels. A large one is laid on huge pages where the system offers
 // them: a picture of a screen's size otherwise costs some two thousand page faults when
-// first written, which take longer than decoding it.
+// first written, which take longer than decoding it. Its pixels start a cache line into the
+// block: exactly at a page start, 16 bytes before the pixels of an ordinary large picture
+// (a frame's), every copy into such a frame ran five times slower.
 QImage pictureImage(int width, int height, QImage::Format format) {
 #ifdef __linux__
-    constexpr size_t kHugePage = 2 * 1024 * 1024;
+    constexpr size_t kHugePage = 2 * 1024 * 1024, kSkew = 64;
     const size_t bytes = size_t(width) * 4 * size_t(height);
     if (bytes >= 2 * kHugePage) {
-        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        if (void* pixels = std::aligned_alloc(kHugePage, rounded)) {
-            madvise(pixels, rounded, MADV_HUGEPAGE);  // only a hint: without it, ordinary pages
-            return QImage(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4, format,
-                          [](void* p) { std::free(p); }, pixels);
+        const size_t rounded = (bytes + kSkew + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* block = std::aligned_alloc(kHugePage, rounded)) {
+            madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: without it, ordinary pages
+            return QImage(static_cast<uchar*>(block) + kSkew, width, height, qsizetype(width) * 4, format,
+                          [](void* p) { std::free(p); }, block);
         }
     }
 #endif
