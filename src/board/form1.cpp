@@ -1,6 +1,7 @@
 #include "board/form1.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEvent>
 #include <QFile>
 #include <QResizeEvent>
@@ -95,7 +96,18 @@ std::shared_ptr<const widgets::Picture> designedBackground() {
 namespace {
 
 QImage loadBackground(const std::string& path) { return media::LoadPictureByExtension(path, screenPixels()); }
-QImage loadTile(const std::string& path) { return media::LoadPng(path); }
+// The tile picture keeps its file's bytes, to be decoded again should it need to be.
+std::shared_ptr<const widgets::Picture> loadTile(const std::string& path) {
+    QByteArray bytes;
+    QImage image = media::LoadPng(path, &bytes);
+    return std::make_shared<widgets::Picture>(std::move(image), [bytes] {
+        try {
+            return media::DecodePng(std::string_view(bytes.constData(), size_t(bytes.size())));
+        } catch (const core::Failure&) {
+            return QImage();
+        }
+    });
+}
 
 }  // namespace
 
@@ -201,6 +213,17 @@ void TForm1::FormCreate() {
     if (!showTilePicture()) return;
     hideEmptySlots();
     core::guarded([&] { applyBoardSettings(); });
+    keepTileCopies();
+}
+
+// The tiles keep their sizes from here on: their picture keeps its copies at those sizes and
+// lets the decoded picture go, which for a large one is much memory.
+void TForm1::keepTileCopies() {
+    std::vector<QSize> sizes;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (!TeamTile(slot)->isHidden() && std::find(sizes.begin(), sizes.end(), TeamTile(slot)->size()) == sizes.end())
+            sizes.push_back(TeamTile(slot)->size());
+    TeamTile(1)->picture()->keepOnlyStretched(sizes);
 }
 
 void TForm1::readSoundSettings() {
@@ -249,10 +272,10 @@ bool TForm1::showTilePicture() {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
             const std::string path = ReadSetting(core::key::cansaiduibeijing_pic);
-            tilePicture = std::make_shared<widgets::Picture>(loadTile(path));
+            tilePicture = loadTile(path);
         })) {
         const bool loaded = widgets::unguarded([&] {
-            tilePicture = std::make_shared<widgets::Picture>(loadTile(core::ProgramFolder() + "pic/01.png"));
+            tilePicture = loadTile(core::ProgramFolder() + "pic/01.png");
         });
         if (!loaded) return false;
     }

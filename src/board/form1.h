@@ -225,6 +225,7 @@ private:
     bool showBackground();
     bool showTilePicture();
     void hideEmptySlots();
+    void keepTileCopies();
     void applyBoardSettings();
     void applyLabelFonts(int first, std::string_view sizeKey, std::string_view colourKey, std::string_view faceKey);
     std::string teamLine(int slot) const;

@@ -434,8 +434,9 @@ QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
     return {};
 }
 
-QImage LoadPng(const std::string& ansiPath) {
+QImage LoadPng(const std::string& ansiPath, QByteArray* fileBytes) {
     const QByteArray bytes = readWholeFile(ansiPath);
+    if (fileBytes) *fileBytes = bytes;
     try {
         return DecodePng(viewOf(bytes));
     } catch (const Failure& failure) {

@@ -30,7 +30,8 @@ QImage DecodePng(std::string_view bytes);
 // ico; emf and wmf and anything else fail. The path (cp936 bytes) is used exactly as given.
 // Throws Failure with a message that names the file.
 QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto = {});
-// Loads a file and decodes it as PNG whatever its name. Throws Failure.
-QImage LoadPng(const std::string& ansiPath);
+// Loads a file and decodes it as PNG whatever its name; `fileBytes`, when given, receives the
+// file's contents. Throws Failure.
+QImage LoadPng(const std::string& ansiPath, QByteArray* fileBytes = nullptr);
 
 }  // namespace media

@@ -14,12 +14,28 @@ Picture::Picture(QImage image) : image_(std::move(image)) {}
 
 Picture::Picture(std::function<QImage()> decode) : decode_(std::move(decode)) {}
 
+Picture::Picture(QImage image, std::function<QImage()> decodeAgain)
+    : decode_(std::move(decodeAgain)), decodesAgain_(true), image_(std::move(image)) {}
+
 const QImage& Picture::image() const {
-    if (decode_) {
+    if (image_.isNull() && decode_) {
         image_ = decode_();
-        decode_ = nullptr;
+        if (!decodesAgain_) decode_ = nullptr;
     }
     return image_;
+}
+
+bool Picture::hasAlpha() const {
+    if (!alpha_) alpha_ = image().hasAlphaChannel();
+    return *alpha_;
+}
+
+void Picture::keepOnlyStretched(const std::vector<QSize>& sizes) const {
+    for (const QSize size : sizes) stretched(size);
+    if (decodesAgain_) {
+        hasAlpha();
+        image_ = QImage();
+    }
 }
 
 const QPixmap* Picture::stretchedIfMade(QSize size) const {

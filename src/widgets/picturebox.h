@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace widgets {
@@ -17,17 +18,25 @@ public:
     explicit Picture(QImage image);
     // Decoded on first use, for a picture that may be replaced before it is ever shown.
     explicit Picture(std::function<QImage()> decode);
+    // Decoded already, and decoded again by `decodeAgain` should it be needed after
+    // keepOnlyStretched let it go.
+    Picture(QImage image, std::function<QImage()> decodeAgain);
 
     const QImage& image() const;
-    bool hasAlpha() const { return image().hasAlphaChannel(); }
+    bool hasAlpha() const;
     // The picture stretched to a size, kept for the sizes asked for most recently.
     const QPixmap& stretched(QSize size) const;
     // The stretched copy when it has been made already.
     const QPixmap* stretchedIfMade(QSize size) const;
+    // Makes the stretched copies for these sizes and, when the picture can be decoded again,
+    // lets the decoded image go: for boxes whose size no longer changes.
+    void keepOnlyStretched(const std::vector<QSize>& sizes) const;
 
 private:
     mutable std::function<QImage()> decode_;
+    bool decodesAgain_ = false;
     mutable QImage image_;
+    mutable std::optional<bool> alpha_;
     mutable std::vector<std::pair<QSize, QPixmap>> cache_;
 };
 

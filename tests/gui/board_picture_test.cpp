@@ -55,3 +55,29 @@ TEST(PictureBox, BlendsAlphaOverWhatLiesBehind) {
     EXPECT_NEAR(c.red(), 128, 3);
     EXPECT_NEAR(c.blue(), 127, 3);
 }
+
+// A picture kept only at its boxes' sizes lets its decoded image go, and decodes it again,
+// once, when another size is asked for.
+TEST(PictureBox, KeptOnlyStretchedDecodesAgainForANewSize) {
+    QImage source(60, 40, QImage::Format_ARGB32_Premultiplied);
+    source.fill(qPremultiply(qRgba(200, 100, 50, 128)));
+    int decodes = 0;
+    Picture picture(source, [&] {
+        ++decodes;
+        return source;
+    });
+    picture.keepOnlyStretched({QSize(30, 20), QSize(15, 10)});
+    EXPECT_EQ(decodes, 0);
+    EXPECT_TRUE(picture.hasAlpha());
+    ASSERT_NE(picture.stretchedIfMade(QSize(30, 20)), nullptr);
+    EXPECT_EQ(picture.stretchedIfMade(QSize(30, 20))->toImage(), media::Stretched(source, QSize(30, 20)));
+    EXPECT_EQ(decodes, 0) << "a kept size needed the decoded picture";
+    EXPECT_EQ(picture.stretched(QSize(20, 10)).toImage(), media::Stretched(source, QSize(20, 10)));
+    picture.stretched(QSize(10, 5));
+    EXPECT_EQ(decodes, 1);
+
+    // One that cannot be decoded again keeps its image.
+    Picture plain(source);
+    plain.keepOnlyStretched({QSize(30, 20)});
+    EXPECT_EQ(plain.image(), source);
+}
