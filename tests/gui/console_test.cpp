@@ -404,33 +404,21 @@ TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) 
     EXPECT_EQ(board.scores().text(2), "007");
 }
 
-// A private desktop for the export, named through the XDG user-dirs file, and a fixed clock.
 class ConsoleExportTest : public ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
-        ASSERT_TRUE(home_.isValid());
-        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
-        QDir().mkpath(home_.filePath("config"));
-        QDir().mkpath(desktop());
-        QFile f(home_.filePath("config/user-dirs.dirs"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("XDG_DESKTOP_DIR=\"" + desktop().toUtf8() + "\"\n");
-        core::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7)); });
+        private_ = std::make_unique<guitest::PrivateDesktop>();
+        ASSERT_TRUE(private_->valid());
     }
     void TearDown() override {
-        core::SetClockForTesting({});
-        qputenv("XDG_CONFIG_HOME", savedConfig_);
+        private_.reset();
         ConsoleTest::TearDown();
     }
-    QString desktop() const { return home_.filePath("桌面"); }
-    QByteArray record() const {
-        QFile f(desktop() + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    QTemporaryDir home_;
-    QByteArray savedConfig_;
+    QString desktop() const { return private_->desktop(); }
+    QByteArray record() const { return private_->record(); }
+
+    std::unique_ptr<guitest::PrivateDesktop> private_;
 };
 
 TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
@@ -443,7 +431,7 @@ TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
     menuEntry(board, "N4")->trigger();
     const QByteArray byMenu = record();
     const std::vector<widgets::ShownBox> menuBoxes = widgets::TakeShownBoxes();
-    ASSERT_TRUE(QFile::remove(desktop() + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt")));
+    ASSERT_TRUE(QFile::remove(private_->recordPath()));
 
     board.openConsole();
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));

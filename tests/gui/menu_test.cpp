@@ -263,44 +263,28 @@ TEST_F(MenuTest, ResetWithoutTheSettingsFileShowsTheKeysName) {
         EXPECT_EQ(board.ScoreLabel(slot)->text(), "chushifenzhi") << slot;
 }
 
-// A private desktop folder for the export, named through the XDG user-dirs file.
 class ExportTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        ASSERT_TRUE(home_.isValid());
-        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
-        pointDesktopAt(home_.filePath("桌面"));
-        ASSERT_TRUE(QDir().mkpath(desktop()));
-        core::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7, 500)); });
+        private_ = std::make_unique<guitest::PrivateDesktop>();
+        ASSERT_TRUE(private_->valid());
     }
     void TearDown() override {
-        core::SetClockForTesting({});
-        qputenv("XDG_CONFIG_HOME", savedConfig_);
-        QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        private_.reset();
         MenuTest::TearDown();
     }
-    void pointDesktopAt(const QString& dir) {
-        desktop_ = dir;
-        QDir().mkpath(home_.filePath("config"));
-        QFile f(home_.filePath("config/user-dirs.dirs"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("XDG_DESKTOP_DIR=\"" + dir.toUtf8() + "\"\n");
-    }
-    QString desktop() const { return desktop_; }
-    QString recordPath() const { return desktop() + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt"); }
+    void pointDesktopAt(const QString& dir) { private_->pointAt(dir); }
+    QString desktop() const { return private_->desktop(); }
+    QString recordPath() const { return private_->recordPath(); }
     std::string record() const {
-        QFile f(recordPath());
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        const QByteArray all = f.readAll();
+        const QByteArray all = private_->record();
         return std::string(all.constData(), size_t(all.size()));
     }
     QStringList desktopFiles() const { return QDir(desktop()).entryList(QDir::Files | QDir::Hidden); }
+    QString inHome(const QString& name) const { return private_->inHome(name); }
 
-    QTemporaryDir home_;
-    QString desktop_;
-    QByteArray savedConfig_;
+    std::unique_ptr<guitest::PrivateDesktop> private_;
 };
 
 TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
@@ -349,18 +333,17 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
 TEST_F(ExportTest, AMissingDesktopIsMadeAndTakesTheRecord) {
     const QString savedHome = qEnvironmentVariable("HOME");
     const struct { const char* why; QString folder; bool namedByUserDirs; } cases[] = {
-        {"named by the user-dirs file", home_.filePath("新桌面/深一层"), true},
-        {"the default $HOME/Desktop", home_.filePath("home/Desktop"), false},
+        {"named by the user-dirs file", inHome("新桌面/深一层"), true},
+        {"the default $HOME/Desktop", inHome("home/Desktop"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         if (c.namedByUserDirs) {
             pointDesktopAt(c.folder);
         } else {
-            QFile::remove(home_.filePath("config/user-dirs.dirs"));
-            QDir().mkpath(home_.filePath("home"));
-            qputenv("HOME", home_.filePath("home").toUtf8());
-            desktop_ = c.folder;
+            QDir().mkpath(inHome("home"));
+            qputenv("HOME", inHome("home").toUtf8());
+            private_->expectDefaultAt(c.folder);
         }
         ASSERT_FALSE(QFileInfo::exists(c.folder));
         TForm1 board;
@@ -374,7 +357,7 @@ TEST_F(ExportTest, AMissingDesktopIsMadeAndTakesTheRecord) {
 }
 
 TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
-    const QString aFile = home_.filePath("a file");
+    const QString aFile = inHome("a file");
     const QString missing = aFile + QStringLiteral("/desktop");  // cannot be made
     {
         QFile f(aFile);
@@ -399,7 +382,7 @@ TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        pointDesktopAt(home_.filePath("桌面"));
+        pointDesktopAt(inHome("桌面"));
         QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(recordPath(), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(recordPath());

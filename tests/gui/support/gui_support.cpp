@@ -9,6 +9,7 @@
 
 #include "core/settings.h"
 #include "core/ansi.h"
+#include "core/system.h"
 
 namespace guitest {
 namespace {
@@ -101,6 +102,41 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+PrivateDesktop::PrivateDesktop() : savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+    pointAt(home_.filePath(QStringLiteral("桌面")));
+    QDir().mkpath(desktop_);
+    core::SetClockForTesting([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7, 500)); });
+}
+
+PrivateDesktop::~PrivateDesktop() {
+    core::SetClockForTesting({});
+    qputenv("XDG_CONFIG_HOME", savedConfig_);
+    QFile::setPermissions(desktop_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void PrivateDesktop::pointAt(const QString& folder) {
+    desktop_ = folder;
+    QDir().mkpath(home_.filePath("config"));
+    QFile f(home_.filePath("config/user-dirs.dirs"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write user-dirs.dirs";
+    f.write("XDG_DESKTOP_DIR=\"" + folder.toUtf8() + "\"\n");
+}
+
+void PrivateDesktop::expectDefaultAt(const QString& folder) {
+    QFile::remove(home_.filePath("config/user-dirs.dirs"));
+    desktop_ = folder;
+}
+
+QString PrivateDesktop::recordPath() const {
+    return desktop_ + QStringLiteral("/2024-05-01 09时05分07秒保存的得分记录.txt");
+}
+
+QByteArray PrivateDesktop::record() const {
+    QFile f(recordPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 }  // namespace guitest

@@ -47,6 +47,30 @@ private:
 // answered with its escape button.
 void FailUnexpectedBoxes();
 
+// A private desktop for the export while this lives: a folder named through the XDG
+// user-dirs file of a temporary home, made at the start, and the clock fixed at
+// 2024-05-01 09:05:07.5, so that the record's name is known.
+class PrivateDesktop {
+public:
+    PrivateDesktop();
+    ~PrivateDesktop();
+    bool valid() const { return home_.isValid(); }
+    QString inHome(const QString& name) const { return home_.filePath(name); }
+    // Names another folder as the desktop (which need not exist).
+    void pointAt(const QString& folder);
+    // Takes the user-dirs file away: the desktop is then the default one, which is `folder`.
+    void expectDefaultAt(const QString& folder);
+    QString desktop() const { return desktop_; }
+    QString recordPath() const;
+    // The record's bytes, or "<missing>".
+    QByteArray record() const;
+
+private:
+    QTemporaryDir home_;
+    QString desktop_;
+    QByteArray savedConfig_;
+};
+
 // Processes events until `done` holds or the time runs out.
 [[nodiscard]] bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
 
