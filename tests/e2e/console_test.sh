@@ -11,20 +11,8 @@ E2E_CONSOLE_TITLE="岚朔记分牌 操作台"
 
 # Xvfb with two screens, on a display number it picks itself, and matchbox on each screen.
 start_two_screens() {
-  e2e_require_tools
-  e2e_spawn Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" \
-    -screen 1 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -dpi 96 -nolisten tcp -noreset \
-    3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1
-  local xvfb=${E2E_GROUPS[-1]} n s
-  for _ in $(seq 100); do
-    [[ -s $E2E_TMP/display ]] && break
-    kill -0 "$xvfb" 2>/dev/null || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
-    sleep 0.1
-  done
-  [[ -s $E2E_TMP/display ]] || e2e_fail "Xvfb did not start in time"
-  n=$(head -n1 "$E2E_TMP/display")
-  export DISPLAY=:$n
-  unset WAYLAND_DISPLAY
+  e2e_start_xvfb 2
+  local n=${DISPLAY#:} s
   for s in 0 1; do
     DISPLAY=:$n.$s e2e_spawn matchbox-window-manager -use_titlebar no >"$E2E_TMP/wm$s.log" 2>&1
   done

@@ -85,11 +85,13 @@ e2e_require_tools() {
 
 # Starts Xvfb on a display number the server picks itself, then the window manager: the
 # command given (default matchbox without its title bar), or none for "none".
-e2e_start_display() {
-  local wm=("$@")
-  ((${#wm[@]})) || wm=(matchbox-window-manager -use_titlebar no)
+# Xvfb with SCREENS screens (1 by default) of the test size, on a display number it picks
+# itself; DISPLAY names it once it is up.
+e2e_start_xvfb() {
+  local screens=${1:-1} args=() s
+  for ((s = 0; s < screens; s++)); do args+=(-screen "$s" "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24"); done
   e2e_require_tools
-  e2e_spawn Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -dpi 96 -nolisten tcp -noreset \
+  e2e_spawn Xvfb -displayfd 3 "${args[@]}" -dpi 96 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1
   local xvfb=${E2E_GROUPS[-1]}
   for _ in $(seq 100); do
@@ -100,6 +102,12 @@ e2e_start_display() {
   [[ -s $E2E_TMP/display ]] || e2e_fail "Xvfb did not start in time"
   export DISPLAY=:$(head -n1 "$E2E_TMP/display")
   unset WAYLAND_DISPLAY
+}
+
+e2e_start_display() {
+  local wm=("$@")
+  ((${#wm[@]})) || wm=(matchbox-window-manager -use_titlebar no)
+  e2e_start_xvfb 1
   [[ ${wm[0]} == none ]] && return 0
   command -v "${wm[0]}" >/dev/null || e2e_fail "${wm[0]} is missing (run scripts/setup)"
   e2e_spawn "${wm[@]}" >"$E2E_TMP/wm.log" 2>&1
