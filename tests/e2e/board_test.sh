@@ -27,18 +27,8 @@ TITLE_TOP=$(setting zhubiaoti_top)
 (( E2E_W >= L + 5 * TW + 4 * G + 200 && E2E_H >= T + 2 * TH + V + 40 )) ||
   e2e_fail "the maximised board (${E2E_W}x${E2E_H}) is too small for the shipped grid"
 
-# What the screen would show with the background alone: the picture stretched to the client.
-expected=$E2E_TMP/expected.png
-/usr/bin/convert -size "${E2E_SCREEN_W}x${E2E_SCREEN_H}" xc:black \
-  \( "$E2E_PROG_DIR/pic/背景.jpg" -resize "${E2E_W}x${E2E_H}!" \) \
-  -geometry "+$E2E_X+$E2E_Y" -composite "$expected"
-
-# Share of a client region (W H X Y) that differs from the background alone, in percent.
-differs() {
-  local w=$1 h=$2 x=$(( E2E_X + $3 )) y=$(( E2E_Y + $4 )) n
-  n=$(e2e_differing_pixels "$E2E_SHOT" "$expected" "${w}x${h}+${x}+${y}" 8)
-  echo $(( n * 100 / (w * h) ))
-}
+e2e_expect_background_alone
+differs() { e2e_differs_from_background "$@"; }
 # Pixels of a client region (W H X Y) near COLOUR.
 count_colour() {
   local w=$1 h=$2 x=$(( E2E_X + $3 )) y=$(( E2E_Y + $4 )) colour=$5
@@ -82,7 +72,7 @@ check test "$(differs $(( L - 10 )) $(( 2 * TH + V )) 0 "$T")" -le 2
 
 # The title: drawn near the top, centred on the window.
 band=$E2E_TMP/title.png
-/usr/bin/convert "$E2E_SHOT" "$expected" -compose difference -composite \
+/usr/bin/convert "$E2E_SHOT" "$E2E_BACKGROUND_ALONE" -compose difference -composite \
   -crop "${E2E_W}x$(( T - TITLE_TOP - 4 ))+$E2E_X+$(( E2E_Y + TITLE_TOP ))" +repage \
   -colorspace gray -threshold 12% "$band"
 box=$(/usr/bin/convert "$band" -format '%@' info:)

@@ -237,6 +237,23 @@ e2e_differing_pixels() {
   awk -v n="$n" 'BEGIN { printf "%d\n", n + 0 }'
 }
 
+# What the screen would show with the background alone: the shipped picture stretched to the
+# client area at E2E_X, E2E_Y, E2E_W x E2E_H. Written to E2E_BACKGROUND_ALONE.
+e2e_expect_background_alone() {
+  E2E_BACKGROUND_ALONE=$E2E_TMP/background-alone.png
+  /usr/bin/convert -size "${E2E_SCREEN_W}x${E2E_SCREEN_H}" xc:black \
+    \( "$E2E_PROG_DIR/pic/背景.jpg" -resize "${E2E_W}x${E2E_H}!" \) \
+    -geometry "+$E2E_X+$E2E_Y" -composite "$E2E_BACKGROUND_ALONE"
+}
+
+# Share, in percent, of a client region (W H X Y) of E2E_SHOT that differs from the
+# background alone.
+e2e_differs_from_background() {
+  local w=$1 h=$2 x=$((E2E_X + $3)) y=$((E2E_Y + $4)) n
+  n=$(e2e_differing_pixels "$E2E_SHOT" "$E2E_BACKGROUND_ALONE" "${w}x${h}+${x}+${y}" 8)
+  echo $((n * 100 / (w * h)))
+}
+
 # --- acting -----------------------------------------------------------------------------------
 
 # Clicks at screen X,Y with BUTTON (1 left, 2 middle, 3 right; default 1). No --sync: it

@@ -53,17 +53,8 @@ else
     e2e_fail "the window manager gave the board only ${E2E_W}x$E2E_H"
 fi
 
-# What the client area shows with the background alone.
-expected=$E2E_TMP/expected.png
-/usr/bin/convert -size "${E2E_SCREEN_W}x${E2E_SCREEN_H}" xc:black \
-  \( "$E2E_PROG_DIR/pic/背景.jpg" -resize "${E2E_W}x${E2E_H}!" \) \
-  -geometry "+$E2E_X+$E2E_Y" -composite "$expected"
-# Share of a client region (W H X Y) that differs from the background alone, in percent.
-differs() {
-  local n
-  n=$(e2e_differing_pixels "$E2E_SHOT" "$expected" "$1x$2+$((E2E_X + $3))+$((E2E_Y + $4))" 8)
-  echo $(( n * 100 / ($1 * $2) ))
-}
+e2e_expect_background_alone
+differs() { e2e_differs_from_background "$@"; }
 
 failures=()
 # Right of the shipped grid (tiles end at 1128) down to the bottom edge, and the bottom edge
@@ -75,7 +66,7 @@ bottom=$(differs $((E2E_W - 8)) 20 4 $((E2E_H - 24)))
 
 # The title (near the top, above the tiles at 106) is centred on the window's width.
 band=$E2E_TMP/title.png
-/usr/bin/convert "$E2E_SHOT" "$expected" -compose difference -composite \
+/usr/bin/convert "$E2E_SHOT" "$E2E_BACKGROUND_ALONE" -compose difference -composite \
   -crop "${E2E_W}x70+$E2E_X+$((E2E_Y + 24))" +repage -colorspace gray -threshold 12% "$band"
 box=$(/usr/bin/convert "$band" -format '%@' info:)
 if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && (( BASH_REMATCH[1] >= 100 )); then
