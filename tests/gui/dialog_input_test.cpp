@@ -17,6 +17,8 @@
 #include "widgets/labelededit.h"
 #include "support/gui_support.h"
 
+using guitest::typeInto;
+
 namespace {
 
 void pressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -26,14 +28,6 @@ void pressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
     QApplication::sendEvent(to, &release);
 }
 
-void typeInto(QWidget* to, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(to, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(to, &release);
-    }
-}
 
 class DialogInput : public ::testing::Test {
 protected:

@@ -17,16 +17,9 @@
 #include "widgets/spinner.h"
 #include "support/gui_support.h"
 
-namespace {
+using guitest::typeInto;
 
-void typeInto(QWidget* to, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(to, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(to, &release);
-    }
-}
+namespace {
 
 void pressKey(QWidget* to, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

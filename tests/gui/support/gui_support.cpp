@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
@@ -102,6 +103,15 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+void typeInto(QWidget* to, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &release);
+    }
 }
 
 PrivateDesktop::PrivateDesktop() : savedConfig_(qgetenv("XDG_CONFIG_HOME")) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests of the real windows on the offscreen platform.
 #include <QString>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ private:
     QString desktop_;
     QByteArray savedConfig_;
 };
+
+// Types `text` into `to`, one key press and release per character.
+void typeInto(QWidget* to, const QString& text);
 
 // Processes events until `done` holds or the time runs out.
 [[nodiscard]] bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
