@@ -404,21 +404,10 @@ TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) 
     EXPECT_EQ(board.scores().text(2), "007");
 }
 
-class ConsoleExportTest : public ConsoleTest {
+class ConsoleExportTest : public guitest::WithPrivateDesktop<ConsoleTest> {
 protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        private_ = std::make_unique<guitest::PrivateDesktop>();
-        ASSERT_TRUE(private_->valid());
-    }
-    void TearDown() override {
-        private_.reset();
-        ConsoleTest::TearDown();
-    }
     QString desktop() const { return private_->desktop(); }
     QByteArray record() const { return private_->record(); }
-
-    std::unique_ptr<guitest::PrivateDesktop> private_;
 };
 
 TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {

@@ -263,17 +263,8 @@ TEST_F(MenuTest, ResetWithoutTheSettingsFileShowsTheKeysName) {
         EXPECT_EQ(board.ScoreLabel(slot)->text(), "chushifenzhi") << slot;
 }
 
-class ExportTest : public MenuTest {
+class ExportTest : public guitest::WithPrivateDesktop<MenuTest> {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        private_ = std::make_unique<guitest::PrivateDesktop>();
-        ASSERT_TRUE(private_->valid());
-    }
-    void TearDown() override {
-        private_.reset();
-        MenuTest::TearDown();
-    }
     void pointDesktopAt(const QString& dir) { private_->pointAt(dir); }
     QString desktop() const { return private_->desktop(); }
     QString recordPath() const { return private_->recordPath(); }
@@ -283,8 +274,6 @@ protected:
     }
     QStringList desktopFiles() const { return QDir(desktop()).entryList(QDir::Files | QDir::Hidden); }
     QString inHome(const QString& name) const { return private_->inHome(name); }
-
-    std::unique_ptr<guitest::PrivateDesktop> private_;
 };
 
 TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {

@@ -2,6 +2,7 @@
 // Helpers for tests of the real windows on the offscreen platform.
 #include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -70,6 +71,22 @@ private:
     QTemporaryDir home_;
     QString desktop_;
     QByteArray savedConfig_;
+};
+
+// The fixture Base with a private desktop for each test.
+template <class Base>
+class WithPrivateDesktop : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        private_ = std::make_unique<PrivateDesktop>();
+        ASSERT_TRUE(private_->valid());
+    }
+    void TearDown() override {
+        private_.reset();
+        Base::TearDown();
+    }
+    std::unique_ptr<PrivateDesktop> private_;
 };
 
 // Types `text` into `to`, one key press and release per character.
