@@ -472,16 +472,6 @@ TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
     EXPECT_EQ(boxes[0].owner, board.console());
 }
 
-// A watchdog that ends a loop run by a test which would otherwise hang.
-struct Watchdog {
-    Watchdog() {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        timer.start(5000);
-    }
-    QTimer timer;
-};
-
 TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
     Board data(settings(), kNames);
     TForm1 board;
@@ -489,7 +479,7 @@ TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
     board.openConsole();
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
     QTimer::singleShot(50, &board, [&] { board.console()->ExitButton->click(); });
-    Watchdog watchdog;
+    guitest::Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(board.isVisible());
     EXPECT_FALSE(board.console()->isVisible());

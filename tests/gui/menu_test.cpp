@@ -423,16 +423,6 @@ TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
     }
 }
 
-// A watchdog that ends a loop run by a test which would otherwise hang.
-struct Watchdog {
-    Watchdog() {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        timer.start(5000);
-    }
-    QTimer timer;
-};
-
 TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
     TForm1 board;
     TForm2 dialog(&board);
@@ -440,7 +430,7 @@ TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
     board.show();
     guitest::Boxes boxes(QStringLiteral("是"));
     QTimer::singleShot(0, &board, [&] { trigger(board, "N9"); });
-    Watchdog watchdog;
+    guitest::Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(boxes.texts(), QStringList{kCloseQuestion});
     EXPECT_FALSE(board.isVisible());
@@ -451,7 +441,7 @@ TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
     board.show();
     guitest::Boxes boxes(QStringLiteral("否"));
     QTimer::singleShot(0, [] { core::EndApplication(); });
-    Watchdog watchdog;
+    guitest::Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_TRUE(board.isVisible());

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests of the real windows on the offscreen platform.
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -91,6 +93,17 @@ protected:
 
 // Types `text` into `to`, one key press and release per character.
 void typeInto(QWidget* to, const QString& text);
+
+// Ends the event loop a test runs with exit code 2 should it still run after five seconds,
+// so that a test which would hang fails instead.
+struct Watchdog {
+    Watchdog() {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        timer.start(5000);
+    }
+    QTimer timer;
+};
 
 // Processes events until `done` holds or the time runs out.
 [[nodiscard]] bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000);
