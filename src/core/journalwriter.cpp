@@ -22,22 +22,16 @@ void JournalWriter::startThread() {
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
-void JournalWriter::write(JournalRecord record) {
+void JournalWriter::write(JournalRecord record) { ask(std::move(record)); }
+
+void JournalWriter::remove() { ask(std::nullopt); }
+
+// A record to write, or none for a removal; it replaces whatever still waits.
+void JournalWriter::ask(std::optional<JournalRecord> record) {
     {
         std::lock_guard lock(mutex_);
         record_ = std::move(record);
-        removal_ = false;
-        ++asked_;
-        startThread();
-    }
-    wake_.notify_one();
-}
-
-void JournalWriter::remove() {
-    {
-        std::lock_guard lock(mutex_);
-        record_.reset();
-        removal_ = true;
+        removal_ = !record_;
         ++asked_;
         startThread();
     }

@@ -27,6 +27,7 @@ public:
     uint64_t failures() const;
 
 private:
+    void ask(std::optional<JournalRecord> record);
     void startThread();
     void run();
 
