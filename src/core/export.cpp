@@ -8,19 +8,6 @@
 #include "core/replacefile.h"
 
 namespace core {
-namespace {
-
-[[noreturn]] void failWrite(const QString& path) {
-    throw core::WriteError("Unable to write to " + core::toAnsi(path));
-}
-
-// Without the owner's write bit a folder counts as read-only even for a user whom the system
-// would let write it (root), as a file does.
-bool isReadOnly(const QFileInfo& info) {
-    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
-}
-
-}  // namespace
 
 std::string ScoreRecordLine(std::string_view name, std::string_view score) {
     std::string line;
@@ -46,10 +33,10 @@ QString ScoreRecordFileName(const QDateTime& when) {
 
 void WriteScoreRecord(const QString& folder, const QString& fileName, std::string_view bytes) {
     const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
-    if (folder.isEmpty()) failWrite(path);
+    if (folder.isEmpty()) FailWrite(toAnsi(path));
     const QFileInfo dir(folder);
-    if (!dir.isDir() || isReadOnly(dir)) failWrite(path);
-    if (!ReplaceFile(path, bytes)) failWrite(path);
+    if (!dir.isDir() || IsReadOnly(dir)) FailWrite(toAnsi(path));
+    if (!ReplaceFile(path, bytes)) FailWrite(toAnsi(path));
 }
 
 }  // namespace core

@@ -29,6 +29,10 @@ public:
     using Failure::Failure;
 };
 
+[[noreturn]] inline void FailWrite(const std::string& ansiPath) {
+    throw WriteError("Unable to write to " + ansiPath);
+}
+
 // Runs a guarded group: the first failure ends it, what it did stays.
 // Returns whether the group ran to its end.
 template <class F>

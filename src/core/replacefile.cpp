@@ -4,20 +4,14 @@
 #include <QSaveFile>
 
 namespace core {
-namespace {
 
-// A file without the owner's write permission counts as read-only even for a user whom the
-// system would let write it (root), so a read-only file fails the same way for everyone: the
-// rename over it would succeed.
-bool isReadOnly(const QFileInfo& info) {
+bool IsReadOnly(const QFileInfo& info) {
     return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-}  // namespace
-
 bool ReplaceFile(const QString& path, std::string_view bytes) {
     const QFileInfo info(path);
-    if (info.exists() && (info.isDir() || isReadOnly(info))) return false;
+    if (info.exists() && (info.isDir() || IsReadOnly(info))) return false;
     QSaveFile file(path);
     // Where no temporary file can be made beside it, QSaveFile writes the file itself.
     file.setDirectWriteFallback(true);

@@ -1,9 +1,15 @@
 #pragma once
 // Replacing a whole file, for every file the program writes.
+#include <QFileInfo>
 #include <QString>
 #include <string_view>
 
 namespace core {
+
+// A file or folder without the owner's write permission counts as read-only even for a user
+// whom the system would let write it (root), so that it fails the same way for everyone: a
+// rename over a read-only file would succeed.
+bool IsReadOnly(const QFileInfo& info);
 
 // Replaces the file at `path` with `bytes`; returns whether it was written. The bytes go to a
 // temporary file beside it that is flushed and renamed over the old one, so a crash or a full

@@ -28,10 +28,6 @@ std::optional<std::string> readWholeFile(const Text& path) {
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-[[noreturn]] void failWrite(const Text& path) {
-    throw core::WriteError("Unable to write to " + path);
-}
-
 }  // namespace
 
 Text ProgramFolder() {
@@ -68,9 +64,9 @@ void WriteSetting(std::string_view key, std::string_view value) {
     auto old = readWholeFile(path);
     // An existing file that cannot be read must not be replaced by one key alone.
     if (!old && QFileInfo::exists(core::fromAnsi(path)))
-        failWrite(path);
+        FailWrite(path);
     if (!ReplaceFile(core::fromAnsi(path), IniSet(old.value_or(std::string()), kSection, key, value)))
-        failWrite(path);
+        FailWrite(path);
 }
 
 TeamNames LoadTeamNames() {
@@ -81,7 +77,7 @@ TeamNames LoadTeamNames() {
 
 void SaveTeamNames(const TeamNames& names) {
     const Text path = TeamNameFilePath();
-    if (!ReplaceFile(core::fromAnsi(path), FormatTeamNames(names))) failWrite(path);
+    if (!ReplaceFile(core::fromAnsi(path), FormatTeamNames(names))) FailWrite(path);
 }
 
 bool IsBlankName(std::string_view name) {
