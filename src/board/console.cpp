@@ -77,7 +77,9 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         row.frame->setGeometry(0, top, kPanelWidth, kRowHeight);
         row.frame->setAutoFillBackground(true);
         auto label = [&](const QString& text, const QFont& font, int left, int width, Qt::Alignment align) {
-            auto* l = new QLabel(text, row.frame);
+            auto* l = new QLabel(row.frame);
+            l->setTextFormat(Qt::PlainText);  // a name such as "<h1>A</h1>" is shown as typed
+            l->setText(text);
             l->setFont(font);
             l->setAlignment(align | Qt::AlignVCenter);
             l->setGeometry(left, 0, width, kRowHeight);

@@ -25,8 +25,8 @@ protected:
         if (!binding) return false;
         // Claimed ahead of any shortcut, then acted on when it arrives as a key press.
         key->accept();
-        const bool repeatedToggle = key->isAutoRepeat() && !core::ActsOnRepeat(binding->command);
-        if (type == QEvent::KeyPress && !repeatedToggle)
+        const bool heldOnly = key->isAutoRepeat() && !core::ActsOnRepeat(binding->command);
+        if (type == QEvent::KeyPress && !heldOnly)
             widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
         return true;
     }

@@ -33,9 +33,11 @@ struct KeyBinding {
 
 std::span<const KeyBinding> BoardKeyTable();
 
-// Whether a held key's repeats act too: a toggle would flip over and over, so it acts once.
+// Whether a held key's repeats act too. A toggle would flip over and over, and a held scoring
+// key (a stuck presenter button) would run a score away: those act on the press alone.
 constexpr bool ActsOnRepeat(KeyCommand command) {
-    return command != KeyCommand::ToggleFullScreen && command != KeyCommand::ToggleConsole;
+    return command != KeyCommand::ToggleFullScreen && command != KeyCommand::ToggleConsole &&
+           command != KeyCommand::Add && command != KeyCommand::Subtract;
 }
 
 // The binding a key press matches, if any.

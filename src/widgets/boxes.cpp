@@ -52,12 +52,14 @@ void fitTitle(QMessageBox& box) {
 
 // Shows the box and waits for it, unless a test answers it. Returns the button pressed.
 QAbstractButton* run(QMessageBox& box) {
+    // Texts may hold team names: markup in a name is shown as typed.
+    box.setTextFormat(Qt::PlainText);
     if (g_answers.empty() && !g_unqueued) {
         fitTitle(box);
         box.exec();
         return box.clickedButton();
     }
-    ShownBox shown{box.windowTitle(), box.text(), box.icon(), {}, {}, box.parentWidget()};
+    ShownBox shown{box.windowTitle(), box.text(), box.icon(), {}, {}, box.parentWidget(), box.textFormat()};
     for (QAbstractButton* b : box.buttons()) shown.buttons << b->text();
     QString answer;
     if (!g_answers.empty()) {

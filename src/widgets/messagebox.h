@@ -24,6 +24,7 @@ struct ShownBox {
     QStringList buttons;  // button texts, in order
     QString pressed;      // the text of the button that answered
     QPointer<QWidget> owner;
+    Qt::TextFormat format = Qt::PlainText;
 };
 
 // The next box is not shown: it is recorded and answered with the button whose text starts

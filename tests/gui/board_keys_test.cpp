@@ -46,6 +46,17 @@ void settle(TForm1& form) {
 // The board as drawn, in client-area coordinates.
 QImage drawn(TForm1& form) { return form.clientArea()->grab().toImage(); }
 
+// X repeats a held key as press and release pairs marked as repeats, delivered to the window.
+void holdKey(TForm1& form, Qt::Key k, int repeats, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyPress(form.windowHandle(), k, modifiers);
+    for (int i = 0; i < repeats; ++i)
+        for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent repeat(type, k, modifiers, QString(), true);
+            QCoreApplication::sendEvent(form.windowHandle(), &repeat);
+        }
+    QTest::keyRelease(form.windowHandle(), k, modifiers);
+}
+
 }  // namespace
 
 TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
@@ -244,6 +255,42 @@ TEST(BoardKeys, TheFirstScoringKeyWithoutASelectionSelectsAndScoresNothing) {
         key(form, k);
         EXPECT_NE(form.ScoreLabel(kFirstShown)->text(), "100") << std::hex << k << ": the second key scores";
     }
+}
+
+TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* after; } held[] = {
+        {Qt::Key_Up, {}, "107"},     {Qt::Key_PageUp, {}, "107"},   {Qt::Key_Plus, Qt::ShiftModifier, "107"},
+        {Qt::Key_Equal, {}, "107"},  {Qt::Key_Plus, Qt::KeypadModifier, "107"},
+        {Qt::Key_Down, {}, "93"},    {Qt::Key_PageDown, {}, "93"},  {Qt::Key_Minus, {}, "93"},
+        {Qt::Key_Minus, Qt::KeypadModifier, "93"},
+    };
+    for (const auto& h : held) {
+        Board board(withStep("7"), kSomeHidden);
+        TForm1 form;
+        boardtest::showWhole(form);
+        std::vector<core::ScoreChange> seen;
+        form.scores().observe([&](const core::ScoreChange& change) { seen.push_back(change); });
+        // Without a selection the press only selects, and its repeats do not score either.
+        holdKey(form, h.key, 10, h.modifiers);
+        EXPECT_EQ(form.selectedSlot(), kFirstShown) << std::hex << h.key;
+        EXPECT_TRUE(seen.empty()) << std::hex << h.key;
+        holdKey(form, h.key, 10, h.modifiers);
+        settle(form);
+        EXPECT_EQ(form.ScoreLabel(kFirstShown)->text(), h.after) << std::hex << h.key;
+        EXPECT_EQ(seen.size(), 1u) << std::hex << h.key;
+        // Each new press is one more step.
+        holdKey(form, h.key, 3, h.modifiers);
+        EXPECT_EQ(seen.size(), 2u) << std::hex << h.key;
+    }
+    // Selection keys move on with every repeat.
+    Board board(withStep("7"), kSomeHidden);
+    TForm1 form;
+    boardtest::showWhole(form);
+    holdKey(form, Qt::Key_Right, 2);
+    EXPECT_EQ(form.selectedSlot(), 5) << "2, 3, 5";
+    holdKey(form, Qt::Key_Left, 1);
+    EXPECT_EQ(form.selectedSlot(), 2) << "3, 2";
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), "100") << slot;
 }
 
 TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {

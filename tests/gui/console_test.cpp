@@ -690,3 +690,35 @@ TEST_F(ConsoleTest, AddingAScreenMovesNothing) {
 }
 
 }  // namespace
+
+// --- names of markup --------------------------------------------------------------------------
+
+TEST_F(ConsoleTest, NamesOfMarkupAreShownAsTypedOnTheBoardTheConsoleAndInBoxes) {
+    const std::vector<const char*> names = {"<h1>A</h1>", "&lt;C&gt;", "<b>粗</b> & <i>斜</i>", "<img src=x>", "普通队",
+                                            "", "", "", "", ""};
+    Board data(settings(), names);
+    TForm1 board;
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    const OperatorConsole& console = *board.console();
+    for (int slot = 1; slot <= 5; ++slot) {
+        const QString typed = QString::fromUtf8(names[size_t(slot - 1)]);
+        SCOPED_TRACE(names[size_t(slot - 1)]);
+        QLabel* name = console.row(slot).name;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), typed);
+        // As drawn: a label that took "<h1>A</h1>" as markup would be as wide as one big "A",
+        // one that took "&lt;C&gt;" as wide as "<C>".
+        EXPECT_GE(name->sizeHint().width(), QFontMetrics(name->font()).horizontalAdvance(typed)) << "console row";
+        widgets::AALabel* label = board.NameLabel(slot);
+        EXPECT_EQ(core::fromAnsi(label->text()), typed);
+        EXPECT_GE(label->textSize().width(), QFontMetrics(label->drawingFont()).horizontalAdvance(typed)) << "board";
+    }
+    // A box that names a team shows the name as typed.
+    widgets::SetNextBoxAnswer(QStringLiteral("确定"));
+    widgets::ShowMessage(board.boxOwner(), core::fromAnsi(board.NameLabel(1)->text()));
+    const std::vector<widgets::ShownBox> shown = widgets::TakeShownBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(names[0]));
+    EXPECT_EQ(shown[0].format, Qt::PlainText);
+}

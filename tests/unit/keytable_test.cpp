@@ -53,10 +53,11 @@ TEST(KeyTable, PressesAndTheirCommands) {
     }
 }
 
-TEST(KeyTable, HeldTogglesActOnce) {
-    EXPECT_FALSE(ActsOnRepeat(KeyCommand::ToggleFullScreen));
-    EXPECT_FALSE(ActsOnRepeat(KeyCommand::ToggleConsole));
-    for (KeyCommand repeating : {KeyCommand::Add, KeyCommand::Subtract, KeyCommand::SelectNext, KeyCommand::Undo,
-                                 KeyCommand::EnterFullScreen})
+TEST(KeyTable, HeldTogglesAndScoringKeysActOnce) {
+    for (KeyCommand once : {KeyCommand::ToggleFullScreen, KeyCommand::ToggleConsole, KeyCommand::Add,
+                            KeyCommand::Subtract})
+        EXPECT_FALSE(ActsOnRepeat(once));
+    for (KeyCommand repeating : {KeyCommand::SelectNext, KeyCommand::SelectPrevious, KeyCommand::SelectSlot,
+                                 KeyCommand::Undo, KeyCommand::EnterFullScreen})
         EXPECT_TRUE(ActsOnRepeat(repeating));
 }
