@@ -92,10 +92,10 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         row.subtract = makeButton(QStringLiteral("−"), scoreFont, row.frame, {kSubtractLeft, stepTop, kStepWidth, kStepHeight});
         row.add = makeButton(QStringLiteral("+"), scoreFont, row.frame, {kAddLeft, stepTop, kStepWidth, kStepHeight});
         connect(row.subtract, &QPushButton::clicked, this, [this, slot] {
-            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Subtract); });
+            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Subtract, core::PressSource::Console); });
         });
         connect(row.add, &QPushButton::clicked, this, [this, slot] {
-            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Add); });
+            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Add, core::PressSource::Console); });
         });
         for (QWidget* w : {row.frame, static_cast<QWidget*>(row.mark), static_cast<QWidget*>(row.name),
                            static_cast<QWidget*>(row.score)})

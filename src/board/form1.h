@@ -74,8 +74,8 @@ public:
     void Timer1Timer();
     void ImageMouseDown(int slot, Qt::MouseButton button, int x);
     // One press on a slot in a direction, whatever made it (a tile, a key, the console):
-    // the score rule, the sound and the re-centring pass.
-    void PressSlot(int slot, core::PressDirection direction);
+    // the score rule, the sound and the re-centring pass. The source goes into the change log.
+    void PressSlot(int slot, core::PressDirection direction, core::PressSource source);
     void ImageMouseMove(int slot, int x);
     // Take back the last score change, or make the last one taken back again: no sound, and
     // the re-centring pass as a press asks for it.

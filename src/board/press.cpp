@@ -10,12 +10,12 @@
 
 void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
     // Every tile counts against tile 1's midline.
-    PressSlot(slot, core::DirectionAt(x, Image[1]->width() / 2));
+    PressSlot(slot, core::DirectionAt(x, Image[1]->width() / 2), core::PressSource::Pointer);
 }
 
-void TForm1::PressSlot(int slot, core::PressDirection direction) {
+void TForm1::PressSlot(int slot, core::PressDirection direction, core::PressSource source) {
     core::guarded([&] {
-        if (!scores_.press(slot, ScoreStep, direction)) return;
+        if (!scores_.press(slot, ScoreStep, direction, source)) return;
         if (SoundSwitch == "1") {
             startLoadingSounds();
             const Sounds& sounds = sounds_.get();

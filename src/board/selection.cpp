@@ -96,5 +96,5 @@ void TForm1::PressSelected(core::PressDirection direction) {
         return;
     }
     selectionTimer_->start();
-    PressSlot(selectedSlot_, direction);
+    PressSlot(selectedSlot_, direction, core::PressSource::Key);
 }

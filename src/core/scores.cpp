@@ -10,13 +10,13 @@ void Scores::start(const std::string& text) {
     apply(after, ScoreCause::Start);
 }
 
-bool Scores::press(int slot, int32_t step, PressDirection direction) {
+bool Scores::press(int slot, int32_t step, PressDirection direction, PressSource source) {
     if (slot < 1 || slot > kSlotCount) return false;
     const std::optional<std::string> text = ScoreTextAfterPress(this->text(slot), step, direction);
     if (!text) return false;
     ScoreTexts after = texts_;
     after[size_t(slot - 1)] = *text;
-    apply(after, ScoreCause::Press);
+    apply(after, ScoreCause::Press, source);
     return true;
 }
 
@@ -28,8 +28,8 @@ void Scores::reset(const std::string& startText) {
 
 void Scores::replace(const ScoreTexts& texts, ScoreCause cause) { apply(texts, cause); }
 
-bool Scores::apply(const ScoreTexts& after, ScoreCause cause) {
-    ScoreChange change{cause, texts_, after, {}};
+bool Scores::apply(const ScoreTexts& after, ScoreCause cause, PressSource source) {
+    ScoreChange change{cause, texts_, after, {}, source};
     for (int slot = 1; slot <= kSlotCount; ++slot)
         if (change.before[size_t(slot - 1)] != after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
     if (change.changedSlots.none()) return false;

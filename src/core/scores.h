@@ -19,12 +19,15 @@ inline constexpr int kSlotCount = 10;
 using ScoreTexts = std::array<std::string, kSlotCount>;
 
 enum class ScoreCause { Start, Press, Reset, Restore, Undo, Redo };
+// What a press came from.
+enum class PressSource { Pointer, Key, Console, Phone };
 
 struct ScoreChange {
     ScoreCause cause;
     ScoreTexts before;
     ScoreTexts after;
     std::bitset<kSlotCount + 1> changedSlots;  // the changed slots, 1 to 10
+    PressSource source = PressSource::Pointer;  // of a press
 
     bool changed(int slot) const { return changedSlots.test(size_t(slot)); }
 };
@@ -41,7 +44,7 @@ public:
     // A press on a slot by the integer rule, the step and the clamp. Returns whether the
     // press counted (a number and a direction); a counted press at the clamp leaves the text
     // as it was and tells no observer.
-    bool press(int slot, int32_t step, PressDirection direction);
+    bool press(int slot, int32_t step, PressDirection direction, PressSource source = PressSource::Pointer);
     // Every slot, hidden ones too, takes the stored starting score as it is written.
     void reset(const std::string& startText);
     // Every slot takes the given text (a restore, an undo, a redo).
@@ -52,7 +55,7 @@ public:
     void observe(Observer observer) { observers_.push_back(std::move(observer)); }
 
 private:
-    bool apply(const ScoreTexts& after, ScoreCause cause);
+    bool apply(const ScoreTexts& after, ScoreCause cause, PressSource source = PressSource::Pointer);
 
     ScoreTexts texts_{};
     std::vector<Observer> observers_;

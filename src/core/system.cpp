@@ -30,6 +30,17 @@ QDateTime LocalNow() { return g_clock ? g_clock() : QDateTime::currentDateTime()
 
 void SetClockForTesting(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
 
+namespace {
+std::function<std::chrono::nanoseconds()> g_monotonic;
+}
+
+std::chrono::nanoseconds MonotonicNow() {
+    if (g_monotonic) return g_monotonic();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void SetMonotonicClockForTesting(std::function<std::chrono::nanoseconds()> clock) { g_monotonic = std::move(clock); }
+
 }  // namespace core
 
 namespace core {

@@ -2,6 +2,7 @@
 // Facts and services of the operating system.
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,10 @@ std::optional<QString> DesktopFolder();
 // The local clock; tests may fix it.
 QDateTime LocalNow();
 void SetClockForTesting(std::function<QDateTime()> clock);
+
+// The monotonic clock, which no change of the local clock moves; tests may fix it.
+std::chrono::nanoseconds MonotonicNow();
+void SetMonotonicClockForTesting(std::function<std::chrono::nanoseconds()> clock);
 
 }  // namespace core
 

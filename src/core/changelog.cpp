@@ -1,0 +1,259 @@
+#include "core/changelog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
+#include "core/ansi.h"
+#include "core/system.h"
+
+namespace core {
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss.zzz";
+constexpr qint64 kReadLimit = 64LL * 1024 * 1024;
+
+struct SourceName {
+    ChangeSource source;
+    const char* name;
+};
+constexpr SourceName kSourceNames[] = {
+    {ChangeSource::Pointer, "鼠标"}, {ChangeSource::Key, "按键"},  {ChangeSource::Console, "操作台"},
+    {ChangeSource::Phone, "手机"},   {ChangeSource::Undo, "撤销"}, {ChangeSource::Redo, "重做"},
+    {ChangeSource::Reset, "初始化"}, {ChangeSource::Restore, "恢复"},
+};
+
+QString csvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// The fields of one line, or nothing when a quote is left open.
+std::optional<QStringList> csvFields(const QString& line) {
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c != u'"') field += c;
+            else if (i + 1 < line.size() && line[i + 1] == u'"') field += u'"', ++i;
+            else quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (quoted) return std::nullopt;
+    fields << field;
+    return fields;
+}
+
+}  // namespace
+
+QString ChangeSourceName(ChangeSource source) {
+    for (const SourceName& s : kSourceNames)
+        if (s.source == source) return QString::fromUtf8(s.name);
+    return {};
+}
+
+std::optional<ChangeSource> SourceOf(const ScoreChange& change) {
+    switch (change.cause) {
+    case ScoreCause::Start:
+        return std::nullopt;
+    case ScoreCause::Press:
+        switch (change.source) {
+        case PressSource::Pointer:
+            return ChangeSource::Pointer;
+        case PressSource::Key:
+            return ChangeSource::Key;
+        case PressSource::Console:
+            return ChangeSource::Console;
+        case PressSource::Phone:
+            return ChangeSource::Phone;
+        }
+        return ChangeSource::Pointer;
+    case ScoreCause::Reset:
+        return ChangeSource::Reset;
+    case ScoreCause::Undo:
+        return ChangeSource::Undo;
+    case ScoreCause::Redo:
+        return ChangeSource::Redo;
+    default:
+        // A restore from the journal, and scores taken over from the instance before.
+        return ChangeSource::Restore;
+    }
+}
+
+std::vector<ChangeLogEntry> ChangeLogEntries(const ScoreChange& change, const ScoreTexts& names, const QDateTime& when) {
+    std::vector<ChangeLogEntry> entries;
+    const std::optional<ChangeSource> source = SourceOf(change);
+    if (!source) return entries;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        if (!change.changed(slot)) continue;
+        const size_t i = size_t(slot - 1);
+        entries.push_back({when, slot, fromAnsi(names[i]), fromAnsi(change.before[i]), fromAnsi(change.after[i]), *source});
+    }
+    return entries;
+}
+
+std::string ChangeLogHeader() {
+    return kBom + QStringLiteral("时间,序号,队名,原得分,新得分,来源\r\n").toStdString();
+}
+
+std::string ChangeLogLine(const ChangeLogEntry& e) {
+    const QString line = QStringList{e.time.toString(QString::fromLatin1(kTimeFormat)), QString::number(e.slot),
+                                     csvField(e.name), csvField(e.before), csvField(e.after),
+                                     ChangeSourceName(e.source)}
+                             .join(u',');
+    return line.toStdString() + "\r\n";
+}
+
+std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
+    std::vector<ChangeLogEntry> entries;
+    QString text = QString::fromUtf8(bytes);
+    // Quoted fields may hold line breaks: lines are joined while a quote is open.
+    QString pending;
+    for (const QString& piece : text.split(QStringLiteral("\r\n"))) {
+        pending = pending.isEmpty() ? piece : pending + QStringLiteral("\r\n") + piece;
+        const std::optional<QStringList> fields = csvFields(pending);
+        if (!fields) continue;
+        pending.clear();
+        if (fields->size() != 6) continue;
+        ChangeLogEntry e;
+        e.time = QDateTime::fromString((*fields)[0], QString::fromLatin1(kTimeFormat));
+        bool slotOk = false;
+        e.slot = (*fields)[1].toInt(&slotOk);
+        std::optional<ChangeSource> source;
+        for (const SourceName& s : kSourceNames)
+            if ((*fields)[5] == QString::fromUtf8(s.name)) source = s.source;
+        if (!e.time.isValid() || !slotOk || e.slot < 1 || e.slot > kSlotCount || !source) continue;
+        e.name = (*fields)[2];
+        e.before = (*fields)[3];
+        e.after = (*fields)[4];
+        e.source = *source;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+QString ChangeLogFileName(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz")) + QStringLiteral(".csv");
+}
+
+QString ChangeLogExportName(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyy-MM-dd hh时mm分ss秒")) + QStringLiteral("得分明细.csv");
+}
+
+// Lines whose write failed, written before the next ones.
+struct ChangeLog::Unwritten {
+    std::mutex mutex;
+    std::string bytes;
+};
+
+ChangeLog::ChangeLog(QString folder) : folder_(std::move(folder)), unwritten_(std::make_shared<Unwritten>()) {}
+
+ChangeLog::~ChangeLog() = default;
+
+void ChangeLog::begin() {
+    QDateTime when = LocalNow();
+    while (QFileInfo::exists(QDir(folder_).filePath(ChangeLogFileName(when)))) when = when.addMSecs(1);
+    open(QDir(folder_).filePath(ChangeLogFileName(when)), true);
+}
+
+void ChangeLog::carryOn() {
+    const QStringList logs = QDir(folder_).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    if (logs.isEmpty()) {
+        begin();
+        return;
+    }
+    const QString path = QDir(folder_).filePath(logs.last());
+    QFile file(path);
+    if (file.size() <= kReadLimit && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        std::vector<ChangeLogEntry> earlier = ReadChangeLog(bytes.toStdString());
+        const size_t from = earlier.size() > kRecent ? earlier.size() - kRecent : 0;
+        std::deque<ChangeLogEntry> before(earlier.begin() + std::ptrdiff_t(from), earlier.end());
+        // This run's entries, if any came already, stay the newest.
+        for (const ChangeLogEntry& e : recent_) before.push_back(e);
+        recent_ = std::move(before);
+        while (recent_.size() > kRecent) recent_.pop_front();
+    }
+    open(path, false);
+}
+
+void ChangeLog::open(QString path, bool fresh) {
+    if (hasFile()) return;
+    path_ = std::move(path);
+    std::string bytes;
+    for (const ChangeLogEntry& e : waiting_) bytes += ChangeLogLine(e);
+    wroteLine_ = !waiting_.empty();
+    waiting_.clear();
+    // A fresh log is made at once, so that a restart after a save carries on this one.
+    if (fresh || !bytes.empty()) post(std::move(bytes));
+}
+
+void ChangeLog::record(const std::vector<ChangeLogEntry>& entries) {
+    if (entries.empty()) return;
+    for (const ChangeLogEntry& e : entries) remember(e);
+    if (!hasFile()) {
+        waiting_.insert(waiting_.end(), entries.begin(), entries.end());
+        return;
+    }
+    std::string bytes;
+    for (const ChangeLogEntry& e : entries) bytes += ChangeLogLine(e);
+    wroteLine_ = true;
+    post(std::move(bytes));
+}
+
+void ChangeLog::remember(const ChangeLogEntry& entry) {
+    recent_.push_back(entry);
+    while (recent_.size() > kRecent) recent_.pop_front();
+}
+
+std::vector<ChangeLogEntry> ChangeLog::recent() const { return {recent_.rbegin(), recent_.rend()}; }
+
+void ChangeLog::post(std::string bytes) {
+    worker_.post([folder = folder_, path = path_, unwritten = unwritten_, bytes = std::move(bytes)]() mutable {
+        {
+            std::lock_guard lock(unwritten->mutex);
+            bytes = std::exchange(unwritten->bytes, {}) + bytes;
+        }
+        QDir().mkpath(folder);
+        QFile file(path);
+        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
+        if (ok && file.size() == 0) {
+            const std::string header = ChangeLogHeader();
+            ok = file.write(header.data(), qint64(header.size())) == qint64(header.size());
+        }
+        ok = ok && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
+        file.close();
+        if (!ok) {
+            std::lock_guard lock(unwritten->mutex);
+            unwritten->bytes = bytes + unwritten->bytes;
+        }
+        return ok;
+    });
+}
+
+void ChangeLog::flush() { worker_.flush(); }
+
+void ChangeLog::finish() {
+    if (!hasFile() || wroteLine_) return;
+    worker_.post([path = path_] {
+        QFile file(path);
+        if (file.size() > qint64(ChangeLogHeader().size())) return true;
+        return file.remove() || !file.exists();
+    });
+    worker_.flush();
+}
+
+}  // namespace core

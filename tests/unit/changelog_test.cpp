@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+
+#include "core/ansi.h"
+#include "core/changelog.h"
+#include "core/system.h"
+#include "settings_fixture.h"
+
+using namespace core;
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 12, 20), QTime(19, 30, 1, 250));
+
+ScoreChange pressOn(int slot, const char* before, const char* after, ScoreCause cause = ScoreCause::Press,
+                    PressSource source = PressSource::Pointer) {
+    ScoreChange change{cause, {}, {}, {}, source};
+    change.before.fill("0");
+    change.after.fill("0");
+    change.before[size_t(slot - 1)] = before;
+    change.after[size_t(slot - 1)] = after;
+    change.changedSlots.set(size_t(slot));
+    return change;
+}
+
+ScoreTexts names() {
+    ScoreTexts n;
+    for (int i = 0; i < kSlotCount; ++i) n[size_t(i)] = "T" + std::to_string(i + 1);
+    return n;
+}
+
+std::string utf8(const char* s) { return s; }
+
+}  // namespace
+
+TEST(ChangeLog, LinesQuoteNamesAndNameEverySource) {
+    ScoreTexts n = names();
+    n[0] = toAnsi(QStringLiteral("红队"));
+    n[1] = "A, B";
+    n[2] = "say \"hi\"";
+    n[3] = "\"";
+    const struct {
+        ScoreChange change;
+        std::string line;
+    } cases[] = {
+        {pressOn(1, "10", "15"), utf8("2026-12-20 19:30:01.250,1,红队,10,15,鼠标\r\n")},
+        {pressOn(2, "10", "5", ScoreCause::Press, PressSource::Key), utf8("2026-12-20 19:30:01.250,2,\"A, B\",10,5,按键\r\n")},
+        {pressOn(3, "0", "1", ScoreCause::Press, PressSource::Console),
+         utf8("2026-12-20 19:30:01.250,3,\"say \"\"hi\"\"\",0,1,操作台\r\n")},
+        {pressOn(4, "0", "1", ScoreCause::Press, PressSource::Phone), utf8("2026-12-20 19:30:01.250,4,\"\"\"\",0,1,手机\r\n")},
+        {pressOn(5, "1", "0", ScoreCause::Undo), utf8("2026-12-20 19:30:01.250,5,T5,1,0,撤销\r\n")},
+        {pressOn(6, "0", "1", ScoreCause::Redo), utf8("2026-12-20 19:30:01.250,6,T6,0,1,重做\r\n")},
+        {pressOn(7, "35", "chushifenzhi", ScoreCause::Reset), utf8("2026-12-20 19:30:01.250,7,T7,35,chushifenzhi,初始化\r\n")},
+        {pressOn(10, "0", "1,5", ScoreCause::Restore), utf8("2026-12-20 19:30:01.250,10,T10,0,\"1,5\",恢复\r\n")},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ChangeLogEntry> entries = ChangeLogEntries(c.change, n, kWhen);
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(ChangeLogLine(entries[0]), c.line);
+        // What is written reads back as it was.
+        EXPECT_EQ(ReadChangeLog(ChangeLogHeader() + c.line), entries) << c.line;
+    }
+    EXPECT_TRUE(ChangeLogEntries(pressOn(1, "0", "1", ScoreCause::Start), n, kWhen).empty()) << "start-up is no change";
+}
+
+TEST(ChangeLog, HeaderHasTheByteOrderMarkAndTheColumns) {
+    EXPECT_EQ(ChangeLogHeader(), utf8("\xEF\xBB\xBF时间,序号,队名,原得分,新得分,来源\r\n"));
+    EXPECT_EQ(ChangeLogExportName(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), QStringLiteral("2026-03-04 05时06分07秒得分明细.csv"));
+}
+
+TEST(ChangeLog, AResetLogsEveryChangedSlotInOrder) {
+    ScoreChange reset{ScoreCause::Reset, {}, {}, {}};
+    reset.before = {"5", "0", "7", "0", "0", "0", "0", "0", "0", "-3"};
+    reset.after.fill("0");
+    for (int s : {1, 3, 10}) reset.changedSlots.set(size_t(s));
+    const auto entries = ChangeLogEntries(reset, names(), kWhen);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].slot, 1);
+    EXPECT_EQ(entries[1].slot, 3);
+    EXPECT_EQ(entries[2].slot, 10);
+    EXPECT_EQ(entries[2].before, "-3");
+}
+
+TEST(ChangeLog, WritesWhatWaitedThenCarriesOnTheNewestLog) {
+    SettingsFolder folder;
+    QDateTime now = kWhen;
+    SetClockForTesting([&] { return now; });
+    const QString logs = folder.path("opt/logs");
+    const auto entry = [&](int slot, const char* before, const char* after) {
+        return ChangeLogEntries(pressOn(slot, before, after), names(), now);
+    };
+    {
+        ChangeLog log(logs);
+        log.record(entry(1, "0", "1"));  // before the log knows its file
+        log.begin();
+        log.record(entry(2, "0", "1"));
+        log.flush();
+        EXPECT_EQ(log.failures(), 0u);
+        EXPECT_EQ(QFileInfo(log.path()).fileName(), "2026-12-20_19-30-01-250.csv");
+        const std::string bytes = folder.read(log.path());
+        EXPECT_EQ(ReadChangeLog(bytes).size(), 2u);
+        EXPECT_EQ(bytes.rfind(ChangeLogHeader(), 0), 0u);
+    }
+    now = now.addSecs(60);
+    {
+        ChangeLog older(logs);  // an older contest's log stays behind
+        ChangeLog log(logs);
+        log.carryOn();
+        log.record(entry(3, "0", "1"));
+        log.flush();
+        const auto all = ReadChangeLog(folder.read(log.path()));
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_EQ(all[2].slot, 3);
+        const auto recent = log.recent();
+        ASSERT_EQ(recent.size(), 3u);
+        EXPECT_EQ(recent[0].slot, 3) << "newest first";
+        EXPECT_EQ(recent[2].slot, 1);
+        EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 1);
+    }
+    {
+        ChangeLog fresh(logs);
+        fresh.begin();
+        for (int i = 0; i < 30; ++i) fresh.record(entry(1 + i % 10, "0", std::to_string(i).c_str()));
+        fresh.flush();
+        const auto recent = fresh.recent();
+        ASSERT_EQ(recent.size(), ChangeLog::kRecent);
+        EXPECT_EQ(recent[0].after, "29");
+        EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 2) << "a fresh start begins a new file";
+    }
+    {
+        // A log begun and never written goes at a normal end.
+        now = now.addSecs(60);
+        ChangeLog empty(logs);
+        empty.begin();
+        empty.flush();
+        EXPECT_TRUE(QFile::exists(empty.path()));
+        empty.finish();
+        EXPECT_FALSE(QFile::exists(empty.path()));
+    }
+    SetClockForTesting({});
+}
+
+TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
+    SettingsFolder folder;
+    const QString logs = folder.path("opt/logs");
+    ChangeLog log(logs);
+    log.begin();
+    log.flush();
+    const QString path = log.path();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));  // its place taken by a folder
+    log.record(ChangeLogEntries(pressOn(1, "0", "1"), names(), kWhen));
+    log.flush();
+    EXPECT_EQ(log.failures(), 1u);
+    ASSERT_TRUE(QDir().rmdir(path));
+    log.record(ChangeLogEntries(pressOn(2, "0", "1"), names(), kWhen));
+    log.flush();
+    const auto all = ReadChangeLog(folder.read(path));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].slot, 1);
+    EXPECT_EQ(all[1].slot, 2);
+}
