@@ -16,44 +16,79 @@ constexpr int kDesignedLabelHeight = 46;
 
 int points(int pixels) { return pixels * 30 / kDesignedLabelHeight; }
 
-}  // namespace
+struct Grid {
+    int width, height;
+    int margin;   // left, right and bottom alike
+    int gridTop;  // below the title
+    int span;     // from the first tile's left to the last one's right
+    int room;     // for both rows
+};
 
-int LineHeight(int points) { return points * kDesignedLabelHeight / 30; }
-
-Fit FitToScreen(const FitInput& in) {
-    const int width = std::max(in.screenWidth, 1), height = std::max(in.screenHeight, 1);
-    const double pw = std::max(in.pictureWidth, 1), ph = std::max(in.pictureHeight, 1);
+// The tiles for a picture of pw x ph, with the fonts as large as the tile gives them.
+Fit fitTiles(const FitInput& in, const Grid& g, double pw, double ph, int titleSize) {
     const auto keep = [&](int v) { return std::clamp(v, in.lowest, in.highest); };
     Fit f;
-    const int margin = width / 20;  // left, right and bottom alike
-    f.titleSize = keep(height / 20);
-    // The grid stands below the title, and a title placed low takes at most a third.
-    const int gridTop = std::min(std::max(in.titleTop, 0) + LineHeight(f.titleSize) + margin / 2, height / 3);
-    const int span = width - 2 * margin;          // from the first tile's left to the last one's right
-    const int room = height - margin - gridTop;   // for both rows
-
+    f.titleSize = titleSize;
     // As large as the width and the height allow with gaps in the designed proportions,
     // and no side beyond the range.
-    double scale = span / (pw * (5 + 4 * kColumnGapPerWidth));
-    scale = std::min(scale, room / (ph * (2 + kRowGapPerHeight)));
+    double scale = g.span / (pw * (5 + 4 * kColumnGapPerWidth));
+    scale = std::min(scale, g.room / (ph * (2 + kRowGapPerHeight)));
     scale = std::min({scale, in.highest / pw, in.highest / ph});
     f.tileWidth = std::max(1, int(std::lround(pw * scale)));
     f.tileHeight = std::max(1, int(std::lround(ph * scale)));
     f.rowGap = keep(int(std::lround(f.tileHeight * kRowGapPerHeight)));
     // The columns spread over the whole span, so the side margins stay even when the height
     // is what limits the tiles.
-    f.columnGap = keep(std::max(0, (span - 5 * f.tileWidth) / 4));
-    f.left = keep((width - (5 * f.tileWidth + 4 * f.columnGap)) / 2);
-    f.top = keep(gridTop + std::max(0, room - (2 * f.tileHeight + f.rowGap)) / 2);
+    f.columnGap = keep(std::max(0, (g.span - 5 * f.tileWidth) / 4));
+    f.left = keep((g.width - (5 * f.tileWidth + 4 * f.columnGap)) / 2);
+    f.top = keep(g.gridTop + std::max(0, g.room - (2 * f.tileHeight + f.rowGap)) / 2);
 
     // Names as large as in the design for the tile's width, above the score row; scores a
-    // third larger, down to near the tile's bottom.
-    // The label rows as the board places them, from the tile's top.
+    // third larger, down to near the tile's bottom, and no wider than the tile even at
+    // "-99999". The label rows as the board places them, from the tile's top.
     const int scoreTop = ScoreRowTop(0, f.tileHeight, kDesignedLabelHeight);
     const int nameRoom = scoreTop - NameRowTop(0);
     const int scoreRoom = f.tileHeight - scoreTop - f.tileHeight / 20;
-    f.nameSize = keep(std::max(1, std::min(f.tileWidth * 30 / 192, points(nameRoom))));
-    f.scoreSize = keep(std::max(1, std::min(f.tileWidth * 40 / 192, points(scoreRoom))));
+    f.nameSize = std::min(f.tileWidth * 30 / 192, points(nameRoom));
+    f.scoreSize = std::min(f.tileWidth * 40 / 192, points(scoreRoom));
+    const auto widest = [&](int size) { return in.widestScoreWidth ? in.widestScoreWidth(size) : 5 * size; };
+    while (f.scoreSize > 0 && widest(f.scoreSize) > f.tileWidth) --f.scoreSize;
+    return f;
+}
+
+bool readable(const Fit& f) {
+    return f.nameSize >= kSmallestFitFontSize && f.scoreSize >= kSmallestFitFontSize;
+}
+
+}  // namespace
+
+int LineHeight(int points) { return points * kDesignedLabelHeight / 30; }
+
+Fit FitToScreen(const FitInput& in) {
+    const auto keep = [&](int v) { return std::clamp(v, in.lowest, in.highest); };
+    Grid g;
+    g.width = std::max(in.screenWidth, 1);
+    g.height = std::max(in.screenHeight, 1);
+    g.margin = g.width / 20;
+    const int titleSize = keep(g.height / 20);
+    // A title placed low takes at most a third.
+    g.gridTop = std::min(std::max(in.titleTop, 0) + LineHeight(titleSize) + g.margin / 2, g.height / 3);
+    g.span = g.width - 2 * g.margin;
+    g.room = g.height - g.margin - g.gridTop;
+
+    Fit f = fitTiles(in, g, std::max(in.pictureWidth, 1), std::max(in.pictureHeight, 1), titleSize);
+    if (!readable(f)) {
+        // The proportions of the tiles that fill the grid with the designed gaps; the picture
+        // is stretched over them, as it is over any tile.
+        const double width = g.span / (5 + 4 * kColumnGapPerWidth);
+        const double height = g.room / (2 + kRowGapPerHeight);
+        f = fitTiles(in, g, std::max(width, 1.0), std::max(height, 1.0), titleSize);
+        f.pictureStretched = true;
+    }
+    // Never below the smallest readable size, even where the screen is too small for it.
+    const int smallest = std::min(std::max(in.lowest, kSmallestFitFontSize), in.highest);
+    f.nameSize = std::clamp(f.nameSize, smallest, in.highest);
+    f.scoreSize = std::clamp(f.scoreSize, smallest, in.highest);
     return f;
 }
 

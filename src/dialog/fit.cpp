@@ -6,8 +6,12 @@
 #include "core/fit.h"
 #include "core/settings.h"
 #include "dialog/form2.h"
+#include "core/ansi.h"
 #include "media/picture.h"
+#include "widgets/aalabel.h"
 #include "widgets/buttonedit.h"
+#include "widgets/fontpicker.h"
+#include "widgets/messagebox.h"
 #include "widgets/spinner.h"
 
 namespace {
@@ -40,8 +44,17 @@ void TForm2::RzButton2Click() {
     if (picture.isEmpty()) picture = QSize(RzSpinner4->value(), RzSpinner8->value());
     if (picture.isEmpty()) picture = QSize(192, 262);
     const QSize area = screen->geometry().size();
+    // Measured as the board's score labels will draw it.
+    widgets::AALabel widest;
+    widest.setFontFace(core::toAnsi(RzFontComboBox2->fontName()));
+    widest.setText("-99999");
+    const auto widestScore = [&widest](int points) {
+        widest.setFontSize(points);
+        return widest.textSize().width();
+    };
     const core::Fit fit = core::FitToScreen({area.width(), area.height(), picture.width(), picture.height(),
-                                             RzSpinner10->value(), RzSpinner4->minimum(), RzSpinner4->maximum()});
+                                             RzSpinner10->value(), RzSpinner4->minimum(), RzSpinner4->maximum(),
+                                             widestScore});
     RzSpinner4->setValue(fit.tileWidth);
     RzSpinner8->setValue(fit.tileHeight);
     RzSpinner6->setValue(fit.columnGap);
@@ -51,4 +64,6 @@ void TForm2::RzButton2Click() {
     RzSpinner9->setValue(fit.titleSize);
     RzSpinner1->setValue(fit.nameSize);
     RzSpinner2->setValue(fit.scoreSize);
+    if (fit.pictureStretched)
+        widgets::ShowMessage(this, QStringLiteral("图片比例不适合这块屏幕，已按屏幕调整卡片比例。"));
 }

@@ -18,12 +18,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 
 #include "board/console.h"
 #include "board_common.h"
 #include "core/settings.h"
 #include "core/system.h"
+#include "support/screens.h"
 #include "widgets/messagebox.h"
 
 using boardtest::ansi;
@@ -33,44 +33,9 @@ namespace {
 
 // --- screens ------------------------------------------------------------------------------
 
-using GetConfiguration = QJsonObject (*)(QPlatformNativeInterface*);
-using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-
-// The offscreen platform's configuration as it started, put back after each test.
-const QJsonObject& startingConfiguration() {
-    static const QJsonObject config = [] {
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        auto get = reinterpret_cast<GetConfiguration>(native->nativeResourceForIntegration("configuration"));
-        return get ? get(native) : QJsonObject();
-    }();
-    return config;
-}
-
-void setConfiguration(const QJsonObject& config) {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    ASSERT_NE(native, nullptr);
-    auto set = reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
-    ASSERT_TRUE(set) << "the platform cannot change its screens";
-    set(config, native);
-}
-
-// The offscreen platform's screens. The first keeps the name of the screen the platform
-// started with, so that it is never taken away; the others come and go.
-void setScreens(const std::vector<QRect>& rects) {
-    QJsonObject config = startingConfiguration();
-    ASSERT_FALSE(config.isEmpty()) << "the platform tells no configuration";
-    const QString first = config["screens"].toArray().at(0)["name"].toString();
-    QJsonArray screens;
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const QRect& r = rects[i];
-        screens.append(QJsonObject{{"name", i == 0 ? first : QStringLiteral("console-test-%1").arg(i)},
-                                   {"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()},
-                                   {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1.0}});
-    }
-    config["screens"] = screens;
-    setConfiguration(config);
-    ASSERT_EQ(QGuiApplication::screens().size(), qsizetype(rects.size()));
-}
+using guitest::setConfiguration;
+using guitest::setScreens;
+using guitest::startingConfiguration;
 
 const QRect kLaptop(0, 0, 1600, 900);
 const QRect kProjector(1600, 0, 1920, 1080);

@@ -13,13 +13,16 @@
 #include "core/ansi.h"
 #include "core/fit.h"
 #include "core/keys.h"
+#include "core/placement.h"
 #include "core/settings.h"
 #include "core/system.h"
 #include "dialog/form2.h"
 #include "support/gui_support.h"
+#include "support/screens.h"
 #include "widgets/aalabel.h"
 #include "widgets/button.h"
 #include "widgets/buttonedit.h"
+#include "widgets/fontpicker.h"
 #include "widgets/picturebox.h"
 #include "widgets/spinner.h"
 
@@ -42,13 +45,28 @@ const Filled kFilled[] = {
 // The board's stand-in: the window the dialog belongs to, on the screen it fills for.
 struct Owner {
     QWidget window;
-    Owner() { window.show(); }
+    explicit Owner(QScreen* screen = nullptr) {
+        if (screen) {
+            window.setScreen(screen);
+            window.move(screen->geometry().topLeft());
+        }
+        window.show();
+    }
 };
+
+// The widest score in the score font, as the board's score labels measure it.
+int widestScore(TForm2& form, int points) {
+    widgets::AALabel label;
+    label.setFontFace(core::toAnsi(form.RzFontComboBox2->fontName()));
+    label.setFontSize(points);
+    label.setText("-99999");
+    return label.textSize().width();
+}
 
 core::Fit expectedFit(TForm2& form, QSize picture) {
     const QSize screen = form.parentWidget()->screen()->geometry().size();
     return core::FitToScreen({screen.width(), screen.height(), picture.width(), picture.height(),
-                              form.RzSpinner10->value()});
+                              form.RzSpinner10->value(), 0, 1000, [&](int points) { return widestScore(form, points); }});
 }
 
 QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QImage(folder.file("pic/01.png")).size(); }
@@ -166,5 +184,73 @@ TEST(DialogFit, TheTilePicturesProportionsAreKept) {
         const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
         EXPECT_LE(std::abs(w * proportions.height() - h * proportions.width()),
                   std::max(proportions.width(), proportions.height()));
+    }
+}
+
+// Odd tile pictures on screens from small to large: names and scores stay readable, and a
+// picture whose proportions cannot give that is stretched over tiles that fill the grid, with
+// a box that says so.
+TEST(DialogFit, AFitStaysReadableWithAnyPictureOnAnyScreen) {
+    guitest::ProgramFolderFixture folder;
+    const struct { const char* what; QSize size; bool stretched; } pictures[] = {
+        {"tall", {84, 904}, true},   {"wide", {904, 84}, true},   {"tiny", {3, 4}, false},
+        {"square", {500, 500}, false}, {"shipped", shippedTileSize(folder), false},
+    };
+    const QSize screens[] = {{1024, 768}, {1366, 768}, {1920, 1080}, {3840, 2160}};
+    struct Restore { ~Restore() { guitest::setConfiguration(guitest::startingConfiguration()); } } restore;
+    guitest::startingConfiguration();
+    const QRect first = QGuiApplication::primaryScreen()->geometry();
+    for (const QSize& screen : screens) {
+        // The platform keeps a screen's size while its name stays: each size is a new screen.
+        guitest::setScreens({first});
+        guitest::setScreens({first, QRect(first.topRight() + QPoint(1, 0), screen)});
+        QScreen* on = QGuiApplication::screens().value(1);
+        ASSERT_EQ(on->geometry().size(), screen);
+        for (const auto& p : pictures) {
+            const std::string what = std::string(p.what) + " on " + std::to_string(screen.width()) + "x" +
+                                     std::to_string(screen.height());
+            SCOPED_TRACE(what);
+            const QString path = folder.file(QStringLiteral("pic/%1.png").arg(p.what));
+            QImage image(p.size, QImage::Format_ARGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(path, "PNG"));
+            Owner board(on);
+            ASSERT_EQ(board.window.screen(), on);
+            TForm2 form(&board.window);
+            form.RzButtonEdit2->setText(path);
+            guitest::Boxes boxes;
+            form.RzButton2->click();
+
+            const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
+            const int gap = form.RzSpinner6->value(), rowGap = form.RzSpinner7->value();
+            const int left = form.RzSpinner3->value(), top = form.RzSpinner5->value();
+            const int name = form.RzSpinner1->value(), score = form.RzSpinner2->value();
+            EXPECT_GE(name, 12);
+            EXPECT_GE(score, 12);
+            // "-99999" in the score font at its size, as Qt measures it, inside the tile.
+            QFont scoreFont;
+            scoreFont.setFamilies({form.RzFontComboBox2->fontName(), QStringLiteral("WenQuanYi Micro Hei")});
+            scoreFont.setPointSize(score);
+            EXPECT_LE(QFontMetrics(scoreFont).horizontalAdvance(QStringLiteral("-99999")), w) << "score " << score;
+            const int scoreTop = core::ScoreRowTop(0, h, 46);
+            EXPECT_LE(scoreTop + QFontMetrics(scoreFont).height(), h) << "score " << score;
+            QFont nameFont = scoreFont;
+            nameFont.setPointSize(name);
+            EXPECT_LE(core::NameRowTop(0) + QFontMetrics(nameFont).height(), scoreTop + 2) << "name " << name;
+            // The grid on the screen.
+            EXPECT_GE(left, 0);
+            EXPECT_LE(left + 5 * w + 4 * gap, screen.width());
+            EXPECT_LE(top + 2 * h + rowGap, screen.height());
+            const long long crossed = std::llabs(1LL * w * p.size.height() - 1LL * h * p.size.width());
+            if (p.stretched) {
+                EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("图片比例不适合这块屏幕，已按屏幕调整卡片比例。")});
+                // Tiles that fill the grid: the margin below as wide as the side margins.
+                EXPECT_GT(crossed, std::max(p.size.width(), p.size.height()));
+                EXPECT_LE(std::abs((screen.height() - (top + 2 * h + rowGap)) - left), 4);
+            } else {
+                EXPECT_TRUE(boxes.texts().isEmpty());
+                EXPECT_LE(crossed, std::max(p.size.width(), p.size.height())) << w << "x" << h;
+            }
+        }
     }
 }

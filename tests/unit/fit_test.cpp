@@ -111,3 +111,43 @@ TEST(Fit, ATitlePlacedLowTakesAtMostAThirdOfTheScreen) {
         EXPECT_GE(f.top, screen.height / 3);
     }
 }
+
+TEST(Fit, NamesAndScoresStayReadableAndOddPicturesAreStretchedOverTheGrid) {
+    const struct { const char* what; Size picture; bool stretched; } pictures[] = {
+        {"tall", {84, 904}, true}, {"wide", {904, 84}, true}, {"tiny", {3, 4}, false},
+        {"square", {500, 500}, false}, {"shipped", {192, 262}, false},
+    };
+    const Size screens[] = {{1024, 768}, {1366, 768}, {1920, 1080}, {3840, 2160}};
+    // A score font whose "-99999" is 4.4 pixels a point wide, and one twice as wide.
+    for (int tenths : {44, 88})
+        for (const Size& screen : screens)
+            for (const auto& p : pictures) {
+                SCOPED_TRACE(std::string(p.what) + " on " + std::to_string(screen.width) + "x" +
+                             std::to_string(screen.height) + ", " + std::to_string(tenths));
+                const auto widest = [tenths](int points) { return points * tenths / 10; };
+                const Fit f = FitToScreen({screen.width, screen.height, p.picture.width, p.picture.height, 16, 0, 1000, widest});
+                EXPECT_GE(f.nameSize, 12);
+                EXPECT_GE(f.scoreSize, 12);
+                EXPECT_LE(widest(f.scoreSize), f.tileWidth);
+                EXPECT_EQ(f.pictureStretched, p.stretched);
+                const int scoreTop = ScoreRowTop(0, f.tileHeight, 46);
+                EXPECT_LE(NameRowTop(0) + LineHeight(f.nameSize), scoreTop);
+                EXPECT_LE(scoreTop + LineHeight(f.scoreSize), f.tileHeight);
+                QRect grid;
+                for (const QRect& r : tiles(f)) {
+                    EXPECT_TRUE(QRect(0, 0, screen.width, screen.height).contains(r));
+                    grid |= r;
+                }
+                if (p.stretched) {
+                    // The grid filled: the margin below as wide as those at the sides.
+                    EXPECT_LE(std::abs((screen.height - 1 - grid.bottom()) - grid.left()), 4);
+                    EXPECT_GE(grid.width() * 10, screen.width * 8);
+                }
+            }
+}
+
+TEST(Fit, FontSizesNeverGoBelowTwelveEvenOnAScreenTooSmallForThem) {
+    const Fit f = FitToScreen({320, 240, 192, 262, 0});
+    EXPECT_EQ(f.nameSize, 12);
+    EXPECT_EQ(f.scoreSize, 12);
+}
