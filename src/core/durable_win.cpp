@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <QCryptographicHash>
+#include <QString>
+
 #include "core/ansi.h"
 #include "core/durable.h"
 
@@ -37,13 +40,31 @@ bool RemoveFileDurably(const Text& path) {
 }
 
 std::unique_ptr<FolderLock> FolderLock::TryTake(const Text& folder) {
-    // A file shared with no one and not inherited, which the system closes and removes when
-    // the process ends however it ends.
-    const std::wstring name = nativeName(folder + "/folder.lock");
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
-    return std::unique_ptr<FolderLock>(new FolderLock(reinterpret_cast<intptr_t>(file)));
+    // The hold is a named mutex, not a file in the folder: the system ends it with the process
+    // however it ends, and the folder holds nothing of it. Its name comes from the folder's
+    // final path, so that every path to the same folder (another case, a short name, a
+    // substituted drive) names the same mutex.
+    HANDLE dir = CreateFileW(nativeName(folder).c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return nullptr;
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(dir, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(dir);
+    if (length == 0 || length >= path.size()) return nullptr;
+    path.resize(length);
+    CharUpperBuffW(path.data(), length);
+    const QByteArray key = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(path.data()), qsizetype(path.size() * sizeof(wchar_t))),
+        QCryptographicHash::Sha256).toHex();
+    const std::wstring name = L"Local\\scoreboard-folder-" + QString::fromLatin1(key).toStdWString();
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex) return nullptr;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return nullptr;
+    }
+    return std::unique_ptr<FolderLock>(new FolderLock(reinterpret_cast<intptr_t>(mutex)));
 }
 
 FolderLock::~FolderLock() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }

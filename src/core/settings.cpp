@@ -28,6 +28,18 @@ std::optional<std::string> readWholeFile(const Text& path) {
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+// The settings file as the profile functions of Windows see it: one that starts with the
+// UTF-16LE byte-order mark (Notepad's "Unicode") is UTF-16 text, taken as cp936 like any value
+// they return to a program; any other file is its bytes, a UTF-8 mark included.
+std::optional<std::string> readSettingsText(const Text& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes || !bytes->starts_with("\xFF\xFE")) return bytes;
+    const std::string_view units = std::string_view(*bytes).substr(2);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()),
+                                            qsizetype(units.size() / 2));
+    return core::toAnsi(text);
+}
+
 }  // namespace
 
 Text ProgramFolder() {
@@ -51,7 +63,7 @@ Text SettingsFilePath() { return ProgramFolder() + "opt/opt.ini"; }
 Text TeamNameFilePath() { return ProgramFolder() + "opt/dm.txt"; }
 
 Text ReadSetting(std::string_view key) {
-    if (const auto text = readWholeFile(SettingsFilePath())) {
+    if (const auto text = readSettingsText(SettingsFilePath())) {
         if (auto value = IniLookup(*text, kSection, key)) return std::move(*value);
     }
     return Text(key);
@@ -61,7 +73,8 @@ int32_t ReadSettingInt(std::string_view key) { return core::StrToInt(ReadSetting
 
 void WriteSetting(std::string_view key, std::string_view value) {
     const Text path = SettingsFilePath();
-    auto old = readWholeFile(path);
+    // A UTF-16 file is written back as cp936, as every file the program writes.
+    auto old = readSettingsText(path);
     // An existing file that cannot be read must not be replaced by one key alone.
     if (!old && QFileInfo::exists(core::fromAnsi(path)))
         FailWrite(path);

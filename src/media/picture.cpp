@@ -19,12 +19,9 @@
 #include <jerror.h>
 #include <png.h>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "core/ansi.h"
 #include "core/failure.h"
+#include "media/hugepages.h"
 
 namespace media {
 using core::Failure;
@@ -48,18 +45,14 @@ std::string sizeText(uint64_t width, uint64_t height) {
 // block: exactly at a page start, 16 bytes before the pixels of an ordinary large picture
 // (a frame's), every copy into such a frame ran five times slower.
 QImage pictureImage(int width, int height, QImage::Format format) {
-#ifdef __linux__
-    constexpr size_t kHugePage = 2 * 1024 * 1024, kSkew = 64;
+    constexpr size_t kSkew = 64;
     const size_t bytes = size_t(width) * 4 * size_t(height);
-    if (bytes >= 2 * kHugePage) {
-        const size_t rounded = (bytes + kSkew + kHugePage - 1) / kHugePage * kHugePage;
-        if (void* block = std::aligned_alloc(kHugePage, rounded)) {
-            madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: without it, ordinary pages
+    if (bytes >= 2 * kHugePageBytes) {
+        if (void* block = AllocateOnHugePages(bytes + kSkew)) {
             return QImage(static_cast<uchar*>(block) + kSkew, width, height, qsizetype(width) * 4, format,
                           [](void* p) { std::free(p); }, block);
         }
     }
-#endif
     return QImage(width, height, format);
 }
 

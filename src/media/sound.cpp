@@ -5,15 +5,13 @@
 
 #include <SDL.h>
 
-#if __has_include(<dlfcn.h>)
-#include <dlfcn.h>
-#endif
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "core/ansi.h"
+#include "media/soundsystem.h"
 
 namespace media {
 using core::fromAnsi;
@@ -30,27 +28,15 @@ constexpr int kDeviceFrames = 1024;  // about 23 ms a buffer
 constexpr qint64 kMaxFileBytes = 128LL * 1024 * 1024;
 constexpr int kMaxDecodedBytes = 256 * 1024 * 1024;
 
-#if __has_include(<dlfcn.h>)
-void saysNothing(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
-// ALSA, which SDL loads, prints its own diagnostics on the terminal (eight lines at every start
-// when there is no sound card). They stay off unless SCOREBOARD_SOUND_DEBUG is set, which also
-// turns on SDL's own audio log.
+// The system's sound library, which SDL loads, may print its own diagnostics on the terminal
+// (ALSA: eight lines at every start when there is no sound card). They stay off unless
+// SCOREBOARD_SOUND_DEBUG is set, which also turns on SDL's own audio log.
 void quietSoundLibrary() {
     if (qEnvironmentVariableIsSet("SCOREBOARD_SOUND_DEBUG")) {
         SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_VERBOSE);
         return;
     }
-#if __has_include(<dlfcn.h>)
-    // The same library SDL opens; it stays loaded so that the handler outlives SDL's use.
-    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-            set(saysNothing);
-    }
-#endif
+    QuietSystemSoundLibrary();
 }
 
 // The one device of the program, opened by PrepareSoundDevice or else on the first sound played.

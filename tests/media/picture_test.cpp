@@ -20,7 +20,9 @@
 
 #include "core/ansi.h"
 #include "core/failure.h"
+#ifndef _WIN32
 #include "../common/child_probe.h"
+#endif
 
 namespace {
 
@@ -360,6 +362,7 @@ TEST(DecodePng, HugeClaimedSizeIsRefusedBeforeDecoding) {
     }
 }
 
+#ifndef _WIN32  // measured in a forked child
 // A chunk that claims more bytes than the file holds: libpng would allocate the claimed length
 // before finding the bytes missing. The file decodes or fails as it would without that chunk.
 TEST(DecodePng, ChunkClaimingMoreThanTheFileHoldsIsNotRead) {
@@ -391,6 +394,7 @@ TEST(DecodePng, ChunkClaimingMoreThanTheFileHoldsIsNotRead) {
         EXPECT_LT(growth.addressKb, 64 << 10) << c.what;
     }
 }
+#endif
 
 class PictureFiles : public ::testing::Test {
 protected:

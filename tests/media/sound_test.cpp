@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,8 +38,8 @@ QTemporaryDir& folder() {
 QString outputFile() {
     static const QString path = [] {
         const QString file = folder().filePath("played.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(file).constData(), 1);
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
         return file;
     }();
     return path;
@@ -191,6 +193,7 @@ TEST(Sound, ChineseFileName) {
 
 }  // namespace
 
+#ifndef _WIN32  // ALSA, and fork
 // What opening the device prints on stderr, in a child process, with the ALSA driver on a
 // machine that may have no sound card, with or without the debug variable.
 static std::string diagnosticsOfOpening(bool debug) {
@@ -222,3 +225,4 @@ TEST(Sound, TheSoundLibrarySaysNothingUnlessAsked) {
     if (asked.find("ALSA lib") == std::string::npos)
         GTEST_SKIP() << "this machine's sound library has nothing to say (it has a sound card)";
 }
+#endif

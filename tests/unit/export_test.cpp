@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "core/export.h"
 #include "core/ansi.h"
@@ -101,8 +103,12 @@ TEST(ScoreRecord, FailsWhereTheFolderCannotTakeIt) {
     const QString dirAsTarget = root.filePath("dir target");
     ASSERT_TRUE(QDir(root.path()).mkpath("dir target/r.txt"));
 
-    for (const QString& folder : {QString(), missing, aFile, readOnly, QStringLiteral("/proc/1"),
-                                  dirAsTarget}) {
+    QStringList folders{QString(), missing, aFile, dirAsTarget};
+#ifndef _WIN32
+    // A folder's read-only attribute on Windows does not keep files out of it.
+    folders << readOnly << QStringLiteral("/proc/1");
+#endif
+    for (const QString& folder : folders) {
         EXPECT_THROW(WriteScoreRecord(folder, name, "bytes\r\n"), core::WriteError)
             << folder.toStdString();
     }
@@ -122,6 +128,7 @@ TEST(ScoreRecord, ReadOnlyRecordOfTheSameSecondIsNotReplaced) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+#ifndef _WIN32  // the file size limit
 // A write that the file system refuses part way (here the file size limit, as a full disk
 // would) fails and leaves the old record whole and no partial file behind.
 TEST(ScoreRecord, ShortWriteFailsAndKeepsTheOldRecord) {
@@ -147,3 +154,4 @@ TEST(ScoreRecord, ShortWriteFailsAndKeepsTheOldRecord) {
     EXPECT_EQ(readAll(path), "old");
     EXPECT_EQ(entries(desk.path()), QStringList{"r.txt"});
 }
+#endif

@@ -112,6 +112,36 @@ TEST(SettingsRead, ChineseProgramFolder) {
     core::SetProgramFolder({});
 }
 
+namespace {
+std::string utf16le(const QString& text) {
+    std::string bytes;
+    for (const QChar c : text) bytes += {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
+    return bytes;
+}
+}  // namespace
+
+TEST(SettingsRead, UnicodeFileOfNotepadIsReadAsUtf16) {
+    SettingsFolder folder;
+    const QString text = QString::fromUtf8("[canshu]\r\nbiaoti = 记分牌 \r\nfenshu=12\r\nqita=\u00C5\r\n");
+    folder.write(folder.ini(), "\xFF\xFE" + utf16le(text));
+    EXPECT_EQ(core::ReadSetting("biaoti"), "\xBC\xC7\xB7\xD6\xC5\xC6");
+    EXPECT_EQ(core::ReadSettingInt("fenshu"), 12);
+    EXPECT_EQ(core::ReadSetting("qita"), "?") << "a character cp936 lacks";
+    // A write turns the file into cp936, keeping every other line.
+    core::WriteSetting("fenshu", "13");
+    EXPECT_EQ(folder.read(folder.ini()), "[canshu]\r\nbiaoti = \xBC\xC7\xB7\xD6\xC5\xC6 \r\nfenshu=13\r\nqita=?\r\n");
+    EXPECT_EQ(core::ReadSetting("biaoti"), "\xBC\xC7\xB7\xD6\xC5\xC6");
+}
+
+TEST(SettingsRead, Utf8MarkIsOrdinaryBytes) {
+    SettingsFolder folder;
+    // The mark belongs to the first line, so the section line is not one.
+    folder.write(folder.ini(), "\xEF\xBB\xBF[canshu]\r\nfenshu=12\r\n");
+    EXPECT_EQ(core::ReadSetting("fenshu"), "fenshu");
+    folder.write(folder.ini(), "\xEF\xBB\xBF\r\n[canshu]\r\nfenshu=\xE8\xAE\xB0\r\n");
+    EXPECT_EQ(core::ReadSetting("fenshu"), "\xE8\xAE\xB0") << "UTF-8 bytes come back as they are";
+}
+
 TEST(SettingsBlankName, Rule) {
     const struct { const char* name; bool blank; } cases[] = {
         {"", true}, {"   ", true}, {"\t\r\x01 \x20", true}, {" a ", false},

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -23,14 +24,13 @@ TEST(StartProgram, RunsInTheCurrentFolderByItsFullPathWithoutAShell) {
     ASSERT_TRUE(QDir(root.path()).mkpath("运行 目录"));
     const QString programFolder = root.filePath("程序 文件夹");
     const QString runFolder = QDir(root.filePath("运行 目录")).canonicalPath();
-    const QString report = root.filePath("started in.txt");
+    const QString report = runFolder + "/started in.txt";
     // A program that writes the folder it was started in; its path holds blanks and Chinese.
-    const QString program = programFolder + "/start me";
-    {
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\npwd -P > '" + report + "'\n").toUtf8());
-    }
+    QString program = programFolder + "/start me";
+#ifdef _WIN32
+    program += ".exe";
+#endif
+    ASSERT_TRUE(QFile::copy(SCOREBOARD_START_PROBE, program));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString before = QDir::currentPath();
@@ -42,7 +42,8 @@ TEST(StartProgram, RunsInTheCurrentFolderByItsFullPathWithoutAShell) {
     QElapsedTimer clock;
     clock.start();
     while (readAll(report).empty() && clock.elapsed() < 10000) QThread::msleep(10);
-    EXPECT_EQ(readAll(report), runFolder.toStdString());
+    const QString reported = QString::fromUtf8(readAll(report));
+    EXPECT_EQ(QFileInfo(reported).canonicalFilePath(), runFolder) << reported.toStdString();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ QString decodeComplete(std::string_view bytes, bool* error) {
 QString fromAnsi(std::string_view bytes) { return decodeComplete(bytes, nullptr); }
 
 std::optional<AnsiString> toAnsiExact(const QString& text) {
+    // The encoder turns a lone surrogate into '?' without an error.
+    if (!text.isValidUtf16()) return std::nullopt;
     QStringEncoder encoder("GBK");
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError()) return std::nullopt;
