@@ -5,7 +5,9 @@
 #include <QTimer>
 
 #include "board/form1.h"
+#include "core/ansi.h"
 #include "core/journal.h"
+#include "core/readfile.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
@@ -44,8 +46,10 @@ bool TForm1::takeJournal() {
     journalLock_ = core::FolderLock::TryTake(core::JournalFolder());
     if (!journalLock_) return false;
     journal_ = std::make_unique<core::JournalWriter>(core::JournalFilePath());
-    const std::optional<std::string> bytes = core::ReadSmallFile(core::JournalFilePath(), kJournalReadLimit);
-    const std::optional<core::JournalRecord> found = bytes ? core::ReadJournal(*bytes) : std::nullopt;
+    const core::FileBytes file = core::ReadWholeFile(core::fromAnsi(core::JournalFilePath()), kJournalReadLimit);
+    const std::optional<core::JournalRecord> found =
+        file.ok() ? core::ReadJournal(std::string_view(file.bytes.constData(), size_t(file.bytes.size())))
+                  : std::nullopt;
     if (found && found->scores != startScores_)
         whenFirstFrameDrawn([this, scores = found->scores] {
             widgets::unguarded([&] { askAboutJournal(scores); });

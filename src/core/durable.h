@@ -15,8 +15,6 @@ namespace core {
 bool ReplaceFileDurably(const Text& path, std::string_view bytes);
 // Removes the file and flushes its folder. A file that is not there counts as removed.
 bool RemoveFileDurably(const Text& path);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadSmallFile(const Text& path, size_t maxBytes);
 
 // An exclusive hold on a folder, kept until it is destroyed or the process ends however it
 // ends. Another holder of the same folder, in this process or another, is refused.

@@ -1,6 +1,5 @@
 #include "core/settings.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -9,6 +8,7 @@
 #include "core/strtoint.h"
 #include "core/system.h"
 #include "core/inifile.h"
+#include "core/readfile.h"
 #include "core/replacefile.h"
 
 namespace core {
@@ -21,11 +21,9 @@ std::optional<Text>& folderOverride() {
 }
 
 std::optional<std::string> readWholeFile(const Text& path) {
-    QFile file(core::fromAnsi(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return std::string(bytes.constData(), size_t(bytes.size()));
+    const FileBytes file = ReadWholeFile(core::fromAnsi(path));
+    if (!file.ok()) return std::nullopt;
+    return std::string(file.bytes.constData(), size_t(file.bytes.size()));
 }
 
 // The settings file as the profile functions of Windows see it: one that starts with the

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -21,6 +20,7 @@
 
 #include "core/ansi.h"
 #include "core/failure.h"
+#include "core/readfile.h"
 #include "media/hugepages.h"
 
 namespace media {
@@ -281,15 +281,17 @@ QByteArray readWholeFile(const std::string& ansiPath) {
     const QString path = fromAnsi(ansiPath);
     if (path.isEmpty() || QFileInfo(path).isDir())
         throw Failure("Cannot open file \"" + ansiPath + "\"");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure("Cannot open file \"" + ansiPath + "\". " + toAnsi(file.errorString()));
-    if (file.size() > kMaxPictureFileBytes)
+    core::FileBytes file = core::ReadWholeFile(path, kMaxPictureFileBytes);
+    switch (file.fault) {
+    case core::FileBytes::Fault::None: break;
+    case core::FileBytes::Fault::CannotOpen:
+        throw Failure("Cannot open file \"" + ansiPath + "\". " + toAnsi(file.reason));
+    case core::FileBytes::Fault::TooLarge:
         throw Failure("File \"" + ansiPath + "\" is too large for a picture");
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Failure("Cannot read file \"" + ansiPath + "\". " + toAnsi(file.errorString()));
-    return bytes;
+    case core::FileBytes::Fault::CannotRead:
+        throw Failure("Cannot read file \"" + ansiPath + "\". " + toAnsi(file.reason));
+    }
+    return std::move(file.bytes);
 }
 
 std::string_view viewOf(const QByteArray& bytes) {

@@ -1,6 +1,5 @@
 #include "media/sound.h"
 
-#include <QFile>
 #include <QtGlobal>
 
 #include <SDL.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/ansi.h"
+#include "core/readfile.h"
 #include "media/soundsystem.h"
 
 namespace media {
@@ -128,13 +128,11 @@ Sound::Sound() = default;
 Sound Sound::load(const std::string& ansiPath) {
     Sound sound;
     try {
-        QFile file(fromAnsi(ansiPath));
-        if (ansiPath.empty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-            return sound;
-        const QByteArray bytes = file.readAll();
-        file.close();
+        if (ansiPath.empty()) return sound;
+        const core::FileBytes file = core::ReadWholeFile(fromAnsi(ansiPath), kMaxFileBytes);
+        if (!file.ok()) return sound;
         auto data = std::make_shared<Data>();
-        data->samples = decodeWav(bytes);
+        data->samples = decodeWav(file.bytes);
         if (!data->samples.empty()) sound.data_ = std::move(data);
     } catch (...) {
         // out of memory: silence
