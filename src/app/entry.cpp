@@ -1,7 +1,6 @@
 #include "app/entry.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -19,14 +18,9 @@ namespace {
 
 // Decoded here rather than by the toolkit, whose first picture load looks for plugins.
 QIcon programIcon() {
-    QFile file(QStringLiteral(":/icon.png"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    try {
-        return QIcon(QPixmap::fromImage(media::DecodePng(std::string_view(bytes.constData(), size_t(bytes.size())))));
-    } catch (const std::exception&) {
-        return {};
-    }
+    const QImage icon = media::LoadBuiltinPicture(QStringLiteral(":/icon.png"));
+    if (icon.isNull()) return {};
+    return QIcon(QPixmap::fromImage(icon));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <algorithm>
 #include <QEvent>
-#include <QFile>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -78,17 +77,8 @@ QSize screenPixels() {
 }
 
 std::shared_ptr<const widgets::Picture> designedBackground() {
-    return std::make_shared<widgets::Picture>([] {
-        QFile file(QStringLiteral(":/designed_background.jpg"));
-        if (!file.open(QIODevice::ReadOnly)) return QImage();
-        const QByteArray bytes = file.readAll();
-        try {
-            return media::DecodeJpeg(std::string_view(bytes.constData(), size_t(bytes.size())),
-                                        screenPixels());
-        } catch (const std::exception&) {
-            return QImage();
-        }
-    });
+    return std::make_shared<widgets::Picture>(
+        [] { return media::LoadBuiltinPicture(QStringLiteral(":/designed_background.jpg"), screenPixels()); });
 }
 
 }  // namespace

@@ -429,6 +429,14 @@ QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
     return {};
 }
 
+QImage LoadBuiltinPicture(const QString& resourcePath, QSize fitInto) {
+    try {
+        return LoadPictureByExtension(toAnsi(resourcePath), fitInto);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 QImage LoadPng(const std::string& ansiPath, QByteArray* fileBytes) {
     const QByteArray bytes = readWholeFile(ansiPath);
     if (fileBytes) *fileBytes = bytes;

@@ -30,6 +30,9 @@ QImage DecodePng(std::string_view bytes);
 // ico; emf and wmf and anything else fail. The path (cp936 bytes) is used exactly as given.
 // Throws Failure with a message that names the file.
 QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto = {});
+// A picture built into the program (a resource path such as ":/icon.png"), loaded as
+// LoadPictureByExtension does; an empty picture when it cannot be.
+QImage LoadBuiltinPicture(const QString& resourcePath, QSize fitInto = {});
 // Loads a file and decodes it as PNG whatever its name; `fileBytes`, when given, receives the
 // file's contents. Throws Failure.
 QImage LoadPng(const std::string& ansiPath, QByteArray* fileBytes = nullptr);

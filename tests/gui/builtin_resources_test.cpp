@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include "media/picture.h"
+
 TEST(BuiltinResources, DesignedBackgroundIsTheLargeJpeg) {
     QFile file(":/designed_background.jpg");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -27,4 +29,17 @@ TEST(BuiltinResources, IconIs128SquareWithAlpha) {
     EXPECT_TRUE(icon.hasAlphaChannel());
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);         // transparent corner
     EXPECT_EQ(qAlpha(icon.pixel(64, 64)), 255);     // opaque middle
+}
+
+// What the board and the program's icon take: the program's own decoders, scaled to the screen.
+TEST(BuiltinResources, LoadBuiltinPictureDecodesThemAndGivesNothingForAMissingOne) {
+    const QImage full = media::LoadBuiltinPicture(":/designed_background.jpg");
+    EXPECT_EQ(full.size(), QSize(2563, 3142));
+    EXPECT_EQ(media::LoadBuiltinPicture(":/designed_background.jpg", QSize(640, 480)).size(), QSize(641, 786));
+    const QImage icon = media::LoadBuiltinPicture(":/icon.png");
+    EXPECT_EQ(icon.size(), QSize(128, 128));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(64, 64)), 255);
+    EXPECT_TRUE(media::LoadBuiltinPicture(":/missing.png").isNull());
+    EXPECT_TRUE(media::LoadBuiltinPicture(":/icon.gif").isNull());
 }
