@@ -18,16 +18,26 @@
 //   peak_rss_vs_bare_window peak resident memory (VmHWM) at the first drawn frame of the board
 //                           with the shipped starting data, against the bare window; the same
 //                           child runs as the start-up figure
+//   startup_photo_vs_default
+//                           the board's start with a phone photo as its background (an 8000 x
+//                           6000 baseline JPEG made here), against the shipped background, in
+//                           the same rounds
+//   startup_progressive_photo_vs_default, peak_rss_progressive_photo_vs_default
+//                           the same with a progressive JPEG of that photo, and its peak memory
 // Usage: board_bench [PROGRAM_FOLDER]   (default: the build's app folder)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QScrollArea>
 #include <QTimer>
@@ -228,6 +238,54 @@ qint64 area(const QRegion& region) {
     return sum;
 }
 
+// A phone photo's stand-in: 8000 x 6000, smooth light and shade with fine grain and edges,
+// at quality 90 (4:2:0), about as many bytes a pixel as a phone's own pictures.
+QImage photo() {
+    QImage image(8000, 6000, QImage::Format_RGB32);
+    QRandomGenerator random(20261220);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(25u)) - 12;
+            const int band = ((x / 97 + y / 61) % 7) * 9;  // edges every few dozen pixels
+            const int r = 90 + x * 120 / 8000 + band + grain, g = 70 + y * 140 / 6000 + grain,
+                      b = 160 - x * 60 / 8000 - y * 50 / 6000 + band / 2 + grain;
+            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
+
+// A copy of the program folder whose background is `picture`, written there as `name`.
+QString folderWithBackground(const QString& folder, QTemporaryDir& into, const QImage& picture, const char* name,
+                             bool progressive) {
+    for (const char* sub : {"opt", "pic", "yx"}) {
+        QDir().mkpath(into.filePath(sub));
+        for (const QString& f : QDir(folder + "/" + sub).entryList(QDir::Files))
+            QFile::copy(folder + "/" + sub + "/" + f, into.filePath(QString(sub) + "/" + f));
+    }
+    QFile::remove(into.filePath("opt/scores.journal"));
+    QImageWriter writer(into.filePath(QString("pic/") + name), "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(picture)) {
+        std::fprintf(stderr, "board_bench: cannot write the photo: %s\n", qPrintable(writer.errorString()));
+        std::exit(1);
+    }
+    QFile ini(into.filePath("opt/opt.ini"));
+    if (!ini.open(QIODevice::ReadOnly)) std::exit(1);
+    QByteArray text = ini.readAll();
+    ini.close();
+    const qsizetype at = text.indexOf("beijing_pic="), end = text.indexOf("\r\n", at);
+    if (at < 0 || end < 0) {
+        std::fprintf(stderr, "board_bench: no beijing_pic in the starting settings\n");
+        std::exit(1);
+    }
+    text.replace(at, end - at, QByteArray("beijing_pic=pic/") + name);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(text) != text.size()) std::exit(1);
+    return into.path();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +314,30 @@ int main(int argc, char** argv) {
         boardPeak.push_back(f.peakKb);
         boardCpu.push_back(f.cpuMs);
         textCpu.push_back(t.cpuMs);
+    }
+
+    // Phone photos as the background, in the same rounds as the shipped one.
+    std::vector<double> defaultStart, defaultPeak, photoStart, progressiveStart, progressivePeak;
+    QTemporaryDir baselineDir, progressiveDir;
+    qint64 photoBytes = 0, progressiveBytes = 0;
+    {
+        const QImage picture = photo();
+        const QString baseline = folderWithBackground(folder, baselineDir, picture, "photo.jpg", false);
+        const QString progressive = folderWithBackground(folder, progressiveDir, picture, "progressive.jpg", true);
+        photoBytes = QFileInfo(baseline + "/pic/photo.jpg").size();
+        progressiveBytes = QFileInfo(progressive + "/pic/progressive.jpg").size();
+        runChild(self, "board", baseline);  // warm the file cache
+        runChild(self, "board", progressive);
+        for (int i = 0; i < 9; ++i) {
+            const ChildRun d = runChild(self, "board", folder);
+            const ChildRun b = runChild(self, "board", baseline);
+            const ChildRun p = runChild(self, "board", progressive);
+            defaultStart.push_back(d.ms);
+            defaultPeak.push_back(d.peakKb);
+            photoStart.push_back(b.ms);
+            progressiveStart.push_back(p.ms);
+            progressivePeak.push_back(p.peakKb);
+        }
     }
 
     // The board in this process, at 1920 x 1080.
@@ -363,6 +445,13 @@ int main(int argc, char** argv) {
     std::printf("first_press_cpu_vs_frame: %.3f\n", firstPressCpu / kFrameMs);
     std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
     std::printf("peak_rss_vs_bare_window: %.3f\n", median(boardPeak) / median(barePeak));
+    std::printf("startup_photo_vs_default: %.3f\n", median(photoStart) / median(defaultStart));
+    std::printf("startup_progressive_photo_vs_default: %.3f\n", median(progressiveStart) / median(defaultStart));
+    std::printf("peak_rss_progressive_photo_vs_default: %.3f\n", median(progressivePeak) / median(defaultPeak));
+    std::fprintf(stderr, "(photos 8000x6000: baseline %.1f MB, progressive %.1f MB; medians: shipped background %.1f ms, "
+                         "%.0f KiB; baseline photo %.1f ms; progressive photo %.1f ms, %.0f KiB)\n",
+                 photoBytes / 1e6, progressiveBytes / 1e6, median(defaultStart), median(defaultPeak), median(photoStart),
+                 median(progressiveStart), median(progressivePeak));
     std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, text window start %.1f ms; on two cores board %.1f ms, "
                          "text window %.1f ms; CPU to the first frame board %.1f ms, text window %.1f ms; full repaint %.2f ms at %dx%d, "
                          "press %.3f ms CPU, board peak %.0f KiB, bare peak %.0f KiB)\n",
