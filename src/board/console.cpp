@@ -123,6 +123,7 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    buildRemotePanel(layout);
 
     board_->scores().observe([this](const core::ScoreChange& change) {
         for (int slot = 1; slot <= core::kSlotCount; ++slot)

@@ -5,8 +5,12 @@
 #include <QWidget>
 #include <array>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QVBoxLayout;
 class TForm1;
 
 class OperatorConsole : public QWidget {
@@ -35,6 +39,16 @@ public:
     QPushButton* ExportButton = nullptr;
     QPushButton* ExitButton = nullptr;
 
+    // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
+    // of the first and the PIN; and the settings of opt/remote.ini.
+    QPushButton* RemoteButton = nullptr;
+    QLabel* RemoteAddresses = nullptr;
+    QLabel* RemoteQrCode = nullptr;
+    QLabel* RemotePin = nullptr;
+    QSpinBox* RemotePortSetting = nullptr;
+    QLineEdit* RemotePinSetting = nullptr;
+    QCheckBox* RemoteStartSetting = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +56,9 @@ protected:
 private:
     void showScore(int slot);
     void markSlot(int slot);
+    void buildRemotePanel(QVBoxLayout* layout);
+    void showRemote();
+    void saveRemoteSettings();
 
     TForm1* board_;
     std::array<Row, 11> rows_{};

@@ -13,6 +13,7 @@
 #include <future>
 
 #include "board/console.h"
+#include "remote/server.h"
 #include "board/recentre.h"
 #include "core/placement.h"
 #include "widgets/aalabel.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupScreens();
     FormCreate();
     setupJournal();
+    setupRemote();
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
 }

@@ -25,6 +25,9 @@
 #include "media/sound.h"
 
 class OperatorConsole;
+namespace remote {
+class Server;
+}
 class QDialog;
 class QScreen;
 class QScrollArea;
@@ -36,6 +39,10 @@ class AALabel;
 class PictureBox;
 class SelectionFrame;
 }  // namespace widgets
+
+// A widget property: keys typed into a widget that has it set, or into its children, are the
+// widget's, not the key table's.
+inline constexpr char kTypingField[] = "typingField";
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -135,6 +142,10 @@ public:
     // The owner of questions, messages and the settings dialog: the console while it is
     // open, so that they come up on the operator's screen.
     QWidget* boxOwner();
+
+    // The phone page's server (手机遥控 in the console), stopped until asked for or started
+    // with the board by opt/remote.ini.
+    remote::Server& remoteServer() { return *remote_; }
 
     // Requests the re-centring pass.
     void requestRecentre();
@@ -257,4 +268,6 @@ private:
     void placeLabelLeft(widgets::AALabel* label, int left);
     RecentrePass pass_;
     bool exposeWatched_ = false;
+    void setupRemote();
+    std::unique_ptr<remote::Server> remote_;  // last: stopped before anything it reads goes
 };

@@ -20,6 +20,10 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !board_->isKeyWindow(widget->window()) || QApplication::activeModalWidget()) return false;
+        // What is typed into a field marked as one to type in (the console's remote port and
+        // PIN) is the field's.
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (w->property(kTypingField).toBool()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const std::optional<core::KeyBinding> binding = core::KeyBindingFor(key->key(), key->modifiers());
         if (!binding) return false;

@@ -10,6 +10,7 @@
 #include "core/export.h"
 #include "board/console.h"
 #include "board/form1.h"
+#include "remote/server.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "core/failure.h"
@@ -151,6 +152,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     // A board that ends normally leaves no journal behind.
     endJournal();
+    remoteServer().stop();
     event->accept();
     if (console_) console_->hide();
 }

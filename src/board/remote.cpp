@@ -1,0 +1,27 @@
+// The board's side of the phone page: what the page's server may see and call. Nothing of
+// it shows on the board.
+#include "board/form1.h"
+
+#include "core/remotesettings.h"
+#include "remote/server.h"
+#include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
+
+void TForm1::setupRemote() {
+    remote::BoardLink link;
+    link.scores = &scores_;
+    // Exactly a press on that tile's half, and the board's undo.
+    link.press = [this](int slot, core::PressDirection direction) {
+        if (isSlotShown(slot)) widgets::unguarded([&] { PressSlot(slot, direction); });
+    };
+    link.undo = [this] { widgets::unguarded([&] { Undo(); }); };
+    link.teams = [this] {
+        std::vector<core::remote::TeamView> teams;
+        for (int slot = 1; slot <= core::kSlotCount; ++slot)
+            if (isSlotShown(slot)) teams.push_back({slot, NameLabel(slot)->text(), scores_.text(slot)});
+        return teams;
+    };
+    remote_ = std::make_unique<remote::Server>(std::move(link));
+    const core::RemoteSettings settings = core::LoadRemoteSettings();
+    if (settings.start) whenFirstFrameDrawn([this, settings] { remote_->start(settings); });
+}

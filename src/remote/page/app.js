@@ -1,0 +1,168 @@
+'use strict';
+// The phone page: follows the scores over the live channel, and after the PIN sends the
+// board's commands. Every command carries this page's id and a sequence number; those not
+// yet acknowledged are sent again, in order, after a reconnect, and the board applies each once.
+(function () {
+  const page = Array.from(crypto.getRandomValues(new Uint8Array(12)), b => b.toString(16).padStart(2, '0')).join('');
+  const statusBox = document.getElementById('status');
+  const loginForm = document.getElementById('login-form');
+  const pinField = document.getElementById('pin');
+  const notice = document.getElementById('notice');
+  const teamsBox = document.getElementById('teams');
+  const commandsBox = document.getElementById('commands');
+
+  let socket = null;
+  let ready = false;      // this connection took the PIN
+  let pin = null;         // the PIN that was taken, sent again after a reconnect
+  let loggedIn = false;
+  let seq = 0;
+  let pending = [];       // sent, not yet acknowledged
+  let retryDelay = 250;
+  let shown = [];         // the last teams shown
+
+  // The commands, one entry each: the fields a command carries besides cmd, page and seq.
+  const commands = {
+    press: (slot, dir) => ({ slot: slot, dir: dir }),
+    undo: () => ({}),
+  };
+  // The buttons of the page's command bar after the PIN: id, text, command.
+  const commandButtons = [
+    { id: 'undo', text: '撤销', cmd: 'undo' },
+  ];
+  // The parts of the state message, one view each.
+  const stateViews = {
+    teams: showTeams,
+  };
+  // What the board answers.
+  const replies = {
+    state: m => { for (const key in stateViews) if (key in m) stateViews[key](m[key]); },
+    ack: m => { pending = pending.filter(p => p.seq > m.seq); },
+    denied: m => { pending = pending.filter(p => p.seq !== m.seq); },
+    login: m => {
+      if (m.ok) {
+        ready = true;
+        setLoggedIn(true);
+        setStatus('connected');
+        notice.textContent = '';
+        for (const p of pending) transmit(p);
+      } else {
+        wrongPin('');
+      }
+    },
+    refused: m => wrongPin('密码错误次数过多，请 ' + m.seconds + ' 秒后再试'),
+  };
+
+  function setStatus(state) {
+    statusBox.textContent = { connected: '已连接', connecting: '连接中…', wrong: '密码错误' }[state];
+    statusBox.className = state;
+  }
+
+  function wrongPin(text) {
+    pin = null;
+    ready = false;
+    pending = [];
+    setLoggedIn(false);
+    setStatus('wrong');
+    notice.textContent = text;
+  }
+
+  function transmit(message) {
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+  }
+
+  function send(cmd, ...args) {
+    const message = Object.assign({ cmd: cmd, page: page, seq: ++seq }, commands[cmd](...args));
+    pending.push(message);
+    if (ready) transmit(message);
+  }
+
+  function setLoggedIn(on) {
+    if (loggedIn === on) return;
+    loggedIn = on;
+    loginForm.hidden = on;
+    commandsBox.textContent = '';
+    if (on) {
+      for (const b of commandButtons) {
+        const button = document.createElement('button');
+        button.id = b.id;
+        button.type = 'button';
+        button.textContent = b.text;
+        button.addEventListener('click', () => send(b.cmd));
+        commandsBox.appendChild(button);
+      }
+    }
+    showTeams(shown, true);
+  }
+
+  function showTeams(teams, rebuild) {
+    const sameRows = teams.length === shown.length && teams.every((t, i) => t.slot === shown[i].slot);
+    shown = teams;
+    if (rebuild || !sameRows || teamsBox.children.length !== teams.length) {
+      teamsBox.textContent = '';
+      for (const t of teams) {
+        const row = document.createElement('div');
+        row.className = 'team';
+        row.id = 'team-' + t.slot;
+        const name = document.createElement('span');
+        name.className = 'name';
+        const score = document.createElement('span');
+        score.className = 'score';
+        row.append(name, score);
+        if (loggedIn) {
+          const minus = document.createElement('button');
+          minus.type = 'button';
+          minus.className = 'minus';
+          minus.textContent = '−';
+          minus.addEventListener('click', () => send('press', t.slot, '-'));
+          const plus = document.createElement('button');
+          plus.type = 'button';
+          plus.className = 'plus';
+          plus.textContent = '+';
+          plus.addEventListener('click', () => send('press', t.slot, '+'));
+          row.append(minus, plus);
+        }
+        teamsBox.appendChild(row);
+      }
+    }
+    teams.forEach((t, i) => {
+      const row = teamsBox.children[i];
+      row.querySelector('.name').textContent = t.name;
+      row.querySelector('.score').textContent = t.score;
+    });
+  }
+
+  function connect() {
+    setStatus(statusBox.className === 'wrong' ? 'wrong' : 'connecting');
+    socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/live');
+    const mine = socket;
+    socket.onopen = () => {
+      retryDelay = 250;
+      if (statusBox.className !== 'wrong') setStatus('connected');
+      if (pin !== null) transmit({ cmd: 'login', page: page, pin: pin });
+    };
+    socket.onmessage = event => {
+      let message;
+      try { message = JSON.parse(event.data); } catch (e) { return; }
+      const reply = replies[message.type];
+      if (reply) reply(message);
+    };
+    socket.onclose = () => {
+      if (socket !== mine) return;
+      socket = null;
+      ready = false;
+      setStatus('connecting');
+      setTimeout(connect, retryDelay);
+      retryDelay = Math.min(retryDelay * 2, 2000);
+    };
+  }
+
+  loginForm.addEventListener('submit', event => {
+    event.preventDefault();
+    pin = pinField.value;
+    pinField.value = '';
+    ready = false;
+    transmit({ cmd: 'login', page: page, pin: pin });
+  });
+
+  connect();
+})();

@@ -1,0 +1,204 @@
+// 手机遥控 in the console and the board's side of the phone page: starting and stopping,
+// what the console shows while it runs, its settings file, the port taken, and that a
+// page's press and undo are the board's own (rule, sound, undo step).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTest>
+
+#include "board/console.h"
+#include "board_common.h"
+#include "core/remotesettings.h"
+#include "remote/addresses.h"
+#include "remote/server.h"
+#include "sound_output.h"
+#include "support/gui_support.h"
+
+using boardtest::Board;
+using namespace soundtest;
+
+namespace {
+
+int randomPort() { return int(QRandomGenerator::global()->bounded(30000, 60000)); }
+
+void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
+    data.folder.writeBytes("opt/remote.ini", core::FormatRemoteSettings({port, pin, start}));
+}
+
+std::string login(remote::Server& server, uint64_t channel, const std::string& pin) {
+    return server.receiveForTesting(channel, "192.168.5.9", R"({"cmd":"login","page":"p","pin":")" + pin + "\"}");
+}
+
+TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
+    Board data;
+    writeRemoteIni(data, randomPort(), "", false);
+    TForm1 board;
+    boardtest::showWhole(board);
+    board.openConsole();
+    OperatorConsole& console = *board.console();
+    remote::Server& server = board.remoteServer();
+    EXPECT_FALSE(server.running());
+    EXPECT_EQ(console.RemoteButton->text(), QStringLiteral("手机遥控"));
+    EXPECT_TRUE(console.RemotePin->text().isEmpty());
+
+    console.RemoteButton->click();
+    ASSERT_TRUE(server.running());
+    EXPECT_TRUE(console.RemoteButton->isChecked());
+    // An empty PIN in the file: a new random one of four digits.
+    EXPECT_TRUE(core::IsRemotePin(server.pin()));
+    EXPECT_EQ(server.pin().size(), 4u);
+    EXPECT_EQ(console.RemotePin->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
+    const std::vector<std::string> addresses = remote::LocalIPv4Addresses();
+    QStringList expected;
+    for (const std::string& a : addresses)
+        expected << QStringLiteral("http://%1:%2/").arg(QString::fromStdString(a)).arg(server.port());
+    if (!addresses.empty()) {
+        EXPECT_EQ(console.RemoteAddresses->text(), expected.join('\n'));
+        EXPECT_FALSE(console.RemoteQrCode->isHidden());
+        EXPECT_FALSE(console.RemoteQrCode->pixmap().isNull());
+    }
+    // Nothing of it on the board.
+    for (QLabel* label : board.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("遥控"))) << label->objectName().toStdString();
+
+    console.RemoteButton->click();
+    EXPECT_FALSE(server.running());
+    EXPECT_FALSE(console.RemoteButton->isChecked());
+    EXPECT_TRUE(console.RemotePin->text().isEmpty());
+    EXPECT_TRUE(console.RemoteAddresses->text().isEmpty());
+    EXPECT_TRUE(console.RemoteQrCode->isHidden());
+}
+
+TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
+    Board data;
+    writeRemoteIni(data, 8765, "", false);
+    TForm1 board;
+    boardtest::showWhole(board);
+    board.openConsole();
+    OperatorConsole& console = *board.console();
+    EXPECT_EQ(console.RemotePortSetting->value(), 8765);
+
+    console.RemotePortSetting->setValue(9123);
+    emit console.RemotePortSetting->editingFinished();
+    console.RemotePinSetting->setText("135790");
+    emit console.RemotePinSetting->editingFinished();
+    console.RemoteStartSetting->click();
+    EXPECT_EQ(data.folder.readBytes("opt/remote.ini"), "[remote]\r\nport=9123\r\npin=135790\r\nstart=1\r\n");
+    // A PIN that is not four to eight digits is not kept.
+    console.RemotePinSetting->setText("12");
+    emit console.RemotePinSetting->editingFinished();
+    EXPECT_EQ(console.RemotePinSetting->text(), "");
+    EXPECT_EQ(core::ParseRemoteSettings(data.folder.readBytes("opt/remote.ini")).pin, "");
+}
+
+TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
+    Board data;
+    TForm1 board;
+    boardtest::showWhole(board);
+    board.openConsole();
+    OperatorConsole& console = *board.console();
+    console.activateWindow();
+    console.RemotePinSetting->setFocus();
+    ASSERT_TRUE(guitest::waitFor([&] { return console.RemotePinSetting->hasFocus(); }));
+    QTest::keyClicks(console.RemotePinSetting, "4321");
+    EXPECT_EQ(console.RemotePinSetting->text(), "4321");
+    EXPECT_EQ(board.selectedSlot(), 0);
+}
+
+TEST(ConsoleRemote, StartsWithTheBoardWhenItsFileSaysSo) {
+    Board data;
+    const int port = randomPort();
+    writeRemoteIni(data, port, "2468", true);
+    TForm1 board;
+    boardtest::showWhole(board);
+    ASSERT_TRUE(guitest::waitFor([&] { return board.remoteServer().running(); }));
+    EXPECT_EQ(board.remoteServer().pin(), "2468");
+    EXPECT_GE(board.remoteServer().port(), port);
+    EXPECT_LE(board.remoteServer().port(), port + 10);
+}
+
+TEST(ConsoleRemote, ATakenPortGivesTheNextFreeOne) {
+    core::Scores scores;
+    remote::BoardLink link{&scores, [](int, core::PressDirection) {}, [] {}, [] { return std::vector<core::remote::TeamView>(); }};
+    remote::Server first(link), second(link);
+    const int port = randomPort();
+    ASSERT_TRUE(first.start({port, "1234", false}));
+    ASSERT_TRUE(second.start({first.port(), "1234", false}));
+    EXPECT_GT(second.port(), first.port());
+    EXPECT_LE(second.port(), first.port() + remote::Server::kPortsAfter);
+}
+
+TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
+    Board data(soundSettings("1"));
+    writeSounds(data);
+    writeRemoteIni(data, randomPort(), "7777", false);
+    TForm1 board;
+    boardtest::showWhole(board);
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+
+    const std::string press3 = R"({"cmd":"press","page":"p","seq":1,"slot":3,"dir":"+"})";
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"seq":1,"type":"denied"})");
+    EXPECT_EQ(board.scores().text(3), "50");
+    EXPECT_EQ(login(server, 1, "7777"), R"({"ok":true,"type":"login"})");
+
+    // A press plays the add sound, as the tile's right half does.
+    size_t start = quietOffset();
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
+    EXPECT_EQ(board.scores().text(3), "51");
+    EXPECT_EQ(board.ScoreLabel(3)->text(), "51");
+    ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), addSamples(), start) != std::string::npos; }, 10000));
+    // Resent after a reconnect: answered, applied once.
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
+    EXPECT_EQ(board.scores().text(3), "51");
+    start = quietOffset();
+    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":2,"slot":4,"dir":"-"})");
+    EXPECT_EQ(board.scores().text(4), "49");
+    ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000));
+
+    // The board's undo takes a page's press back, and the page's undo a tile's press.
+    board.Undo();
+    EXPECT_EQ(board.scores().text(4), "50");
+    boardtest::click(board, 6, board.TeamTile(6)->width() - 10);
+    EXPECT_EQ(board.scores().text(6), "51");
+    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"undo","page":"p","seq":3})");
+    EXPECT_EQ(board.scores().text(6), "50");
+    EXPECT_EQ(board.scores().text(3), "51");
+    board.Redo();
+    EXPECT_EQ(board.scores().text(6), "51");
+
+    // A hidden slot is not scored; a message that does not parse changes nothing.
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":4,"slot":11,"dir":"+"})"), "closed");
+}
+
+TEST(ConsoleRemote, AHiddenSlotIsNotScoredFromAPage) {
+    Board data(boardtest::workedSettings(), {"甲", "乙", "", "丁", "", "", "", "", "", ""});
+    writeRemoteIni(data, randomPort(), "7777", false);
+    TForm1 board;
+    boardtest::showWhole(board);
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+    login(server, 1, "7777");
+    server.receiveForTesting(1, "a", R"({"cmd":"press","page":"p","seq":1,"slot":3,"dir":"+"})");
+    server.receiveForTesting(1, "a", R"({"cmd":"press","page":"p","seq":2,"slot":4,"dir":"+"})");
+    EXPECT_EQ(board.scores().text(3), "0");
+    EXPECT_EQ(board.scores().text(4), "1");
+}
+
+TEST(ConsoleRemote, ClosingTheBoardStopsIt) {
+    Board data;
+    writeRemoteIni(data, randomPort(), "7777", true);
+    TForm1 board;
+    boardtest::showWhole(board);
+    ASSERT_TRUE(guitest::waitFor([&] { return board.remoteServer().running(); }));
+    guitest::Boxes boxes(QStringLiteral("是"));
+    board.close();
+    EXPECT_FALSE(board.remoteServer().running());
+}
+
+}  // namespace
