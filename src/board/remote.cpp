@@ -12,7 +12,7 @@ void TForm1::setupRemote() {
     link.scores = &scores_;
     // Exactly a press on that tile's half, and the board's undo.
     link.press = [this](int slot, core::PressDirection direction) {
-        if (isSlotShown(slot)) widgets::unguarded([&] { PressSlot(slot, direction); });
+        if (isSlotShown(slot)) widgets::unguarded([&] { PressSlot(slot, direction, core::PressSource::Phone); });
     };
     link.undo = [this] { widgets::unguarded([&] { Undo(); }); };
     link.teams = [this] {
