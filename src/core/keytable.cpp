@@ -51,8 +51,6 @@ constexpr KeyBinding kTable[] = {
 
 }  // namespace
 
-std::span<const KeyBinding> BoardKeyTable() { return kTable; }
-
 std::optional<KeyBinding> KeyBindingFor(int key, Qt::KeyboardModifiers modifiers) {
     modifiers &= Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
     for (const KeyBinding& binding : kTable) {

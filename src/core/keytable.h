@@ -2,7 +2,6 @@
 // The keys the board and the console answer, whichever child has the focus, as one table.
 #include <QtCore/qnamespace.h>
 #include <optional>
-#include <span>
 
 namespace core {
 
@@ -30,8 +29,6 @@ struct KeyBinding {
     KeyCommand command;
     int slot = 0;
 };
-
-std::span<const KeyBinding> BoardKeyTable();
 
 // Whether a held key's repeats act too. A toggle would flip over and over, and a held scoring
 // key (a stuck presenter button) would run a score away: those act on the press alone.
