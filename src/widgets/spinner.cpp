@@ -72,14 +72,7 @@ void Spinner::step(int direction) {
     display(clamp((long long)value() + (long long)direction * increment_));
 }
 
-void Spinner::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up: stepUp(); break;
-    case Qt::Key_Down: stepDown(); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-}
-
+// Up and Down step the value; the field is the spinner's only control that takes keys.
 bool Spinner::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

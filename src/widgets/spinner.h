@@ -32,7 +32,6 @@ public:
     QToolButton* plusButton() const { return plus_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
