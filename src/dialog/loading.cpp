@@ -71,8 +71,8 @@ void load(const TForm2::Binding& b) {
         const std::string value = core::ReadSetting(b.key);
         const bool yesNo = b.conversion == C::YesNo;
         auto* box = static_cast<widgets::CheckBox*>(b.control);
-        if (value == (yesNo ? core::kYes : "1")) box->setCheckedAndClick(true);
-        else if (value == (yesNo ? core::kNo : "0")) box->setCheckedAndClick(false);
+        if (value == (yesNo ? core::kYes : "1")) box->setChecked(true);
+        else if (value == (yesNo ? core::kNo : "0")) box->setChecked(false);
         break;
     }
     }

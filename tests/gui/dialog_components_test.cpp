@@ -171,9 +171,9 @@ TEST(CheckBox, AChangeByTheProgramFiresItsClick) {
     widgets::CheckBox box;
     int clicks = 0;
     QObject::connect(&box, &widgets::CheckBox::Click, [&] { ++clicks; });
-    box.setCheckedAndClick(true);
+    box.setChecked(true);
     EXPECT_EQ(clicks, 1);
-    box.setCheckedAndClick(true);  // no change, no click
+    box.setChecked(true);  // no change, no click
     EXPECT_EQ(clicks, 1);
     box.click();
     EXPECT_EQ(clicks, 2);
