@@ -368,9 +368,6 @@ QImage DecodePng(std::string_view bytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    // Without this a 16-bit picture lacking gamma information would be taken as linear light
-    // and come out much lighter than other viewers show it.
-    png.flags = PNG_IMAGE_FLAG_16BIT_sRGB;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
         std::string message = png.message;
         png_image_free(&png);
@@ -388,6 +385,9 @@ QImage DecodePng(std::string_view bytes) {
         return image;
     }
     png.format = PNG_FORMAT_BGRA;
+    // Without this a 16-bit picture lacking gamma information would be taken as linear light
+    // and come out much lighter than other viewers show it. (Beginning the read clears every
+    // flag set before it.)
     png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
     if (image.isNull()) {
