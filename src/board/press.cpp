@@ -38,10 +38,10 @@ void TForm1::Redo() {
 void TForm1::ImageMouseMove(int slot, int x) {
     switch (core::DirectionAt(x, Image[slot]->width() / 2)) {
     case core::PressDirection::Subtract:
-        Image[slot]->setCursor(widgets::ScreenCursor(2));
+        Image[slot]->setCursor(widgets::MinusCursor());
         break;
     case core::PressDirection::Add:
-        Image[slot]->setCursor(widgets::ScreenCursor(1));
+        Image[slot]->setCursor(widgets::PlusCursor());
         break;
     case core::PressDirection::None:
         break;

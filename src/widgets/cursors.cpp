@@ -60,15 +60,19 @@ QImage blank() {
     return image;
 }
 
-std::array<std::optional<QCursor>, 3>& screenCursors() {
-    static std::array<std::optional<QCursor>, 3> cursors;
+struct ScreenCursors {
+    std::optional<QCursor> plus, minus;
+};
+
+ScreenCursors& screenCursors() {
+    static ScreenCursors cursors;
     return cursors;
 }
 
 // The cursors hold pixmaps, which must go before the application object does.
-void dropScreenCursors() {
-    for (auto& cursor : screenCursors()) cursor.reset();
-}
+void dropScreenCursors() { screenCursors() = {}; }
+
+QCursor orArrow(const std::optional<QCursor>& cursor) { return cursor ? *cursor : QCursor(Qt::ArrowCursor); }
 
 }  // namespace
 
@@ -103,16 +107,13 @@ QImage MinusCursorImage() {
 
 void RegisterScreenCursors() {
     auto& cursors = screenCursors();
-    const bool first = !cursors[1];
-    cursors[1] = QCursor(QPixmap::fromImage(PlusCursorImage()), kHotX, kHotY);
-    cursors[2] = QCursor(QPixmap::fromImage(MinusCursorImage()), kHotX, kHotY);
+    const bool first = !cursors.plus;
+    cursors.plus = QCursor(QPixmap::fromImage(PlusCursorImage()), kHotX, kHotY);
+    cursors.minus = QCursor(QPixmap::fromImage(MinusCursorImage()), kHotX, kHotY);
     if (first) qAddPostRoutine(dropScreenCursors);
 }
 
-QCursor ScreenCursor(int number) {
-    const auto& cursors = screenCursors();
-    if (number >= 1 && number < int(cursors.size()) && cursors[number]) return *cursors[number];
-    return QCursor(Qt::ArrowCursor);
-}
+QCursor PlusCursor() { return orArrow(screenCursors().plus); }
+QCursor MinusCursor() { return orArrow(screenCursors().minus); }
 
 }  // namespace widgets

@@ -9,10 +9,9 @@ namespace widgets {
 QImage PlusCursorImage();   // a yellow plus sign
 QImage MinusCursorImage();  // a red minus sign
 
-// Registers PlusCursor as screen cursor 1 and MinusCursor as screen cursor 2.
+// Makes the two cursors from their images; before it, both are the ordinary arrow.
 void RegisterScreenCursors();
-// Screen cursor 1 or 2 once registered; any other number, or any before registering, gives
-// the ordinary arrow.
-QCursor ScreenCursor(int number);
+QCursor PlusCursor();
+QCursor MinusCursor();
 
 }  // namespace widgets

@@ -75,7 +75,7 @@ TEST(BoardScoring, PressesCountAgainstTileOnesMidline) {
     EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
     // Moves use the tile's own midline.
     boardtest::send(form.image(3), QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
-    EXPECT_TRUE(sameCursor(form.image(3)->cursor(), widgets::ScreenCursor(2)));
+    EXPECT_TRUE(sameCursor(form.image(3)->cursor(), widgets::MinusCursor()));
 }
 
 TEST(BoardScoring, DoubleClickCountsTwoPresses) {
@@ -157,7 +157,7 @@ TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {
     boardtest::showWhole(form);
     EXPECT_TRUE(form.image(1)->testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(form.image(1)->cursor().shape(), Qt::ArrowCursor);
-    const QCursor plus = widgets::ScreenCursor(1), minus = widgets::ScreenCursor(2);
+    const QCursor plus = widgets::PlusCursor(), minus = widgets::MinusCursor();
     const struct { int x; const QCursor* expected; } moves[] = {
         {10, &minus}, {96, &minus}, {97, &plus}, {96, &plus}, {95, &minus}, {192, &plus},
     };

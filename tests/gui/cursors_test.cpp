@@ -107,20 +107,22 @@ TEST(Cursors, MinusSign) {
 }
 
 TEST(Cursors, ScreenCursorsHaveTheirImagesAndHotSpot) {
-    EXPECT_EQ(widgets::ScreenCursor(1).shape(), Qt::ArrowCursor);  // not registered yet
+    // not registered yet
+    EXPECT_EQ(widgets::PlusCursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(widgets::MinusCursor().shape(), Qt::ArrowCursor);
     widgets::RegisterScreenCursors();
     const struct {
-        int number;
+        const char* name;
+        QCursor (*cursor)();
         QImage image;
-    } cases[] = {{1, PlusCursorImage()}, {2, MinusCursorImage()}};
+    } cases[] = {{"plus", widgets::PlusCursor, PlusCursorImage()}, {"minus", widgets::MinusCursor, MinusCursorImage()}};
     for (const auto& c : cases) {
-        const QCursor cursor = widgets::ScreenCursor(c.number);
-        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.number;
-        EXPECT_EQ(cursor.hotSpot(), QPoint(15, 16)) << c.number;
+        const QCursor cursor = c.cursor();
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << c.name;
+        EXPECT_EQ(cursor.hotSpot(), QPoint(15, 16)) << c.name;
         const QImage shown = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(shown, c.image.convertToFormat(QImage::Format_ARGB32)) << c.number;
+        EXPECT_EQ(shown, c.image.convertToFormat(QImage::Format_ARGB32)) << c.name;
     }
-    for (int other : {0, 3, -1, 99}) EXPECT_EQ(widgets::ScreenCursor(other).shape(), Qt::ArrowCursor);
 }
 
 // Leaves both images, eight times enlarged, beside the test for looking at.
