@@ -20,6 +20,12 @@ if(WIN32)
 else()
   set(_arch_external_the_network_api "")
 endif()
+# The desktop folder on Windows; nothing elsewhere.
+if(WIN32)
+  set(_arch_external_the_windows_shell shell32 ole32 uuid)
+else()
+  set(_arch_external_the_windows_shell "")
+endif()
 
 function(scoreboard_check_architecture)
   set(doc ${CMAKE_SOURCE_DIR}/docs/architecture.md)

@@ -13,7 +13,10 @@ bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; 
 
 // One character of 1 or 2 bytes, or nothing when the bytes are none.
 bool decodeOne(const char* bytes, int length, wchar_t* out) {
-    return MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes, length, out, 1) == 1;
+    if (MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes, length, out, 1) == 1) return true;
+    // The check refuses a single byte that the table maps into the private use area (0xFF,
+    // U+F8F5); the table's own character is taken, as the other systems take it.
+    return length == 1 && MultiByteToWideChar(kCodePage, 0, bytes, 1, out, 1) == 1 && *out != L'?';
 }
 
 QString decode(std::string_view bytes, bool* error) {
@@ -31,7 +34,7 @@ QString decode(std::string_view bytes, bool* error) {
     // Otherwise character by character, each sequence that is none becoming U+FFFD: a lead
     // byte with a byte of the trail range is one such sequence, a lead byte before anything
     // else is one on its own.
-    if (error) *error = true;
+    bool invalid = false;
     QString text;
     text.reserve(length);
     for (size_t i = 0; i < bytes.size();) {
@@ -42,14 +45,18 @@ QString decode(std::string_view bytes, bool* error) {
             i += 1;
         } else if (isLeadByte(b) && i + 1 < bytes.size() &&
                    isTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-            text.append(decodeOne(bytes.data() + i, 2, &c) ? QChar(c) : QChar(QChar::ReplacementCharacter));
+            const bool known = decodeOne(bytes.data() + i, 2, &c);
+            text.append(known ? QChar(c) : QChar(QChar::ReplacementCharacter));
+            invalid |= !known;
             i += 2;
         } else {
-            text.append(!isLeadByte(b) && decodeOne(bytes.data() + i, 1, &c) ? QChar(c)
-                                                                              : QChar(QChar::ReplacementCharacter));
+            const bool known = !isLeadByte(b) && decodeOne(bytes.data() + i, 1, &c);
+            text.append(known ? QChar(c) : QChar(QChar::ReplacementCharacter));
+            invalid |= !known;
             i += 1;
         }
     }
+    if (error) *error = invalid;
     return text;
 }
 

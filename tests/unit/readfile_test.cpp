@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <thread>
 
 #include "core/readfile.h"
@@ -49,6 +51,7 @@ TEST(ReadWholeFile, SaysWhyItCannotOpen) {
     }
 }
 
+#ifndef _WIN32  // a named pipe of the file system
 // A pipe tells no size: it is read to its end, in as many parts as it comes in.
 TEST(ReadWholeFile, ReadsAPipeToItsEndButNoFurtherThanTheLimit) {
     signal(SIGPIPE, SIG_IGN);  // the writer of a pipe read no further fails instead
@@ -75,5 +78,6 @@ TEST(ReadWholeFile, ReadsAPipeToItsEndButNoFurtherThanTheLimit) {
         EXPECT_EQ(read.bytes, c.fault == Fault::None ? block.repeated(c.blocks) : QByteArray());
     }
 }
+#endif
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST(SettingsWrite, KeysBeforeAFailedWriteKeepTheirNewValues) {
     EXPECT_EQ(core::ReadSetting("b"), "b");
 }
 
+#ifndef _WIN32  // Windows has no group or other permission bits
 TEST(SettingsWrite, KeepsTheFilePermissions) {
     SettingsFolder folder;
     folder.write(folder.ini(), "[canshu]\r\n");
@@ -123,6 +124,7 @@ TEST(SettingsWrite, KeepsTheFilePermissions) {
     core::WriteSetting("a", "1");
     EXPECT_EQ(QFileInfo(folder.ini()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 }
+#endif
 
 TEST(SettingsWrite, AnUnreadableFileIsNeverReplacedByOneKey) {
     SettingsFolder folder;
