@@ -445,6 +445,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     updateScrollRange();
     FormResize();
     if ((windowState() & Qt::WindowMaximized) && fillsScreen()) givenScreen_ = true;
+    if (leavingFullScreen_ && !(windowState() & Qt::WindowFullScreen) && fillsScreen()) leavingFullScreen_ = false;
     if (restorePending_) restoreIfGiven();
 }
 
@@ -466,7 +467,9 @@ void TForm1::changeEvent(QEvent* event) {
     // Some window managers report the window "normal" before they ever give it the screen,
     // and then give it the whole screen all the same: that size stands. The restored bounds
     // apply to a window that was given the screen, once it is given less, as a restore does.
-    if ((old & Qt::WindowMaximized) && givenScreen_ &&
+    // Leaving full screen, some (openbox) report the window normal and give it its restored
+    // size for a moment before they maximise it: that is no restore.
+    if ((old & Qt::WindowMaximized) && givenScreen_ && !leavingFullScreen_ &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         restorePending_ = true;
         restoreIfGiven();

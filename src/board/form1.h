@@ -257,6 +257,7 @@ private:
     bool restoredSizeFixed_ = false;
     bool givenScreen_ = false;     // given the whole screen while maximised
     bool restorePending_ = false;  // reported restored, but still given the whole screen
+    bool leavingFullScreen_ = false;  // asked for the maximised window, not given it yet
     bool fillsScreen() const;
     void restoreIfGiven();
     std::optional<QMargins> restoredMargins_;  // frame measured when the restored size was set

@@ -12,5 +12,7 @@ void TForm1::enterFullScreen() {
 }
 
 void TForm1::leaveFullScreen() {
-    if (isFullScreen()) showMaximized();
+    if (!isFullScreen()) return;
+    leavingFullScreen_ = true;
+    showMaximized();
 }
