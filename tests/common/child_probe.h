@@ -1,6 +1,7 @@
 #pragma once
 // Runs a piece of work in a forked child and reports how far its memory grew: the peak of its
-// address space (what it tried to allocate) and of its resident set (what it touched).
+// address space (what it tried to allocate) and of its resident set (what it touched), and the
+// CPU time the work took.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,12 +9,15 @@
 #include <cstring>
 #include <functional>
 
+#include "cpu_clock.h"
+
 namespace probe {
 
 struct Growth {
     long long addressKb = -1;   // VmPeak after minus VmSize before
     long long residentKb = -1;  // VmHWM after minus VmRSS before
     int result = -1;            // what the work returned; -1 when the child died
+    double cpuMs = -1;          // the child's CPU time, its threads included
 };
 
 inline long long statusKb(const char* field) {
@@ -37,7 +41,9 @@ inline Growth inChild(const std::function<int()>& work) {
         close(pipeEnds[0]);
         Growth growth;
         const long long size = statusKb("VmSize"), rss = statusKb("VmRSS");
+        const double cpu = cpuclock::processMs();
         growth.result = work();
+        growth.cpuMs = cpuclock::processMs() - cpu;
         growth.addressKb = statusKb("VmPeak") - size;
         growth.residentKb = statusKb("VmHWM") - rss;
         const ssize_t written = write(pipeEnds[1], &growth, sizeof growth);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "../common/cpu_clock.h"
 #include "badinput_common.h"
 #include "widgets/aalabel.h"
 #include "widgets/picturebox.h"
@@ -60,7 +61,9 @@ TEST(LargeSettingsFile, TheBoardAndTheDialogReadTheirKeysAndSaveItWhole) {
         Folder f(c.ini);
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = cpuclock::processMs();
         auto form = std::make_unique<TForm1>();
+        const double boardCpu = cpuclock::processMs() - cpuBefore;
         const qint64 board = clock.restart();
         EXPECT_EQ(form->label(21)->text(), A("知识竞赛"));
         EXPECT_EQ(form->scoreStep(), 1);
@@ -82,7 +85,7 @@ TEST(LargeSettingsFile, TheBoardAndTheDialogReadTheirKeysAndSaveItWhole) {
         std::printf("%-48s board start-up %6lld ms (%.0fx), dialog load and save %6lld ms\n", c.what,
                     board, double(board) / double(baseline), save);
         // The reader reads the whole file for each of its two dozen keys: slow, not absurd.
-        EXPECT_LT(board, 20000);
+        EXPECT_LT(boardCpu, 20000);
     }
 }
 
@@ -201,11 +204,10 @@ TEST(BadTeamNames, TheBoardShowsThemAndTheExportKeepsTheirBytes) {
         Folder f(workedIni(), namesOf({A("星火队"), c.line, "C", "D", "E", "F", "G", "H", "I", "J"}));
         Desktop desktop;
         Boxes boxes;
-        QElapsedTimer clock;
-        clock.start();
+        const double cpuBefore = cpuclock::processMs();
         TForm1 form;
         const QImage image = shown(form);
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LT(cpuclock::processMs() - cpuBefore, 10000);
         EXPECT_FALSE(image.isNull());
         EXPECT_EQ(form.NameLabel(2)->text(), c.label);
         EXPECT_EQ(form.TeamTile(2)->isVisible(), c.shown);

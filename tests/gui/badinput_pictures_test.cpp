@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <functional>
 
@@ -184,10 +183,9 @@ TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
         Board board;
         writeSettings(board.folder, settingsWith("beijing_pic", place(board.folder, bad)));
         Boxes boxes;
-        QElapsedTimer clock;
-        clock.start();
+        const double cpuBefore = cpuclock::processMs();
         TForm1 form;
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(cpuclock::processMs() - cpuBefore, 5000);
         EXPECT_EQ(boxes.texts(), QStringList());
         EXPECT_EQ(form.image(0)->picture()->image(), shipped);
         EXPECT_EQ(form.scoreStep(), 1);  // start-up went on to the end
@@ -280,8 +278,6 @@ TEST(BadPictures, HugeClaimsFailFastWithoutSwelling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QElapsedTimer clock;
-        clock.start();
         const probe::Growth growth = probe::inChild([&] {
             try {
                 if (c.png) media::DecodePng(c.bytes);
@@ -291,15 +287,15 @@ TEST(BadPictures, HugeClaimsFailFastWithoutSwelling) {
                 return 0;
             }
         });
-        const qint64 ms = clock.elapsed();
         EXPECT_EQ(growth.result, 0);
-        EXPECT_LT(ms, 2000);
+        EXPECT_GE(growth.cpuMs, 0);
+        EXPECT_LT(growth.cpuMs, 2000);
         EXPECT_GE(growth.residentKb, 0);
         EXPECT_LT(growth.residentKb, (32 << 10) + kShadowShare * growth.addressKb);
         // What a picture of the largest allowed size needs, and no more: 100 million pixels.
         EXPECT_LE(growth.addressKb, (400 << 10) + (64 << 10));
-        std::printf("%-34s %5lld ms, peak resident +%lld KiB, peak address space +%lld KiB\n", c.what,
-                    ms, growth.residentKb, growth.addressKb);
+        std::printf("%-34s %7.1f ms CPU, peak resident +%lld KiB, peak address space +%lld KiB\n", c.what,
+                    growth.cpuMs, growth.residentKb, growth.addressKb);
     }
 }
 

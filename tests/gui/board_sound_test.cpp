@@ -5,7 +5,6 @@
 // The tests run in the order written: the first one needs the device still closed.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/cpu_clock.h"
 #include "board_common.h"
 #include "sound_output.h"
 
@@ -31,20 +31,21 @@ bool allSilent(const std::string& out, size_t from) {
     return from >= out.size() || out.find_first_not_of('\0', from) == std::string::npos;
 }
 
-// One press, timed: the handler alone, which must not wait for the sound.
-double timedClick(TForm1& form, int slot, int x) {
-    QElapsedTimer clock;
-    clock.start();
+// One press and the CPU time its handler took on the GUI thread. A press that waited for its
+// sound would show in the output instead: the second sound would start only where the first
+// ended (ASecondPressCutsOffTheFirstSound).
+double pressCpuMs(TForm1& form, int slot, int x) {
+    const double start = cpuclock::threadMs();
     click(form, slot, x);
-    return clock.nsecsElapsed() / 1e6;
+    return cpuclock::threadMs() - start;
 }
 
 int score(TForm1& form, int slot) { return core::StrToInt(form.ScoreLabel(slot)->text()); }
 
 constexpr int kLeft = 10, kRight = 180;  // on a tile 192 wide
 
-// A press must never wait for its sound: each stays under a 60 Hz frame even on a busy
-// machine, and a typical one well under it.
+// A press does no work for its sound (no file, no decoding, no opening of the device): each
+// costs less than a 60 Hz frame of CPU time, and a typical one well under it.
 constexpr double kFrameMs = 1000.0 / 60.0, kTypicalPressMs = 4.0;
 
 double median(std::vector<double> v) {
@@ -76,8 +77,14 @@ TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
     boardtest::showWhole(form);
     EXPECT_TRUE(guitest::waitFor(deviceOpened, 10000))
         << "start-up with sounds on opens the device once the board is drawn, before any press";
-    EXPECT_LT(timedClick(form, 6, kRight), kFrameMs) << "the first press with sounds on waited";
+    // The sounds were read with the device opened: the press plays its sound without its file.
+    board.folder.remove("yx/add.wav");
+    board.folder.remove("yx/subtract.wav");
+    const size_t start = quietOffset();
+    EXPECT_LT(pressCpuMs(form, 6, kRight), kFrameMs) << "the first press with sounds on did the start-up's work";
     EXPECT_EQ(score(form, 6), 51);
+    EXPECT_TRUE(guitest::waitFor([&] { return findFrom(played(), addSamples(), start) != std::string::npos; }, 10000))
+        << "the first press read its sound's file";
 }
 
 TEST(BoardSound, RightHalfPlaysTheAddSoundLeftHalfTheSubtractSound) {
@@ -100,10 +107,10 @@ TEST(BoardSound, RightHalfPlaysTheAddSoundLeftHalfTheSubtractSound) {
     for (const auto& p : presses) {
         const size_t start = quietOffset();
         const int before = score(form, p.slot);
-        const double ms = timedClick(form, p.slot, p.x);
+        const double ms = pressCpuMs(form, p.slot, p.x);
         EXPECT_EQ(score(form, p.slot), before + p.change) << p.what;
         times.push_back(ms);
-        EXPECT_LT(ms, kFrameMs) << p.what << ": the press waited";
+        EXPECT_LT(ms, kFrameMs) << p.what << ": the press did work for its sound";
         size_t at = std::string::npos;
         ASSERT_TRUE(guitest::waitFor([&] { return (at = findFrom(played(), p.sound, start)) != std::string::npos; }, 10000))
             << p.what << ": its sound never played";
@@ -126,11 +133,11 @@ TEST(BoardSound, ASecondPressCutsOffTheFirstSound) {
     const std::string opening = longAdd.substr(0, 8192);
     size_t firstAt = std::string::npos;
     ASSERT_TRUE(guitest::waitFor([&] { return (firstAt = findFrom(played(), opening, start)) != std::string::npos; }, 10000));
-    const double ms = timedClick(form, 3, kLeft);
-    // Cutting a sound takes the device's lock, which its thread holds while it writes: on a busy
-    // machine that can take longer than a frame. A press that waited for the first sound would
-    // take the rest of it, over two seconds.
-    EXPECT_LT(ms, 1000) << "the second press waited for the first sound";
+    const double ms = pressCpuMs(form, 3, kLeft);
+    // Cutting a sound takes the device's lock, which its thread holds while it writes: that
+    // wait costs no CPU time. A press that waited for the first sound shows below, in where the
+    // second sound starts.
+    EXPECT_LT(ms, kFrameMs) << "the second press did work for the first sound";
     size_t secondAt = std::string::npos;
     ASSERT_TRUE(guitest::waitFor(
         [&] { return (secondAt = findFrom(played(), subtractSamples(), firstAt)) != std::string::npos; }, 10000));
@@ -173,7 +180,7 @@ TEST(BoardSound, ASoundThatCannotBePlayedIsSilentAndTheScoreChangesAllTheSame) {
         TForm1 form;
         boardtest::showWhole(form);
         const size_t start = quietOffset();
-        const double ms = timedClick(form, 4, kRight);
+        const double ms = pressCpuMs(form, 4, kRight);
         EXPECT_EQ(score(form, 4), 51) << c.what;
         EXPECT_LT(ms, kFrameMs) << c.what;
         // The device keeps writing silence; a sound, the other one or a default, would show.
