@@ -15,6 +15,9 @@
 //   key_press_cpu_vs_frame  the same for a key press (Up or Down on the selected slot)
 //   first_press_cpu_vs_frame  the same for the first press after start-up
 //   press_area_vs_labels    area repainted for a press against the changed label's old and new boxes
+//   startup_10mb_settings_vs_normal
+//                           the board's start with an opt.ini of 10 MB (another section first)
+//                           against its start with the shipped one, the same child runs
 //   peak_rss_vs_bare_window peak resident memory (VmHWM) at the first drawn frame of the board
 //                           with the shipped starting data, against the bare window; the same
 //                           child runs as the start-up figure
@@ -286,6 +289,26 @@ QString folderWithBackground(const QString& folder, QTemporaryDir& into, const Q
     return into.path();
 }
 
+// A copy of the program folder whose opt.ini has 10 MB of another section before its own.
+QString largeSettingsFolder(const QString& folder) {
+    static QTemporaryDir dir;
+    const QString copy = dir.path();
+    for (const QString sub : {"opt", "pic", "yx"}) {
+        QDir().mkpath(copy + "/" + sub);
+        for (const QString& name : QDir(folder + "/" + sub).entryList(QDir::Files))
+            QFile::copy(folder + "/" + sub + "/" + name, copy + "/" + sub + "/" + name);
+    }
+    QFile original(folder + "/opt/opt.ini");
+    if (!original.open(QIODevice::ReadOnly)) return {};
+    QByteArray text = "[other]\r\n";
+    for (int i = 0; text.size() < (10 << 20); ++i) text += "k" + QByteArray::number(i) + "=" + QByteArray(60, 'x') + "\r\n";
+    text += original.readAll();
+    QFile::remove(copy + "/opt/opt.ini");
+    QFile large(copy + "/opt/opt.ini");
+    if (!large.open(QIODevice::WriteOnly) || large.write(text) != text.size()) return {};
+    return copy;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,14 +320,21 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
 
     // Start-up: children in turn, on all cores and on two, medians.
-    std::vector<double> bare, board, text, board2, text2, barePeak, boardPeak, boardCpu, textCpu;
+    std::vector<double> bare, board, text, board2, text2, barePeak, boardPeak, boardCpu, textCpu, boardLarge;
+    const QString large = largeSettingsFolder(folder);
+    if (large.isEmpty()) {
+        std::fprintf(stderr, "board_bench: no folder with a large settings file could be made\n");
+        return 1;
+    }
     runChild(self, "bare", folder);  // warm the file cache
     runChild(self, "board", folder);
     runChild(self, "text", folder);
+    runChild(self, "board", large);
     for (int i = 0; i < 9; ++i) {
         const ChildRun b = runChild(self, "bare", folder);
         const ChildRun f = runChild(self, "board", folder);
         const ChildRun t = runChild(self, "text", folder);
+        boardLarge.push_back(runChild(self, "board", large).ms);
         board2.push_back(runChild(self, "board", folder, Cores::Two).ms);
         text2.push_back(runChild(self, "text", folder, Cores::Two).ms);
         bare.push_back(b.ms);
@@ -439,6 +469,7 @@ int main(int argc, char** argv) {
     std::printf("startup_vs_text_window: %.3f\n", median(board) / median(text));
     std::printf("startup_vs_text_window_2_cores: %.3f\n", median(board2) / median(text2));
     std::printf("startup_cpu_vs_text_window: %.3f\n", median(boardCpu) / median(textCpu));
+    std::printf("startup_10mb_settings_vs_normal: %.3f\n", median(boardLarge) / median(board));
     std::printf("full_repaint_vs_frame: %.3f\n", median(repaint) / kFrameMs);
     std::printf("press_cpu_vs_frame: %.3f\n", median(pressCpu) / kFrameMs);
     std::printf("key_press_cpu_vs_frame: %.3f\n", median(keyPressCpu) / kFrameMs);
@@ -452,10 +483,10 @@ int main(int argc, char** argv) {
                          "%.0f KiB; baseline photo %.1f ms; progressive photo %.1f ms, %.0f KiB)\n",
                  photoBytes / 1e6, progressiveBytes / 1e6, median(defaultStart), median(defaultPeak), median(photoStart),
                  median(progressiveStart), median(progressivePeak));
-    std::fprintf(stderr, "(medians: board start %.1f ms, bare start %.1f ms, text window start %.1f ms; on two cores board %.1f ms, "
+    std::fprintf(stderr, "(medians: board start %.1f ms, with 10 MB of settings %.1f ms, bare start %.1f ms, text window start %.1f ms; on two cores board %.1f ms, "
                          "text window %.1f ms; CPU to the first frame board %.1f ms, text window %.1f ms; full repaint %.2f ms at %dx%d, "
                          "press %.3f ms CPU, board peak %.0f KiB, bare peak %.0f KiB)\n",
-                 median(board), median(bare), median(text), median(board2), median(text2), median(boardCpu), median(textCpu),
+                 median(board), median(boardLarge), median(bare), median(text), median(board2), median(text2), median(boardCpu), median(textCpu),
                  median(repaint), form.width(), form.height(), median(pressCpu), median(boardPeak), median(barePeak));
     return 0;
 }
