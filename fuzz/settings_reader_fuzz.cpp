@@ -9,6 +9,7 @@
 #include "core/keys.h"
 #include "core/oneline.h"
 #include "core/settings.h"
+#include "core/settingsvalues.h"
 
 namespace {
 
@@ -34,6 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsupport::check(!before || before->size() <= core::kMaxValueBytes);
         if (other.name != key.name)
             fuzzsupport::check(before == core::IniLookup(after, core::kSection, other.name));
+    }
+    // Read once, as a whole or in two pieces, the section holds what each key looks up.
+    const core::SettingsValues whole = core::SettingsValues::Parse(text);
+    core::IniSectionScanner pieces(core::kSection);
+    const size_t cut = data[0] % (text.size() + 1);
+    pieces.feed(std::string_view(text).substr(0, cut));
+    pieces.feed(std::string_view(text).substr(cut));
+    const core::SettingsValues split = core::SettingsValues::FromEntries(pieces.finish());
+    for (const auto& k : keys) {
+        const std::string expected = core::IniLookup(text, core::kSection, k.name).value_or(std::string(k.name));
+        fuzzsupport::check(whole.text(k.name) == expected);
+        fuzzsupport::check(split.text(k.name) == expected);
     }
     // Every byte outside the one changed line is kept: what differs holds at most the end
     // of that line's break.

@@ -27,11 +27,10 @@
 #include "core/strtoint.h"
 #include "core/keys.h"
 #include "core/settings.h"
+#include "core/settingsvalues.h"
 
 using widgets::AALabel;
 using widgets::PictureBox;
-using core::ReadSetting;
-using core::ReadSettingInt;
 
 namespace {
 
@@ -196,15 +195,18 @@ void TForm1::buildDesign() {
 void TForm1::FormCreate() {
     // The settings file is opened by each read; widgets are double-buffered and the labels
     // transparent by construction.
+    // The settings file is read once here; each step takes its values from what it said.
+    const core::SettingsValues settings = core::SettingsValues::Read();
     for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
-    core::guarded([&] { readSoundSettings(); });
+    readSoundSettings(settings);
     whenFirstFrameDrawn([this] { startLoadingSounds(); });
     widgets::RegisterScreenCursors();
     core::guarded([&] { loadTeamNames(); });
-    if (!showBackground()) return;
-    if (!showTilePicture()) return;
+    if (!showBackground(settings)) return;
+    if (!showTilePicture(settings)) return;
     hideEmptySlots();
-    core::guarded([&] { applyBoardSettings(); });
+    // A value that is not a number ends the group there, without a message.
+    applyBoardSettings(settings);
     keepTileCopies();
 }
 
@@ -218,10 +220,10 @@ void TForm1::keepTileCopies() {
     TeamTile(1)->picture()->keepOnlyStretched(sizes);
 }
 
-void TForm1::readSoundSettings() {
-    AddSoundFile = ReadSetting(core::key::jiafenyinxiao);
-    SubtractSoundFile = ReadSetting(core::key::jianfenyinxiao);
-    SoundSwitch = ReadSetting(core::key::kaiqiyinxiao);
+void TForm1::readSoundSettings(const core::SettingsValues& settings) {
+    AddSoundFile = settings.text(core::key::jiafenyinxiao);
+    SubtractSoundFile = settings.text(core::key::jianfenyinxiao);
+    SoundSwitch = settings.text(core::key::kaiqiyinxiao);
 }
 
 // Sounds are decoded and the device opened on their own thread once the board is on the
@@ -244,9 +246,9 @@ void TForm1::loadTeamNames() {
 
 // The chosen background, else the shipped one; when that fails too, the failure is shown
 // and start-up ends here.
-bool TForm1::showBackground() {
+bool TForm1::showBackground(const core::SettingsValues& settings) {
     if (!core::guarded([&] {
-            const std::string path = ReadSetting(core::key::beijing_pic);
+            const std::string path = settings.text(core::key::beijing_pic);
             Image[0]->setPicture(std::make_shared<widgets::Picture>(loadBackground(path)));
         })) {
         const bool loaded = widgets::unguarded([&] {
@@ -260,10 +262,10 @@ bool TForm1::showBackground() {
 }
 
 // One decoded picture shared by the ten tiles: the chosen one, else the shipped one.
-bool TForm1::showTilePicture() {
+bool TForm1::showTilePicture(const core::SettingsValues& settings) {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
-            const std::string path = ReadSetting(core::key::cansaiduibeijing_pic);
+            const std::string path = settings.text(core::key::cansaiduibeijing_pic);
             tilePicture = loadTile(path);
         })) {
         const bool loaded = widgets::unguarded([&] {
@@ -293,52 +295,83 @@ void TForm1::hideEmptySlots() {
 
 // Step, starting score, title, grid, names and fonts, in this order: a value that is not a
 // number ends the group there, and what it did not reach keeps its designed look.
-void TForm1::applyBoardSettings() {
-    ScoreStep = ReadSettingInt(core::key::jiajianfenzhi);
-    InitialScore = ReadSettingInt(core::key::chushifenzhi);
+core::GroupEnd TForm1::applyBoardSettings(const core::SettingsValues& s) {
+    using namespace core::key;
+    const auto step = s.integer(jiajianfenzhi);
+    if (!step) return jiajianfenzhi;
+    ScoreStep = *step;
+    const auto initial = s.integer(chushifenzhi);
+    if (!initial) return chushifenzhi;
+    InitialScore = *initial;
     scores_.start(core::IntToStr(InitialScore));
 
     AALabel* title = CnAALabel[21];
-    title->setText(ReadSetting(core::key::zhubiaoti_caption));
-    title->setFontColor(ReadSettingInt(core::key::zhubiaoti_fontcolor));
-    title->setFontSize(ReadSettingInt(core::key::zhubiaoti_fontsize));
-    title->setFontFace(ReadSetting(core::key::zhubiaoti_fontname));
-    title->move(title->x(), ReadSettingInt(core::key::zhubiaoti_top));
-    PlaceTitle();
+    title->setText(s.text(zhubiaoti_caption));
+    const auto colour = s.integer(zhubiaoti_fontcolor);
+    if (!colour) return zhubiaoti_fontcolor;
+    title->setFontColor(*colour);
+    const auto size = s.integer(zhubiaoti_fontsize);
+    if (!size) return zhubiaoti_fontsize;
+    title->setFontSize(*size);
+    title->setFontFace(s.text(zhubiaoti_fontname));
+    const auto top = s.integer(zhubiaoti_top);
+    if (!top) return zhubiaoti_top;
+    title->move(title->x(), *top);
+    if (const core::GroupEnd end = placeTitle(s)) return end;
 
-    PlaceGrid();
+    if (const core::GroupEnd end = placeGrid(s)) return end;
 
     for (int slot = 1; slot <= 10; ++slot) NameLabel(slot)->setText(teamLine(slot));
     PlaceNameRows();
 
-    applyLabelFonts(1, core::key::duiming_fontsize, core::key::duiming_fontcolor, core::key::duiming_fontname);
-    applyLabelFonts(11, core::key::fenzhi_fontsize, core::key::fenzhi_fontcolor, core::key::fenzhi_fontname);
+    if (const core::GroupEnd end = applyLabelFonts(s, 1, duiming_fontsize, duiming_fontcolor, duiming_fontname))
+        return end;
+    if (const core::GroupEnd end = applyLabelFonts(s, 11, fenzhi_fontsize, fenzhi_fontcolor, fenzhi_fontname))
+        return end;
 
     requestRecentre();
+    return {};
 }
 
 // Each value is set on the first label of the family of ten and copied to the rest.
-void TForm1::applyLabelFonts(int first, std::string_view sizeKey, std::string_view colourKey,
-                             std::string_view faceKey) {
-    CnAALabel[first]->setFontSize(ReadSettingInt(sizeKey));
+core::GroupEnd TForm1::applyLabelFonts(const core::SettingsValues& s, int first, std::string_view sizeKey,
+                                       std::string_view colourKey, std::string_view faceKey) {
+    const auto size = s.integer(sizeKey);
+    if (!size) return sizeKey;
+    CnAALabel[first]->setFontSize(*size);
     for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontSize(CnAALabel[first]->fontSize());
-    CnAALabel[first]->setFontColor(ReadSettingInt(colourKey));
+    const auto colour = s.integer(colourKey);
+    if (!colour) return colourKey;
+    CnAALabel[first]->setFontColor(*colour);
     for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontColor(CnAALabel[first]->fontColor());
-    CnAALabel[first]->setFontFace(ReadSetting(faceKey));
+    CnAALabel[first]->setFontFace(s.text(faceKey));
     for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontFace(CnAALabel[first]->fontFace());
+    return {};
 }
 
-void TForm1::PlaceGrid() {
+core::GroupEnd TForm1::placeGrid(const core::SettingsValues& s) {
+    using namespace core::key;
     PictureBox* first = Image[1];
-    first->resize(first->width(), ReadSettingInt(core::key::Pic_height));
-    first->resize(ReadSettingInt(core::key::Pic_width), first->height());
-    first->move(first->x(), ReadSettingInt(core::key::Pic1_top));
-    first->move(ReadSettingInt(core::key::Pic1_left), first->y());
+    const auto height = s.integer(Pic_height);
+    if (!height) return Pic_height;
+    first->resize(first->width(), *height);
+    const auto width = s.integer(Pic_width);
+    if (!width) return Pic_width;
+    first->resize(*width, first->height());
+    const auto top = s.integer(Pic1_top);
+    if (!top) return Pic1_top;
+    first->move(first->x(), *top);
+    const auto left = s.integer(Pic1_left);
+    if (!left) return Pic1_left;
+    first->move(*left, first->y());
     for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(Image[slot]->width(), first->height());
     for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(first->width(), Image[slot]->height());
     const int W = first->width(), H = first->height();
-    const int G = ReadSettingInt(core::key::Pic1ToPic2_space);
-    const int V = ReadSettingInt(core::key::Pic1ToPic6_space);
+    const auto columnGap = s.integer(Pic1ToPic2_space);
+    if (!columnGap) return Pic1ToPic2_space;
+    const auto rowGap = s.integer(Pic1ToPic6_space);
+    if (!rowGap) return Pic1ToPic6_space;
+    const int G = *columnGap, V = *rowGap;
     for (int slot = 2; slot <= 10; ++slot) {
         const core::Point p = core::TilePlace(slot, first->x(), first->y(), W, H, G, V);
         Image[slot]->move(Image[slot]->x(), p.y);
@@ -352,6 +385,7 @@ void TForm1::PlaceGrid() {
         AALabel* score = ScoreLabel(slot);
         score->move(score->x(), core::ScoreRowTop(Image[core::RowOf(slot) == 0 ? 1 : 6]->y(), H, nameHeight));
     }
+    return {};
 }
 
 void TForm1::PlaceNameRows() {
@@ -361,18 +395,30 @@ void TForm1::PlaceNameRows() {
     }
 }
 
+// The two keys of the title's place are read afresh each time, so that a change made to them
+// outside the program shows at the next resize.
 void TForm1::PlaceTitle() {
+    const core::SettingsValues settings = core::SettingsValues::Read();
+    if (const core::GroupEnd end = placeTitle(settings))
+        throw core::ConversionError(core::NotAnIntegerMessage(settings.text(*end)));
+}
+
+core::GroupEnd TForm1::placeTitle(const core::SettingsValues& s) {
     AALabel* title = CnAALabel[21];
-    switch (core::TitleRuleFor(ReadSetting(core::key::zhubiaoti_juzhong))) {
-    case core::TitleRule::AtSetLeft:
-        placeLabelLeft(title, ReadSettingInt(core::key::zhubiaoti_left));
+    switch (core::TitleRuleFor(s.text(core::key::zhubiaoti_juzhong))) {
+    case core::TitleRule::AtSetLeft: {
+        const auto left = s.integer(core::key::zhubiaoti_left);
+        if (!left) return core::key::zhubiaoti_left;
+        placeLabelLeft(title, *left);
         break;
+    }
     case core::TitleRule::Centred:
         placeLabelLeft(title, core::CentredTitleLeft(frameGeometry().width(), labelWidth(title)));
         break;
     case core::TitleRule::Unchanged:
         break;
     }
+    return {};
 }
 
 void TForm1::CentreLabels() {
@@ -429,7 +475,7 @@ void TForm1::Timer1Timer() {
     // A title left that is not a whole number was reported when the window was shown and is
     // reported on every resize; here it only leaves the title where it is, and the labels
     // are centred all the same.
-    core::guarded([&] { PlaceTitle(); });
+    placeTitle(core::SettingsValues::Read());
     CentreLabels();
     pass_.end();
     Timer1->stop();

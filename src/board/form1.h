@@ -21,6 +21,7 @@
 #include "core/keytable.h"
 #include "core/scores.h"
 #include "core/scoring.h"
+#include "core/settingsvalues.h"
 #include "board/recentre.h"
 #include "media/sound.h"
 
@@ -156,9 +157,9 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
 
     // Geometry rules.
+    // Reads the title's keys afresh; a left that is no whole number fails with its message.
     void PlaceTitle();
     void CentreLabels();
-    void PlaceGrid();
     void PlaceNameRows();
 
 signals:
@@ -230,15 +231,19 @@ private:
 
     void buildDesign();
     // The steps of FormCreate.
-    void readSoundSettings();
+    void readSoundSettings(const core::SettingsValues& settings);
     void startLoadingSounds();
     void loadTeamNames();
-    bool showBackground();
-    bool showTilePicture();
+    bool showBackground(const core::SettingsValues& settings);
+    bool showTilePicture(const core::SettingsValues& settings);
     void hideEmptySlots();
     void keepTileCopies();
-    void applyBoardSettings();
-    void applyLabelFonts(int first, std::string_view sizeKey, std::string_view colourKey, std::string_view faceKey);
+    // The steps of the settings group; each returns the key that ended the group, if one did.
+    core::GroupEnd applyBoardSettings(const core::SettingsValues& settings);
+    core::GroupEnd applyLabelFonts(const core::SettingsValues& settings, int first, std::string_view sizeKey,
+                                   std::string_view colourKey, std::string_view faceKey);
+    core::GroupEnd placeGrid(const core::SettingsValues& settings);
+    core::GroupEnd placeTitle(const core::SettingsValues& settings);
     std::string teamLine(int slot) const;
     void labelResized();
     void scheduleScrollRange();

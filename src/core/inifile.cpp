@@ -1,6 +1,7 @@
 #include "core/inifile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/oneline.h"
 
@@ -42,16 +43,35 @@ struct Line {
     bool hasBreak() const { return next > end; }
 };
 
-// The line that starts at `begin`: CR LF, a lone LF and a lone CR each end a line, and a
-// last line without a break counts.
-Line lineAt(std::string_view text, size_t begin) {
-    size_t end = begin;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    size_t next = end;
-    if (next < text.size())
-        next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-    return {begin, end, next};
-}
+// The lines of a text in turn: CR LF, a lone LF and a lone CR each end a line, and a last line
+// without a break counts. The next LF is remembered, so that a text of lone CRs is not
+// searched to its end for one at every line.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text), lf_(find('\n', 0, text.size())) {}
+    bool done() const { return pos_ >= text_.size(); }
+    Line next() {
+        const size_t begin = pos_;
+        if (lf_ != std::string_view::npos && lf_ < begin) lf_ = find('\n', begin, text_.size());
+        const size_t limit = lf_ == std::string_view::npos ? text_.size() : lf_;
+        const size_t cr = find('\r', begin, limit);
+        const size_t end = cr == std::string_view::npos ? limit : cr;
+        size_t next = end;
+        if (next < text_.size())
+            next += (text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n') ? 2 : 1;
+        pos_ = next;
+        return {begin, end, next};
+    }
+
+private:
+    size_t find(char c, size_t from, size_t to) const {
+        const void* at = from < to ? std::memchr(text_.data() + from, c, to - from) : nullptr;
+        return at ? size_t(static_cast<const char*>(at) - text_.data()) : std::string_view::npos;
+    }
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t lf_;  // the next LF at or after the line, npos once there is none left
+};
 
 enum class Kind { Blank, Header, Key, Other };
 
@@ -85,9 +105,8 @@ struct Location {
 
 Location locate(std::string_view text, std::string_view section, std::string_view key) {
     Location at;
-    for (size_t pos = 0; pos < text.size();) {
-        const Line line = lineAt(text, pos);
-        pos = line.next;
+    for (Lines lines(text); !lines.done();) {
+        const Line line = lines.next();
         const Parsed p = parseLine(text.substr(line.begin, line.end - line.begin));
         if (!at.header) {
             if (p.kind == Kind::Header && sameName(p.name, section)) at.header = at.lastNonBlank = line;
@@ -111,6 +130,77 @@ std::string_view withoutQuotes(std::string_view v) {
 }
 
 }  // namespace
+
+IniSectionScanner::IniSectionScanner(std::string_view section) : section_(section) {}
+
+bool IniSectionScanner::feed(std::string_view bytes) {
+    if (ended_) return false;
+    std::string_view text = bytes;
+    if (!pending_.empty()) {
+        pending_.append(bytes);
+        text = pending_;
+    }
+    // Lines whose end is known; a last line without a break, or whose CR may yet be
+    // followed by an LF, waits for the next bytes.
+    size_t used = 0;
+    for (Lines lines(text); !lines.done() && !ended_;) {
+        const Line line = lines.next();
+        if (!line.hasBreak() || (line.next == text.size() && text[line.end] == '\r')) break;
+        take(text.substr(line.begin, line.end - line.begin));
+        used = line.next;
+    }
+    if (ended_) pending_.clear();
+    else if (pending_.empty()) pending_.assign(text.substr(used));
+    else pending_.erase(0, used);
+    return !ended_;
+}
+
+std::vector<IniEntry> IniSectionScanner::finish() {
+    if (!ended_)
+        for (Lines lines(pending_); !lines.done() && !ended_;) {
+            const Line line = lines.next();
+            take(std::string_view(pending_).substr(line.begin, line.end - line.begin));
+        }
+    pending_.clear();
+    ended_ = true;
+    return std::move(entries_);
+}
+
+void IniSectionScanner::take(std::string_view content) {
+    if (!inSection_) {
+        // Before the section only a header matters: no line is split at its "=".
+        const std::string_view s = trimBlanks(content);
+        if (s.empty() || s.front() != '[') return;
+        const Parsed p = parseLine(content);
+        inSection_ = p.kind == Kind::Header && sameName(p.name, section_);
+        return;
+    }
+    const Parsed p = parseLine(content);
+    if (p.kind == Kind::Header) ended_ = true;
+    else if (p.kind == Kind::Key)
+        entries_.push_back({std::string(p.name), std::string(withoutQuotes(p.value).substr(0, kMaxValueBytes))});
+}
+
+std::vector<IniEntry> IniSectionEntries(std::string_view text, std::string_view section) {
+    IniSectionScanner scanner(section);
+    scanner.feed(text);
+    return scanner.finish();
+}
+
+std::string IniNameFolded(std::string_view name) {
+    std::string folded;
+    folded.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x81 && c <= 0xFE && i + 1 < name.size()) {
+            folded += name[i];
+            folded += name[++i];
+        } else {
+            folded += lowerAscii(name[i]);
+        }
+    }
+    return folded;
+}
 
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key) {
@@ -153,11 +243,10 @@ std::string IniSet(std::string_view text, std::string_view section, std::string_
 
 std::array<std::string, 10> ParseTeamNames(std::string_view bytes) {
     std::array<std::string, 10> names;
-    size_t pos = 0;
-    for (size_t i = 0; i < names.size() && pos < bytes.size(); ++i) {
-        const Line line = lineAt(bytes, pos);
+    Lines lines(bytes);
+    for (size_t i = 0; i < names.size() && !lines.done(); ++i) {
+        const Line line = lines.next();
         names[i] = std::string(bytes.substr(line.begin, std::min(line.end - line.begin, kMaxNameBytes)));
-        pos = line.next;
     }
     return names;
 }

@@ -10,6 +10,7 @@
 #include "core/inifile.h"
 #include "core/readfile.h"
 #include "core/replacefile.h"
+#include "core/settingsvalues.h"
 
 namespace core {
 
@@ -60,12 +61,26 @@ void SetProgramFolder(Text folder) {
 Text SettingsFilePath() { return ProgramFolder() + "opt/opt.ini"; }
 Text TeamNameFilePath() { return ProgramFolder() + "opt/dm.txt"; }
 
-Text ReadSetting(std::string_view key) {
-    if (const auto text = readSettingsText(SettingsFilePath())) {
-        if (auto value = IniLookup(*text, kSection, key)) return std::move(*value);
+SettingsValues SettingsValues::Read() {
+    QFile file(core::fromAnsi(SettingsFilePath()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
+    // A block at a time into the same buffer: a large file costs no memory of its size, and
+    // the reading stops where the section ends.
+    IniSectionScanner scanner(kSection);
+    std::string block(64 * 1024, '\0');
+    for (bool first = true;; first = false) {
+        const qint64 got = file.read(block.data(), qint64(block.size()));
+        if (got < 0) return {};
+        if (first && std::string_view(block.data(), size_t(got)).starts_with("\xFF\xFE")) {
+            const auto text = readSettingsText(SettingsFilePath());
+            return text ? Parse(*text) : SettingsValues();
+        }
+        if (got == 0 || !scanner.feed(std::string_view(block.data(), size_t(got)))) break;
     }
-    return Text(key);
+    return FromEntries(scanner.finish());
 }
+
+Text ReadSetting(std::string_view key) { return SettingsValues::Read().text(key); }
 
 int32_t ReadSettingInt(std::string_view key) { return core::StrToInt(ReadSetting(key)); }
 

@@ -44,9 +44,13 @@ std::optional<int32_t> TryStrToInt(std::string_view s) {
     return int32_t(value);
 }
 
+std::string NotAnIntegerMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid integer value";
+}
+
 int32_t StrToInt(std::string_view text) {
     if (auto v = TryStrToInt(text)) return *v;
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConversionError(NotAnIntegerMessage(text));
 }
 
 std::string IntToStr(int32_t value) { return std::to_string(value); }

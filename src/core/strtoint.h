@@ -11,6 +11,9 @@ namespace core {
 
 std::optional<int32_t> TryStrToInt(std::string_view text);
 
+// "'%s' is not a valid integer value", the text standing for %s.
+std::string NotAnIntegerMessage(std::string_view text);
+
 // Throws ConversionError "'%s' is not a valid integer value".
 int32_t StrToInt(std::string_view text);
 

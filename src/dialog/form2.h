@@ -99,4 +99,6 @@ private:
     // The caption of a text control's label, for messages about it.
     QString fieldName(const QWidget* control) const;
     bool shownBefore_ = false;
+    // The key at which loading ended early, if it did.
+    std::optional<std::string_view> loadEnd_;
 };

@@ -12,6 +12,7 @@
 #include "widgets/spinner.h"
 #include "core/keys.h"
 #include "core/settings.h"
+#include "core/settingsvalues.h"
 
 std::array<TForm2::Binding, 27> TForm2::bindings() const {
     using C = Conversion;
@@ -48,42 +49,52 @@ std::array<TForm2::Binding, 27> TForm2::bindings() const {
 
 namespace {
 
-void load(const TForm2::Binding& b) {
+// Puts the key's value into its control; false when a number was needed and the value is none.
+bool load(const TForm2::Binding& b, const core::SettingsValues& settings) {
     using C = TForm2::Conversion;
     switch (b.conversion) {
     case C::Text:
     case C::TrimmedText:
         // Set by the program: a combo box's change handler does not run.
-        TForm2::setAnsiText(TForm2::textFieldOf(b.control), core::ReadSetting(b.key));
-        break;
+        TForm2::setAnsiText(TForm2::textFieldOf(b.control), settings.text(b.key));
+        return true;
     case C::Integer:
-        static_cast<widgets::Spinner*>(b.control)->setValue(core::ReadSettingInt(b.key));
-        break;
-    case C::Colour:
-        static_cast<widgets::ColorPicker*>(b.control)->setValue(core::ReadSettingInt(b.key));
-        break;
+    case C::Colour: {
+        const auto value = settings.integer(b.key);
+        if (!value) return false;
+        if (b.conversion == C::Integer) static_cast<widgets::Spinner*>(b.control)->setValue(*value);
+        else static_cast<widgets::ColorPicker*>(b.control)->setValue(*value);
+        return true;
+    }
     case C::FontName:
-        static_cast<widgets::FontPicker*>(b.control)->setFontName(core::fromAnsi(core::ReadSetting(b.key)));
-        break;
+        static_cast<widgets::FontPicker*>(b.control)->setFontName(core::fromAnsi(settings.text(b.key)));
+        return true;
     case C::YesNo:
     case C::OnOff: {
         // Exact bytes; any other text leaves the box as it is. A change fires its click.
-        const std::string value = core::ReadSetting(b.key);
+        const std::string value = settings.text(b.key);
         const bool yesNo = b.conversion == C::YesNo;
         auto* box = static_cast<widgets::CheckBox*>(b.control);
         if (value == (yesNo ? core::kYes : "1")) box->setChecked(true);
         else if (value == (yesNo ? core::kNo : "0")) box->setChecked(false);
-        break;
+        return true;
     }
     }
+    return true;
 }
 
 }  // namespace
 
 void TForm2::FormCreate() {
-    core::guarded([&] {
-        for (const Binding& b : bindings()) load(b);
-        const core::TeamNames names = core::LoadTeamNames();
-        Memo1.assign(names.begin(), names.end());
-    });
+    // The file is read once; the loading group ends at the first number that is none.
+    const core::SettingsValues settings = core::SettingsValues::Read();
+    loadEnd_ = {};
+    for (const Binding& b : bindings())
+        if (!load(b, settings)) {
+            loadEnd_ = b.key;
+            break;
+        }
+    if (loadEnd_) return;
+    const core::TeamNames names = core::LoadTeamNames();
+    Memo1.assign(names.begin(), names.end());
 }

@@ -3,6 +3,7 @@
 #include "core/failure.h"
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "core/settingsvalues.h"
 #include "settings_fixture.h"
 
 using core::IniLookup;
@@ -63,7 +64,46 @@ TEST(SettingsRead, ValueRules) {
          big.substr(0, 2047)},
         {"cp936 value", "[canshu]\r\nzhubiaoti_juzhong=\xCA\xC7\r\n", "zhubiaoti_juzhong", "\xCA\xC7"},
     };
-    for (const auto& c : cases) EXPECT_EQ(IniLookup(c.text, "canshu", c.key), c.value) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IniLookup(c.text, "canshu", c.key), c.value) << c.what;
+        // The settings read once hold the same, whatever pieces the text comes in.
+        const core::SettingsValues values = core::SettingsValues::Parse(c.text);
+        EXPECT_EQ(values.has(c.key), c.value.has_value()) << c.what;
+        EXPECT_EQ(values.text(c.key), c.value.value_or(c.key)) << c.what;
+        for (size_t cut = 0; cut <= c.text.size(); ++cut) {
+            core::IniSectionScanner scanner("canshu");
+            scanner.feed(std::string_view(c.text).substr(0, cut));
+            scanner.feed(std::string_view(c.text).substr(cut));
+            const auto found = core::SettingsValues::FromEntries(scanner.finish());
+            ASSERT_EQ(found.text(c.key), values.text(c.key)) << c.what << ", cut at " << cut;
+        }
+    }
+}
+
+TEST(SettingsValues, NumbersByTheIntegerRuleAndTheFirstLineOfAKey) {
+    const auto values = core::SettingsValues::Parse(
+        "[other]\r\nPic_height=1\r\n[canshu]\r\nPIC_HEIGHT= $1F \r\nPic_height=2\r\nPic_width=12a\r\n"
+        "Pic1_top=\r\n[canshu]\r\nPic1_left=3\r\n");
+    EXPECT_EQ(values.integer("Pic_height"), 31);
+    EXPECT_EQ(values.integer("Pic_width"), std::nullopt);
+    EXPECT_EQ(values.integer("Pic1_top"), std::nullopt);
+    EXPECT_EQ(values.text("Pic1_top"), "");
+    EXPECT_EQ(values.integer("Pic1_left"), std::nullopt);  // only the first section counts
+    EXPECT_EQ(values.text("Pic1_left"), "Pic1_left");
+    EXPECT_FALSE(core::SettingsValues().has("a"));
+}
+
+TEST(SettingsValues, ReadFromTheFileWithALargeSectionBeforeIt) {
+    SettingsFolder folder;
+    std::string other = "[other]\r\n";
+    for (int i = 0; other.size() < (3u << 20); ++i) other += "k" + std::to_string(i) + "=" + std::string(60, 'x') + "\r\n";
+    // A block boundary falls inside these lines.
+    folder.write(folder.ini(), other + "[canshu]\r\nPic_height=262\r\nzhubiaoti_caption=\"\xD6\xAA\" \r\n[x]\r\nPic_width=1\r\n");
+    const auto values = core::SettingsValues::Read();
+    EXPECT_EQ(values.integer("Pic_height"), 262);
+    EXPECT_EQ(values.text("zhubiaoti_caption"), "\xD6\xAA");
+    EXPECT_FALSE(values.has("Pic_width"));
+    EXPECT_FALSE(values.has("k5"));
 }
 
 TEST(SettingsRead, DoubleByteNamesMatchExactly) {
