@@ -84,15 +84,18 @@ Text ReadSetting(std::string_view key) { return SettingsValues::Read().text(key)
 
 int32_t ReadSettingInt(std::string_view key) { return core::StrToInt(ReadSetting(key)); }
 
-void WriteSetting(std::string_view key, std::string_view value) {
+void WriteSetting(std::string_view key, std::string_view value) { WriteSettings({{key, std::string(value)}}); }
+
+void WriteSettings(const KeyValues& keys) {
     const Text path = SettingsFilePath();
     // A UTF-16 file is written back as cp936, as every file the program writes.
     auto old = readSettingsText(path);
-    // An existing file that cannot be read must not be replaced by one key alone.
+    // An existing file that cannot be read must not be replaced by these keys alone.
     if (!old && QFileInfo::exists(core::fromAnsi(path)))
         FailWrite(path);
-    if (!ReplaceFile(core::fromAnsi(path), IniSet(old.value_or(std::string()), kSection, key, value)))
-        FailWrite(path);
+    std::string text = std::move(old).value_or(std::string());
+    for (const auto& [key, value] : keys) text = IniSet(text, kSection, key, value);
+    if (!ReplaceFile(core::fromAnsi(path), text)) FailWrite(path);
 }
 
 TeamNames LoadTeamNames() {

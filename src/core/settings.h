@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -29,6 +31,12 @@ Text ReadSetting(std::string_view key);
 int32_t ReadSettingInt(std::string_view key);
 // Sets the key in section canshu; throws core::WriteError "Unable to write to %s".
 void WriteSetting(std::string_view key, std::string_view value);
+
+// Sets the keys in section canshu in their order, in one replacement of the file: the bytes that
+// one WriteSetting per key would have left, and a crash leaves the old file or the new one.
+// Throws core::WriteError "Unable to write to %s".
+using KeyValues = std::vector<std::pair<std::string_view, std::string>>;
+void WriteSettings(const KeyValues& keys);
 
 // Ten names for slots 1 to 10; ten empty names when the file cannot be read. Never fails.
 TeamNames LoadTeamNames();

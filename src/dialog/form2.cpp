@@ -19,6 +19,7 @@
 #include "widgets/fontpicker.h"
 #include "widgets/labelededit.h"
 #include "widgets/oneline.h"
+#include "widgets/messagebox.h"
 #include "widgets/spinner.h"
 
 namespace {
@@ -345,6 +346,13 @@ void TForm2::centreOnScreen() {
 
 void TForm2::setVisible(bool visible) {
     if (visible && !isVisible()) {
+        // The values from the one that could not be read on are the designed ones: say so
+        // before the operator saves them.
+        if (loadEnd_)
+            for (const Binding& b : bindings())
+                if (b.key == *loadEnd_)
+                    widgets::ShowMessage(parentWidget() ? parentWidget() : this,
+                                         QStringLiteral("设置文件中“%1”的值无法读取，请检查后再保存。").arg(fieldName(b.control)));
         fitScreen();
         centreOnScreen();
         FormShow();
@@ -369,7 +377,8 @@ QString TForm2::fieldName(const QWidget* control) const {
     QString caption;
     for (const LabelDesign& l : kLabels) {
         QLabel* label = this->*l.label;
-        if (label->buddy() == control) caption = label->text();
+        const auto* spinner = qobject_cast<const widgets::Spinner*>(control);
+        if (label->buddy() == control || (spinner && label->buddy() == spinner->editor())) caption = label->text();
     }
     for (int n = 1; n <= 10; ++n)
         if (LabeledEdit[n] == control) caption = LabeledEdit[n]->EditLabel()->text();

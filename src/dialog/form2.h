@@ -76,6 +76,9 @@ public:
     // in this order.
     std::array<Binding, 27> bindings() const;
 
+    // What a control writes under its key, or nothing when its text has no cp936 form.
+    static std::optional<std::string> valueOf(const Binding& b);
+
     // The cp936 text a text control holds, or nothing when a character has no cp936 form.
     // A text put in by setAnsiText and left alone gives back the very bytes put in.
     static std::optional<std::string> ansiText(const QLineEdit* field);
@@ -99,6 +102,9 @@ private:
     // The caption of a text control's label, for messages about it.
     QString fieldName(const QWidget* control) const;
     bool shownBefore_ = false;
-    // The key at which loading ended early, if it did.
+    // The key at which loading ended early, if it did; how many bindings it loaded; and
+    // what each control held once loading was over, to tell the operator's changes.
     std::optional<std::string_view> loadEnd_;
+    size_t loadedCount_ = 0;
+    std::vector<std::optional<std::string>> loadedValues_;
 };

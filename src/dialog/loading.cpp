@@ -88,13 +88,19 @@ bool load(const TForm2::Binding& b, const core::SettingsValues& settings) {
 void TForm2::FormCreate() {
     // The file is read once; the loading group ends at the first number that is none.
     const core::SettingsValues settings = core::SettingsValues::Read();
+    const auto table = bindings();
     loadEnd_ = {};
-    for (const Binding& b : bindings())
+    loadedCount_ = 0;
+    for (const Binding& b : table) {
         if (!load(b, settings)) {
             loadEnd_ = b.key;
             break;
         }
-    if (loadEnd_) return;
+        ++loadedCount_;
+    }
+    loadedValues_.clear();
+    for (const Binding& b : table) loadedValues_.push_back(valueOf(b));
+    // The names are another file: loaded however far the settings went.
     const core::TeamNames names = core::LoadTeamNames();
     Memo1.assign(names.begin(), names.end());
 }

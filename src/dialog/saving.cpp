@@ -1,5 +1,6 @@
 // Saving both files and restarting the program from them.
 #include <QLineEdit>
+#include <algorithm>
 
 #include "dialog/form2.h"
 #include "core/ansi.h"
@@ -15,7 +16,9 @@
 #include "widgets/spinner.h"
 #include "core/system.h"
 #include "core/keys.h"
+#include "core/saverule.h"
 #include "core/settings.h"
+#include "core/strtoint.h"
 
 namespace {
 
@@ -27,8 +30,9 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// What a control writes under its key, or nothing when its text has no cp936 form.
-std::optional<std::string> valueOf(const TForm2::Binding& b) {
+}  // namespace
+
+std::optional<std::string> TForm2::valueOf(const Binding& b) {
     using C = TForm2::Conversion;
     switch (b.conversion) {
     case C::Text: return TForm2::ansiText(TForm2::textFieldOf(b.control));
@@ -45,8 +49,6 @@ std::optional<std::string> valueOf(const TForm2::Binding& b) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 void TForm2::RzButton1Click() {
     // Text that code page 936 cannot hold would be changed on its way into the files:
@@ -68,19 +70,39 @@ void TForm2::RzButton1Click() {
             return;
         }
 
-    // The centring flag goes first and on its own: when the file cannot be written at all,
-    // the standard error box says so and nothing else happens.
-    if (!widgets::unguarded([&] {
-            core::WriteSetting(core::key::zhubiaoti_juzhong, CheckBox1->isChecked() ? core::kYes : core::kNo);
-        }))
-        return;
-
-    const bool saved = core::guarded([&] {
+    // A key is written where it was loaded or its control was changed; every other key keeps
+    // what the file holds. The centring flag comes first, as the file has always had it.
+    std::vector<core::ControlValue> controls;
+    for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < table.size(); ++i) {
-            const Binding& b = table[i];
-            if (b.conversion == Conversion::YesNo) continue;  // written above
-            core::WriteSetting(b.key, *values[i].second);
+            const bool centring = table[i].conversion == Conversion::YesNo;
+            if (centring != (pass == 0)) continue;
+            controls.push_back({table[i].key, *values[i].second, i < loadedCount_, values[i].second != loadedValues_[i]});
         }
+    const core::KeyValues keys = core::KeysToWrite(controls);
+
+    // The board reads the starting score and the step as whole numbers: one that is none
+    // would leave it without a title, names or scores.
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Binding& b = table[i];
+        if (b.key != core::key::chushifenzhi && b.key != core::key::jiajianfenzhi) continue;
+        const bool written = std::any_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first == b.key; });
+        if (written && !core::TryStrToInt(*values[i].second)) {
+            widgets::ShowMessage(this, QStringLiteral("“%1”必须是整数，请修改后再保存。").arg(fieldName(b.control)));
+            b.control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+
+    // One replacement of the settings file: when it cannot be written at all, the standard
+    // error box says so and nothing else happens.
+    if (!widgets::unguarded([&] { core::WriteSettings(keys); })) return;
+
+    bool nameChanged = false;
+    for (int n = 1; n <= 10; ++n)
+        if (names[size_t(n - 1)] != (size_t(n) <= Memo1.size() ? Memo1[size_t(n - 1)] : std::string())) nameChanged = true;
+    const bool saved = core::guarded([&] {
+        if (!core::WritesTeamNames(!loadEnd_, nameChanged)) return;
         Memo1.assign(names.begin(), names.end());
         core::SaveTeamNames(names);
     });

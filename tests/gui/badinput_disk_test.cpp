@@ -46,7 +46,9 @@ struct StartRow {
 std::vector<StartRow> startRows() {
     const QString cannotWrite = QStringLiteral("Unable to write to ");
     return {
-        {"opt missing", [](auto& f) { f.remove("opt"); }, 0, false, false, {cannotWrite}, false},
+        // Loading ends at the tile's height, and the dialog says so when it is shown.
+        {"opt missing", [](auto& f) { f.remove("opt"); }, 0, false, false,
+         {QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。"), cannotWrite}, false},
         {"opt.ini read-only", [](auto& f) { readOnly(f.file("opt/opt.ini")); }, 1, true, false, {cannotWrite}, false},
         {"dm.txt read-only", [](auto& f) { readOnly(f.file("opt/dm.txt")); }, 1, true, false, {kSaveFailed}, false},
         {"pic missing", [](auto& f) { f.remove("pic"); }, 0, false, true, {kSaved}, true},
@@ -102,8 +104,8 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
         for (int i = 0; i < boxes.size(); ++i)
             EXPECT_TRUE(boxes[i].startsWith(row.saveBoxes[i])) << boxes[i].toStdString();
         EXPECT_EQ(saving.started, row.restarts ? 1 : 0);
-        if (row.saveBoxes[0].startsWith("Unable")) {
-            EXPECT_TRUE(boxes[0].contains(core::fromAnsi(core::SettingsFilePath()))) << boxes[0].toStdString();
+        if (row.saveBoxes.last().startsWith("Unable")) {
+            EXPECT_TRUE(boxes.last().contains(core::fromAnsi(core::SettingsFilePath()))) << boxes[0].toStdString();
             EXPECT_EQ(f.folder.readBytes("opt/opt.ini"), iniBefore);
         }
         if (!row.restarts) EXPECT_EQ(f.folder.readBytes("opt/dm.txt"), namesBefore);

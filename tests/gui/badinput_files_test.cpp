@@ -116,16 +116,17 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
         int32_t step;         // ScoreStep: 1 when group E began, 0 when it could not
         std::string title;    // the title when group E got that far
         bool gridConfigured;  // group E reached the tiles
+        bool dialogLoadsAll;  // the dialog's loading ran to its end (else it ends at Pic_height)
     } cases[] = {
-        {"64 KB of random bytes", randomBytes(65536, 1), 0, "", false},
-        {"random bytes with NUL, CR and LF everywhere", randomBytes(65536, 2) + '\0' + randomBytes(4096, 3), 0, "", false},
+        {"64 KB of random bytes", randomBytes(65536, 1), 0, "", false, false},
+        {"random bytes with NUL, CR and LF everywhere", randomBytes(65536, 2) + '\0' + randomBytes(4096, 3), 0, "", false, false},
         // A NUL is an ordinary byte: a line with one in its key names another key...
-        {"NUL before a key's name", nulKey, 1, A("知识竞赛"), false},
+        {"NUL before a key's name", nulKey, 1, A("知识竞赛"), false, false},
         // ... or keeps it in its value, which is then no number,
-        {"NUL inside a number", nulValue, 0, "", false},
+        {"NUL inside a number", nulValue, 0, "", false, true},
         // and lines of garbage between keys hide none of them.
-        {"lines of NUL and garbage between every key", nulLines, 1, A("知识竞赛"), true},
-        {"one long garbage line before the section", garbageFirst + "\r\n" + workedIni(), 1, A("知识竞赛"), true},
+        {"lines of NUL and garbage between every key", nulLines, 1, A("知识竞赛"), true, true},
+        {"one long garbage line before the section", garbageFirst + "\r\n" + workedIni(), 1, A("知识竞赛"), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,8 +147,14 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
         ASSERT_FALSE(saved.isEmpty());
         EXPECT_EQ(saved.last(), kSaved);
         const std::string after = f.folder.readBytes("opt/opt.ini");
-        for (const auto& [key, value] : workedSettings())
-            EXPECT_TRUE(core::IniLookup(after, core::kSection, key)) << key;  // all 27 written
+        // A key is written where the dialog loaded it (the two pictures come before any number);
+        // every other key keeps what the file held, and an absent one stays absent.
+        for (const auto& [key, value] : workedSettings()) {
+            const bool picture = key == "beijing_pic" || key == "cansaiduibeijing_pic";
+            const auto old = core::IniLookup(before, core::kSection, key);
+            EXPECT_EQ(core::IniLookup(after, core::kSection, key).has_value(), c.dialogLoadsAll || picture || old) << key;
+            if (!c.dialogLoadsAll && !picture) EXPECT_EQ(core::IniLookup(after, core::kSection, key), old) << key;
+        }
         if (c.gridConfigured) EXPECT_EQ(after, before);
         else if (c.step == 0 && c.title.empty() && c.ini.find("[canshu]") == std::string::npos)
             EXPECT_EQ(after.substr(0, before.size()), before);  // the section was added after the bytes

@@ -257,30 +257,109 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
     }
 }
 
-TEST_F(DialogSettings, AMissingIntegerEndsLoadingAndSavingWritesTheDesignedValues) {
+TEST_F(DialogSettings, AMissingIntegerEndsLoadingWhichTheDialogSaysAndSavingWritesOnlyWhatWasLoadedOrChanged) {
     Values values = completeValues();
     values["Pic_height"] = std::nullopt;
     TForm2& f = open(values);
+    // Said before the dialog shows the designed values from there on, naming the field.
+    ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。")});
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("岚朔记分牌"));
     EXPECT_EQ(f.RzButtonEdit1->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
     EXPECT_EQ(f.RzButtonEdit2->text(), "pic/01.png");
-    EXPECT_TRUE(f.Memo1.empty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(f.LabeledEdit[n]->text(), QString()) << n;
+    EXPECT_EQ(f.RzSpinner4->value(), 0);  // after the end: as designed
+    // The names are another file: loaded all the same.
+    EXPECT_EQ(f.LabeledEdit[1]->text(), QStringLiteral("星火队"));
+    EXPECT_EQ(f.LabeledEdit[10]->text(), QStringLiteral("探索队"));
+    boxes.clear();
+
+    // Only the title changed: the title and the two loaded keys are written, every other key
+    // keeps its text, the absent one stays absent, and the names stay byte for byte.
+    f.Edit1->setText(QStringLiteral("决赛"));
     save();
-    const std::map<std::string, std::string> expected = {
-        {"zhubiaoti_juzhong", A("否")}, {"beijing_pic", A("/srv/比赛 图片/背景.jpg")},
-        {"cansaiduibeijing_pic", "pic/01.png"}, {"Pic_height", "0"}, {"Pic_width", "0"},
-        {"Pic1ToPic2_space", "0"}, {"Pic1ToPic6_space", "20"}, {"Pic1_top", "0"}, {"Pic1_left", "0"},
-        {"zhubiaoti_caption", ""}, {"zhubiaoti_fontcolor", "536870911"}, {"zhubiaoti_fontsize", "0"},
-        {"zhubiaoti_fontname", ""}, {"zhubiaoti_top", "0"}, {"zhubiaoti_left", "0"},
-        {"cansaidui_count", ""}, {"duiming_fontcolor", "536870911"}, {"duiming_fontsize", "0"},
-        {"duiming_fontname", ""}, {"chushifenzhi", ""}, {"jiajianfenzhi", ""},
-        {"fenzhi_fontcolor", "536870911"}, {"fenzhi_fontsize", "0"}, {"fenzhi_fontname", ""},
-        {"jiafenyinxiao", ""}, {"jianfenyinxiao", ""}, {"kaiqiyinxiao", "0"},
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
+    Values expected = values;
+    expected["zhubiaoti_caption"] = A("决赛");
+    EXPECT_EQ(folder.readBytes("opt/opt.ini"), iniText(expected));
+    EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
+    EXPECT_EQ(started.size(), 1u);
+
+    // Each showing says it again; a changed control is written, a changed name writes the names.
+    boxes.clear();
+    started.clear();
+    f.hide();
+    f.show();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。")});
+    boxes.clear();
+    f.RzSpinner8->setValue(300);
+    f.RzColorEdit2->setValue(255);
+    f.LabeledEdit[4]->setText(QStringLiteral("新队"));
+    save();
+    expected["Pic_height"] = "300";
+    expected["fenzhi_fontcolor"] = "255";
+    EXPECT_EQ(core::ReadSetting("Pic_height"), "300");
+    EXPECT_EQ(core::ReadSetting("fenzhi_fontcolor"), "255");
+    for (const auto& [key, value] : expected)
+        if (value) EXPECT_EQ(core::ReadSetting(key), *value) << key;
+    EXPECT_EQ(folder.readBytes("opt/dm.txt"),
+              namesText({"星火队", "雄鹰队", "飞龙队", "新队", "  ", "凌云队", "启航队", "智慧队", "先锋队", "探索队"}));
+}
+
+TEST_F(DialogSettings, ATornFileLoadsWhatItHoldsAndAnUnchangedSaveLeavesBothFilesWhole) {
+    // Cut in the middle of the title's colour: the colour reads as "25", the rest is gone.
+    const std::string whole = iniText(completeValues());
+    const std::string torn = whole.substr(0, whole.find("zhubiaoti_fontcolor=") + 22);
+    folder.writeBytes("opt/opt.ini", torn);
+    folder.writeBytes("opt/dm.txt", "A\nB\rC\r\n\r\n");  // not as the dialog writes it
+    form = std::make_unique<TForm2>();
+    form->show();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“主标题大小”的值无法读取，请检查后再保存。")});
+    EXPECT_EQ(form->RzColorEdit3->value(), 25);
+    EXPECT_EQ(form->LabeledEdit[3]->text(), "C");
+    boxes.clear();
+    save();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
+    EXPECT_EQ(folder.readBytes("opt/opt.ini"), torn + "\r\n");  // its last line now ends
+    EXPECT_EQ(folder.readBytes("opt/dm.txt"), "A\nB\rC\r\n\r\n");
+}
+
+TEST_F(DialogSettings, StartingScoreAndStepMustBeWholeNumbersByTheBoardsRule) {
+    const struct {
+        const char* what;
+        widgets::ComboBox* TForm2::*combo;
+        const char* text;
+        const char* field;  // empty: accepted
+        const char* key;
+        const char* written;
+    } cases[] = {
+        {"a unit after the step", &TForm2::ComboBox3, "2分", "加减分值", "jiajianfenzhi", nullptr},
+        {"a unit after the starting score", &TForm2::ComboBox2, "5分", "初始分值", "chushifenzhi", nullptr},
+        {"a fraction", &TForm2::ComboBox3, "2.5", "加减分值", "jiajianfenzhi", nullptr},
+        {"empty", &TForm2::ComboBox2, "  ", "初始分值", "chushifenzhi", nullptr},
+        {"beyond 32 bits", &TForm2::ComboBox2, "2147483648", "初始分值", "chushifenzhi", nullptr},
+        {"hexadecimal", &TForm2::ComboBox3, "$10", "", "jiajianfenzhi", "$10"},
+        {"negative, blanks around", &TForm2::ComboBox2, " -20 ", "", "chushifenzhi", "-20"},
     };
-    for (const auto& [key, value] : expected) EXPECT_EQ(saved(key.c_str()), value) << key;
-    std::string tenEmptyLines;
-    for (int n = 0; n < 10; ++n) tenEmptyLines += "\r\n";
-    EXPECT_EQ(folder.readBytes("opt/dm.txt"), tenEmptyLines);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm2& f = open(completeValues());
+        const std::string ini = folder.readBytes("opt/opt.ini");
+        (f.*c.combo)->setEditText(QString::fromUtf8(c.text));
+        f.Edit1->setText(QStringLiteral("决赛"));
+        save();
+        if (*c.field) {
+            ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("“%1”必须是整数，请修改后再保存。").arg(QString::fromUtf8(c.field))});
+            EXPECT_TRUE(f.focusWidget() == f.*c.combo || f.focusWidget() == (f.*c.combo)->lineEdit());
+            EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
+            EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
+            EXPECT_TRUE(started.empty());
+            EXPECT_TRUE(f.isVisible());
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
+            EXPECT_EQ(saved(c.key), c.written);
+        }
+        boxes.clear();
+        started.clear();
+    }
 }
 
 TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {

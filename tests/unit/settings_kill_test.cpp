@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "core/keys.h"
 #include "core/settings.h"
 #include "settings_fixture.h"
 
@@ -79,4 +80,23 @@ TEST(SettingsKill, SettingsFileIsOldOrNew) {
                             EXPECT_TRUE(entry == "opt.ini" || !entry.endsWith(".ini")) << entry.toStdString();
                     });
     std::cerr << "left in opt: " << folder.optEntries().join(' ').toStdString() << "\n";
+}
+
+TEST(SettingsKill, AWholeSaveOfEveryKeyIsOldOrNew) {
+    SettingsFolder folder;
+    folder.write(folder.ini(), "; kept\r\n[canshu]\r\n");
+    core::KeyValues a, b;
+    for (const core::SettingKey& k : core::kSaveOrder) {
+        a.emplace_back(k.name, std::string(300, 'a'));
+        b.emplace_back(k.name, std::string(300, 'b'));
+    }
+    core::WriteSettings(a);
+    const std::string textA = folder.read(folder.ini());
+    core::WriteSettings(b);
+    const std::string textB = folder.read(folder.ini());
+    killWhileSaving([&](int round) { core::WriteSettings(round % 2 ? a : b); },
+                    [&] {
+                        const std::string now = folder.read(folder.ini());
+                        EXPECT_TRUE(now == textA || now == textB) << "a mixed file of " << now.size() << " bytes";
+                    });
 }
