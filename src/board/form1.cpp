@@ -196,7 +196,7 @@ void TForm1::FormCreate() {
     // The settings file is opened by each read; widgets are double-buffered and the labels
     // transparent by construction.
     // The settings file is read once here; each step takes its values from what it said.
-    const core::SettingsValues settings = core::SettingsValues::Read();
+    const core::SettingsValues& settings = settings_.current();
     for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
     readSoundSettings(settings);
     whenFirstFrameDrawn([this] { startLoadingSounds(); });
@@ -395,10 +395,10 @@ void TForm1::PlaceNameRows() {
     }
 }
 
-// The two keys of the title's place are read afresh each time, so that a change made to them
-// outside the program shows at the next resize.
+// The two keys of the title's place follow the file, so that a change made to them outside the
+// program shows at the next resize.
 void TForm1::PlaceTitle() {
-    const core::SettingsValues settings = core::SettingsValues::Read();
+    const core::SettingsValues& settings = settings_.current();
     if (const core::GroupEnd end = placeTitle(settings))
         throw core::ConversionError(core::NotAnIntegerMessage(settings.text(*end)));
 }
@@ -475,7 +475,7 @@ void TForm1::Timer1Timer() {
     // A title left that is not a whole number was reported when the window was shown and is
     // reported on every resize; here it only leaves the title where it is, and the labels
     // are centred all the same.
-    placeTitle(core::SettingsValues::Read());
+    placeTitle(settings_.current());
     CentreLabels();
     pass_.end();
     Timer1->stop();

@@ -212,6 +212,7 @@ private:
     } boardBefore_;
     bool boardMoved_ = false;
     std::function<QDialog*()> settingsDialog_;
+    core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     core::Scores scores_;
     core::ScoreHistory history_{scores_};
     // The journal (journal.cpp).

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <QFileInfo>
+#include <filesystem>
 #include <optional>
 
 #include "core/ansi.h"
@@ -78,6 +79,28 @@ SettingsValues SettingsValues::Read() {
         if (got == 0 || !scanner.feed(std::string_view(block.data(), size_t(got)))) break;
     }
     return FromEntries(scanner.finish());
+}
+
+SettingsWatch::SettingsWatch() : stamp_(stampNow()), values_(SettingsValues::Read()) {}
+
+SettingsWatch::Stamp SettingsWatch::stampNow() {
+    const QString path = core::fromAnsi(SettingsFilePath());
+    const std::filesystem::path file(std::u16string(reinterpret_cast<const char16_t*>(path.utf16()), size_t(path.size())));
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return {};
+    const auto changed = std::filesystem::last_write_time(file, error);
+    if (error) return {};
+    return {true, size, int64_t(changed.time_since_epoch().count())};
+}
+
+const SettingsValues& SettingsWatch::current() {
+    // Stamped before it is read, so that a change while it is read shows next time.
+    if (Stamp now = stampNow(); now != stamp_) {
+        stamp_ = now;
+        values_ = SettingsValues::Read();
+    }
+    return values_;
 }
 
 Text ReadSetting(std::string_view key) { return SettingsValues::Read().text(key); }

@@ -34,6 +34,25 @@ private:
     std::unordered_map<std::string, std::string> values_;  // by folded name
 };
 
+// The settings file's values for a reader that follows changes made to it while the program
+// runs: read again only when the file's size or time of change is not what it was.
+class SettingsWatch {
+public:
+    SettingsWatch();  // reads the file now
+    const SettingsValues& current();
+
+private:
+    struct Stamp {
+        bool exists = false;
+        uintmax_t size = 0;
+        int64_t changed = 0;  // time of the last change, in the file system's ticks
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampNow();
+    Stamp stamp_;
+    SettingsValues values_;
+};
+
 // The key that ended a guarded group early; nothing when the group ran to its end.
 using GroupEnd = std::optional<std::string_view>;
 
