@@ -89,6 +89,7 @@ bool Server::start(const core::RemoteSettings& settings) {
                                  "request_timeout_ms", "10000",
                                  "websocket_timeout_ms", "5000",
                                  "enable_websocket_ping_pong", "yes",
+                                 "tcp_nodelay", "1",  // a press shown at once, not after a delayed ACK
                                  nullptr};
         mg_callbacks callbacks{};
         callbacks.log_message = [](const mg_connection*, const char*) { return 1; };  // quiet
