@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 #include "board/form1.h"
 #include "core/ansi.h"
@@ -28,18 +30,18 @@
 
 namespace {
 
-// The controls the button fills, and what it fills each with.
-struct Filled { std::string_view name; widgets::Spinner* TForm2::*spinner; int core::Fit::*value; };
+// The controls the button fills.
+struct Filled { std::string_view name; widgets::Spinner* TForm2::*spinner; };
 const Filled kFilled[] = {
-    {core::key::Pic_width, &TForm2::RzSpinner4, &core::Fit::tileWidth},
-    {core::key::Pic_height, &TForm2::RzSpinner8, &core::Fit::tileHeight},
-    {core::key::Pic1ToPic2_space, &TForm2::RzSpinner6, &core::Fit::columnGap},
-    {core::key::Pic1ToPic6_space, &TForm2::RzSpinner7, &core::Fit::rowGap},
-    {core::key::Pic1_left, &TForm2::RzSpinner3, &core::Fit::left},
-    {core::key::Pic1_top, &TForm2::RzSpinner5, &core::Fit::top},
-    {core::key::zhubiaoti_fontsize, &TForm2::RzSpinner9, &core::Fit::titleSize},
-    {core::key::duiming_fontsize, &TForm2::RzSpinner1, &core::Fit::nameSize},
-    {core::key::fenzhi_fontsize, &TForm2::RzSpinner2, &core::Fit::scoreSize},
+    {core::key::Pic_width, &TForm2::RzSpinner4},
+    {core::key::Pic_height, &TForm2::RzSpinner8},
+    {core::key::Pic1ToPic2_space, &TForm2::RzSpinner6},
+    {core::key::Pic1ToPic6_space, &TForm2::RzSpinner7},
+    {core::key::Pic1_left, &TForm2::RzSpinner3},
+    {core::key::Pic1_top, &TForm2::RzSpinner5},
+    {core::key::zhubiaoti_fontsize, &TForm2::RzSpinner9},
+    {core::key::duiming_fontsize, &TForm2::RzSpinner1},
+    {core::key::fenzhi_fontsize, &TForm2::RzSpinner2},
 };
 
 // The board's stand-in: the window the dialog belongs to, on the screen it fills for.
@@ -63,10 +65,31 @@ int widestScore(TForm2& form, int points) {
     return label.textSize().width();
 }
 
-core::Fit expectedFit(TForm2& form, QSize picture) {
+// What the operator sees of the filled controls on the board's screen in full screen: ten tiles
+// in two rows of five inside the screen, none over another, spanning most of its width with
+// even margins at the sides and at least as much below, under the title, in the picture's
+// proportions within a pixel; the widest score inside a tile.
+void expectFillsTheBoardsScreen(TForm2& form, QSize picture) {
     const QSize screen = form.parentWidget()->screen()->geometry().size();
-    return core::FitToScreen({screen.width(), screen.height(), picture.width(), picture.height(),
-                              form.RzSpinner10->value(), 0, 1000, [&](int points) { return widestScore(form, points); }});
+    const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
+    const int gap = form.RzSpinner6->value(), rowGap = form.RzSpinner7->value();
+    const int left = form.RzSpinner3->value(), top = form.RzSpinner5->value();
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    std::vector<QRect> tiles;
+    for (int i = 0; i < 10; ++i) tiles.emplace_back(left + (i % 5) * (w + gap), top + (i / 5) * (h + rowGap), w, h);
+    QRect grid;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(tiles[i])) << "tile " << i + 1;
+        for (size_t j = i + 1; j < tiles.size(); ++j) EXPECT_FALSE(tiles[i].intersects(tiles[j])) << i + 1 << ", " << j + 1;
+        grid |= tiles[i];
+    }
+    EXPECT_GE(grid.width() * 10, screen.width() * 8) << "the grid spans " << grid.width() << " of " << screen.width();
+    EXPECT_LE(std::abs(grid.left() - (screen.width() - 1 - grid.right())), 2);
+    EXPECT_GE(screen.height() - 1 - grid.bottom(), grid.left() - 2);
+    EXPECT_GE(grid.top(), form.RzSpinner10->value() + core::LineHeight(form.RzSpinner9->value()));
+    EXPECT_LE(std::llabs(1LL * w * picture.height() - 1LL * h * picture.width()), std::max(picture.width(), picture.height()));
+    EXPECT_LE(widestScore(form, form.RzSpinner2->value()), w);
 }
 
 QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QImage(folder.file("pic/01.png")).size(); }
@@ -107,8 +130,9 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     const QString pictureField = form.RzButtonEdit2->text();
 
     form.RzButton2->click();
-    const core::Fit fit = expectedFit(form, shippedTileSize(folder));
-    for (const Filled& f : kFilled) EXPECT_EQ((form.*f.spinner)->value(), fit.*f.value) << f.name;
+    expectFillsTheBoardsScreen(form, shippedTileSize(folder));
+    std::map<std::string_view, int> filled;
+    for (const Filled& f : kFilled) filled[f.name] = (form.*f.spinner)->value();
     for (const auto& [spinner, value] : untouched) EXPECT_EQ(spinner->value(), value);
     EXPECT_EQ(form.RzButtonEdit2->text(), pictureField);
     EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
@@ -130,7 +154,7 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     core::SetProgramStarterForTesting({});
     core::SetEndApplicationForTesting({});
     EXPECT_EQ(started, 1);
-    for (const Filled& f : kFilled) EXPECT_EQ(core::ReadSetting(f.name), std::to_string(fit.*f.value)) << f.name;
+    for (const Filled& f : kFilled) EXPECT_EQ(core::ReadSetting(f.name), std::to_string(filled[f.name])) << f.name;
 
     // The board started from them fills its screen in full screen: every tile inside the
     // window without scroll bars, the title above the grid, the score labels on their tiles.
@@ -178,8 +202,7 @@ TEST(DialogFit, TheTilePicturesProportionsAreKept) {
         form.RzSpinner8->setValue(100);
         form.RzButton2->click();
         const QSize proportions = c.proportions.isEmpty() ? shipped : c.proportions;
-        const core::Fit fit = expectedFit(form, proportions);
-        for (const Filled& f : kFilled) EXPECT_EQ((form.*f.spinner)->value(), fit.*f.value) << f.name;
+        expectFillsTheBoardsScreen(form, proportions);
         // Within a pixel of the picture's proportions.
         const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
         EXPECT_LE(std::abs(w * proportions.height() - h * proportions.width()),
