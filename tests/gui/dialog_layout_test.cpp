@@ -229,11 +229,57 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
     }
 }
 
+// What a widget shows within its parent: a label's text without its trailing blanks, which show
+// nothing; every other widget's whole box.
+QRect shownBox(QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label) return w->geometry();
+    QString text = label->text();
+    while (text.endsWith(u' ') || text.endsWith(QChar(0x3000))) text.chop(1);
+    const QRect contents = label->contentsRect().translated(label->pos());
+    const QRect ink = label->fontMetrics().boundingRect(contents, int(label->alignment()), text);
+    return ink.intersected(label->geometry());
+}
+
+QString nameOf(QWidget* w) {
+    if (!w->objectName().isEmpty()) return w->objectName();
+    if (auto* label = qobject_cast<QLabel*>(w)) return QStringLiteral("label \"%1\"").arg(label->text());
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// As the operator sees it: every control and label wholly inside its group and the dialog,
+// none over another, and each drawn (its pixels in a picture of the dialog are not all one).
 TEST_F(DialogLayout, LooksTidy) {
-    // A picture of the dialog for people to look at; set DIALOG_SCREENSHOT to keep it.
     form.show();
-    const QPixmap shot = form.grab();
-    EXPECT_EQ(shot.size(), QSize(1045, 510) * shot.devicePixelRatio());
+    const QRect dialog = form.rect();
+    std::vector<QWidget*> containers{&form};
+    for (QGroupBox* group : form.findChildren<QGroupBox*>()) containers.push_back(group);
+    int seen = 0;
+    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    for (QWidget* container : containers) {
+        std::vector<QWidget*> shown;
+        for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) shown.push_back(child);
+        const QRect inside = container == &form ? dialog : container->contentsRect();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            QWidget* w = shown[i];
+            ++seen;
+            SCOPED_TRACE(nameOf(w).toStdString() + " in " + nameOf(container).toStdString());
+            EXPECT_TRUE(inside.contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+            const QRect onDialog(w->mapTo(&form, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dialog.contains(onDialog));
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shownBox(w).intersects(shownBox(shown[j]))) << "over " << nameOf(shown[j]).toStdString();
+            const QImage part = shot.copy(QRect(onDialog.topLeft() * ratio, onDialog.size() * ratio));
+            bool drawn = false;
+            for (int y = 0; y < part.height() && !drawn; ++y)
+                for (int x = 0; x < part.width() && !drawn; ++x) drawn = part.pixel(x, y) != part.pixel(0, 0);
+            EXPECT_TRUE(drawn);
+        }
+    }
+    EXPECT_GE(seen, 60);
+    // A picture of the dialog for people to look at; set DIALOG_SCREENSHOT to keep it.
     if (const QByteArray path = qgetenv("DIALOG_SCREENSHOT"); !path.isEmpty()) shot.save(QString::fromLocal8Bit(path));
 }
 
