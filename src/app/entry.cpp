@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "board/form1.h"
+#include "board/handover.h"
 #include "dialog/form2.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
@@ -26,6 +27,9 @@ QIcon programIcon() {
 }  // namespace
 
 int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
+    // Started by a settings save: the saving instance's scores and places, read before
+    // anything else so that it waits no longer than it must.
+    const BoardHandOff handOff = TakeBoardHandOff(argc, argv);
     QApplication application(argc, argv);
     // The font list takes longest to load of all that start-up needs.
     widgets::AALabel::StartLoadingFonts();
@@ -33,7 +37,7 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(programIcon());
 
-    TForm1 Form1;
+    TForm1 Form1(handOff.carried);
     // The hidden settings dialog is made, and loads the two files, as soon as the board's
     // first frame is drawn, so that building it does not hold the board back; the menu makes
     // it at once should it be asked for sooner.
@@ -46,6 +50,7 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
                 QCoreApplication::installTranslator(&qtChinese);
             Form2 = std::make_unique<TForm2>(&Form1);
+            Form2->setRestart([&] { return Form1.handOver(); });
         }
         return Form2.get();
     };
@@ -53,6 +58,8 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
 
     if (beforeShow) beforeShow(Form1);
     Form1.whenFirstFrameDrawn([&] { makeForm2(); });
-    Form1.showMaximized();
+    // The saving instance ends once this board is on the screen.
+    if (handOff.predecessor) Form1.whenFirstFrameDrawn([&] { handOff.predecessor->tellDrawn(); });
+    Form1.showAtStart();
     return application.exec();
 }

@@ -120,9 +120,22 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     command(ExitButton, "退出软件", &TForm1::N9Click, 5);
     panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
 
+    // Whether the scores are kept safe on disk, always in sight.
+    ProtectionLine = new QLabel(this);
+    ProtectionLine->setObjectName("ConsoleProtection");
+    ProtectionLine->setFont(buttonFont);
+    ProtectionLine->setTextFormat(Qt::PlainText);
+    ProtectionLine->setAlignment(Qt::AlignCenter);
+    auto showProtection = [this](bool on) {
+        ProtectionLine->setText(on ? QStringLiteral("得分保护：已开启") : QStringLiteral("得分保护：未开启"));
+    };
+    showProtection(board_->protectionOn());
+    connect(board_, &TForm1::protectionChanged, this, showProtection);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(ProtectionLine, 0, Qt::AlignHCenter | Qt::AlignTop);
     buildRemotePanel(layout);
 
     board_->scores().observe([this](const core::ScoreChange& change) {
@@ -170,8 +183,6 @@ void OperatorConsole::closeEvent(QCloseEvent* event) {
 
 // --- the board's side ---------------------------------------------------------------------
 
-namespace {
-
 // Moves a window onto a screen; the caller shows it afterwards. Screens of one desktop are
 // told apart by place, so the window also moves into the screen's area. On a screen of its
 // own (another X screen) the window is made anew, and a window moved there while shown
@@ -182,8 +193,6 @@ void putOnScreen(QWidget* window, QScreen* target) {
     window->setScreen(target);
     window->move(target->availableGeometry().topLeft());
 }
-
-}  // namespace
 
 bool TForm1::consoleOpen() const { return consoleOpen_; }
 

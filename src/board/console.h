@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
+class QScreen;
 class TForm1;
 
 class OperatorConsole : public QWidget {
@@ -38,6 +39,8 @@ public:
     QPushButton* ResetButton = nullptr;
     QPushButton* ExportButton = nullptr;
     QPushButton* ExitButton = nullptr;
+    // "得分保护：已开启" or "得分保护：未开启".
+    QLabel* ProtectionLine = nullptr;
 
     // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
     // of the first and the PIN; and the settings of opt/remote.ini.
@@ -64,3 +67,6 @@ private:
     std::array<Row, 11> rows_{};
     int marked_ = 0;
 };
+
+// Moves a window onto a screen (the board's and the console's moves); the caller shows it.
+void putOnScreen(QWidget* window, QScreen* target);

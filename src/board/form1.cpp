@@ -101,7 +101,9 @@ std::shared_ptr<const widgets::Picture> loadTile(const std::string& path) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm1(std::nullopt, parent) {}
+
+TForm1::TForm1(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(parent), carried_(std::move(carried)) {
     AALabel::StartLoadingFonts();
     buildDesign();
     // The score labels are views of the scores.

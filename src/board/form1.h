@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/durable.h"
+#include "core/handover.h"
 #include "core/history.h"
 #include "core/journalwriter.h"
 #include "core/keytable.h"
@@ -50,6 +52,10 @@ class TForm1 : public QWidget {
 public:
     // Runs FormCreate to its end.
     explicit TForm1(QWidget* parent = nullptr);
+    // A board that takes over from the one whose settings save started it: its scores
+    // follow their teams from the hand-off before its first frame, with no question and no
+    // undo step back to the start.
+    explicit TForm1(std::optional<core::HandOff> carried, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The settings dialog that N1Click shows modally, or what makes it when first needed.
@@ -126,6 +132,19 @@ public:
     bool waitsForJournal() const;
     // Waits until the journal on disk is what was last asked of it.
     void flushJournal();
+    // Whether the scores are kept safe on disk now: this board holds its folder and the
+    // journal's last write there succeeded. The operator is told once per run when not
+    // (after the first wait for the folder, or at the first write that fails).
+    bool protectionOn() const;
+
+    // The hand-over of a settings save: starts the new instance with this board's scores and
+    // places, keeps this board on the screen, unchanging, until the new one has drawn its
+    // first frame and then ends the application; should the new one end before that, this
+    // board takes up its work again and says so. Returns whether the new instance started.
+    bool handOver();
+    bool handingOver() const { return successor_ != nullptr; }
+    // Shows the board for the first time: maximised, or where the hand-off says.
+    void showAtStart();
 
     // Keys of the key table, for the board and every window added here (the console).
     void RunKeyCommand(const core::KeyBinding& binding);
@@ -164,6 +183,7 @@ public:
 
 signals:
     void selectionChanged(int slot);
+    void protectionChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -218,8 +238,19 @@ private:
     // The journal (journal.cpp).
     void setupJournal();
     bool takeJournal();
-    void askAboutJournal(const core::ScoreTexts& found);
+    void askAboutJournal(const core::JournalRecord& found);
     void settleJournal();
+    void journalResult(bool ok);
+    void updateProtection();
+    void tellProtectionOff();
+    bool journalWriteFailed_ = false;
+    bool protectionTold_ = false;
+    bool protectionShown_ = false;   // the state last told to the console
+    std::chrono::nanoseconds journalWaitStart_{};
+    bool journalWaitedLong_ = false;
+    std::optional<core::HandOff> carried_;
+    std::unique_ptr<core::Successor> successor_;
+    void successorDone(bool drawn);
     void endJournal();
     core::JournalRecord journalRecord() const;
     core::ScoreTexts startScores_;

@@ -105,6 +105,7 @@ void TForm1::N1Click() {
 }
 
 void TForm1::N5Click() {
+    if (handingOver()) return;
     if (!widgets::AskYesNo(
             boxOwner(), QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;

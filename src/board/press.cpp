@@ -14,6 +14,8 @@ void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
 }
 
 void TForm1::PressSlot(int slot, core::PressDirection direction, core::PressSource source) {
+    // Handed over: the new board took these scores; a change now would be lost.
+    if (handingOver()) return;
     core::guarded([&] {
         if (!scores_.press(slot, ScoreStep, direction, source)) return;
         if (SoundSwitch == "1") {
@@ -26,11 +28,13 @@ void TForm1::PressSlot(int slot, core::PressDirection direction, core::PressSour
 }
 
 void TForm1::Undo() {
+    if (handingOver()) return;
     history_.undo();
     requestRecentre();
 }
 
 void TForm1::Redo() {
+    if (handingOver()) return;
     history_.redo();
     requestRecentre();
 }

@@ -15,6 +15,9 @@ namespace core {
 bool ReplaceFileDurably(const Text& path, std::string_view bytes);
 // Removes the file and flushes its folder. A file that is not there counts as removed.
 bool RemoveFileDurably(const Text& path);
+// Whether a regular file stands at `path` (a FIFO, a device or a folder does not), found out
+// without opening it.
+bool IsRegularFile(const Text& path);
 
 // An exclusive hold on a folder, kept until it is destroyed or the process ends however it
 // ends. Another holder of the same folder, in this process or another, is refused.

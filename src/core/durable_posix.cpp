@@ -41,8 +41,14 @@ bool syncFolder(const QByteArray& folder) {
 bool ReplaceFileDurably(const Text& path, std::string_view bytes) {
     const QByteArray name = nativeName(path);
     const QByteArray temporary = name + ".tmp";
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Non-blocking: something else than a file at the temporary name fails the write.
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written || ::rename(temporary.constData(), name.constData()) != 0) {
         ::unlink(temporary.constData());
@@ -55,6 +61,11 @@ bool RemoveFileDurably(const Text& path) {
     const QByteArray name = nativeName(path);
     if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
     return syncFolder(folderOf(name));
+}
+
+bool IsRegularFile(const Text& path) {
+    struct stat info {};
+    return ::stat(nativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::unique_ptr<FolderLock> FolderLock::TryTake(const Text& folder) {

@@ -70,3 +70,13 @@ std::unique_ptr<FolderLock> FolderLock::TryTake(const Text& folder) {
 FolderLock::~FolderLock() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 }  // namespace core
+
+namespace core {
+
+bool IsRegularFile(const Text& path) {
+    const DWORD attributes = GetFileAttributesW(fromAnsi(path).toStdWString().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+}  // namespace core

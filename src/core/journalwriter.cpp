@@ -9,12 +9,19 @@ namespace core {
 JournalWriter::JournalWriter(Text path) : path_(std::move(path)) {}
 
 void JournalWriter::write(JournalRecord record) {
-    worker_.post([this, record = std::move(record)] { return ReplaceFileDurably(path_, JournalBytes(record)); },
-                 true);
+    worker_.post(
+        [this, record = std::move(record)] { return told(ReplaceFileDurably(path_, JournalBytes(record))); }, true);
+}
+
+void JournalWriter::probe(JournalRecord record) {
+    worker_.post([this, record = std::move(record)] {
+        const Text probePath = path_ + ".probe";
+        return told(ReplaceFileDurably(probePath, JournalBytes(record)) && RemoveFileDurably(probePath));
+    });
 }
 
 void JournalWriter::remove() {
-    worker_.post([this] { return RemoveFileDurably(path_); }, true);
+    worker_.post([this] { return told(RemoveFileDurably(path_)); }, true);
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 // The settings dialog, created hidden at start-up; its constructor runs FormCreate.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+    // What a successful save does to start the program anew from the saved files: returns
+    // whether the new instance started. Unset: start the executable and end this one.
+    void setRestart(std::function<bool()> restart) { restart_ = std::move(restart); }
 
     // Controls.
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
@@ -91,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::function<bool()> restart_;
     void createControls();
     void setUpTabOrder();
     void connectHandlers();

@@ -111,12 +111,13 @@ void TForm2::RzButton1Click() {
         return;
     }
     widgets::ShowMessage(this, QStringLiteral("保存成功，软件即将重启！"));
-    if (!core::StartProgram(core::ExecutablePath())) {
+    const bool restarted = restart_ ? restart_() : core::StartProgram(core::ExecutablePath());
+    if (!restarted) {
         // Ending now would leave the operator with no board at all.
         widgets::ShowMessage(this, QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
         return;
     }
-    core::EndApplication();
+    if (!restart_) core::EndApplication();
 }
 
 void TForm2::RzButtonEditButtonClick(int field) {

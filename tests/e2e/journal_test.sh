@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The score journal on the running program: scores survive kill -9 when the question at the
 # next start is answered Yes and are dropped with No; a normal close leaves no journal; a
-# settings save mid-contest brings the question up in the new instance.
+# settings save mid-contest carries them over to the new instance.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/journal_lib.sh"
 
@@ -48,7 +48,7 @@ e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "the program did not end after Yes"
 j_restart
 e2e_box_comes "提示" 3 && e2e_fail "a question after a normal close"
 
-# A settings save mid-contest: the new instance asks, and Yes brings the scores back.
+# A settings save mid-contest: the new instance takes the scores over with no question.
 e2e_press 5 right; e2e_press 5 right; e2e_press 9 left
 j_wait_score 5 2; j_wait_score 9 -1
 j_export "$E2E_TMP/before-save.txt"
@@ -62,8 +62,8 @@ e2e_wait_exit "$old_pid" 15 || e2e_fail "the old instance did not end"
 new_pid=$(e2e_new_instance "$old_pid")
 E2E_APP_PID=$new_pid
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "the new board did not come up"
-e2e_answer "提示" Return       # Yes
+e2e_box_comes "提示" 3 && e2e_fail "the new instance asked about the scores it took over"
 j_export "$E2E_TMP/after-save.txt"
 cmp -s "$E2E_TMP/before-save.txt" "$E2E_TMP/after-save.txt" || e2e_fail "the record after the restart differs"
-e2e_log "settings save: the new instance asked and restored"
+e2e_log "settings save: the new instance took the scores over"
 e2e_pass

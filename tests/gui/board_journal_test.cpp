@@ -4,10 +4,19 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <memory>
 
+#include "board/console.h"
 #include "board_common.h"
+#include "core/settings.h"
+#include "core/system.h"
 #include "core/journal.h"
 #include "support/gui_support.h"
 #include "widgets/messagebox.h"
@@ -19,6 +28,15 @@ namespace {
 
 const QString kQuestion =
     QStringLiteral("上次的比赛没有正常结束！点\"是\"恢复上次的得分，点\"否\"重新开始！");
+const QString kProtectionOff = QStringLiteral("得分记录无法写入 opt 文件夹，软件意外关闭时得分可能丢失。");
+const char* const kTeams[] = {"星火队", "雄鹰队", "飞龙队", "猛虎队", "蛟龙队", "凌云队", "启航队", "智慧队", "先锋队", "探索队"};
+
+// The question with what Yes would restore: the fixture's ten teams with the given texts.
+QString questionFor(const core::ScoreTexts& scores) {
+    QStringList teams;
+    for (int i = 0; i < 10; ++i) teams << QString::fromUtf8(kTeams[i]) + QStringLiteral("：") + QString::fromStdString(scores[size_t(i)]);
+    return kQuestion + u'\n' + teams.join(QStringLiteral("，"));
+}
 const QString kJournal = QStringLiteral("opt/scores.journal");
 constexpr int kLeft = 10, kRight = 180;
 
@@ -63,13 +81,13 @@ TEST(BoardJournal, AskedAfterTheFirstFrameYesRestoresAllTenAsOneStep) {
     settle(form);
     ASSERT_EQ(boxes.shown().size(), 1u);
     const widgets::ShownBox& box = boxes.shown()[0];
-    EXPECT_EQ(box.text, kQuestion);
+    EXPECT_EQ(box.text, questionFor(earlierRun().scores));
     EXPECT_EQ(box.title, QStringLiteral("提示"));
     EXPECT_EQ(box.icon, QMessageBox::Question);
     EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
     EXPECT_EQ(box.owner, &form);
 
-    // By slot, whatever the names are now; the pass runs.
+    // No name of the journal is on the board now: every team keeps its slot's score.
     EXPECT_EQ(form.scores().texts(), earlierRun().scores);
     for (int slot = 1; slot <= 10; ++slot)
         EXPECT_EQ(form.ScoreLabel(slot)->text(), earlierRun().scores[size_t(slot - 1)]);
@@ -94,7 +112,7 @@ TEST(BoardJournal, NoRemovesTheJournalAndTheNextChangeWritesANewOne) {
     TForm1 form;
     boardtest::showWhole(form);
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
-    EXPECT_EQ(boxes.texts(), QStringList{kQuestion});
+    EXPECT_EQ(boxes.texts(), QStringList{questionFor(earlierRun().scores)});
     EXPECT_EQ(form.scores().texts(), all("0"));
     form.flushJournal();
     EXPECT_FALSE(QFile::exists(board.folder.file(kJournal)));
@@ -188,12 +206,22 @@ TEST(BoardJournal, ClosingAnsweredNoAndEndingOtherwiseKeepTheJournal) {
     TForm1 next;
     boardtest::showWhole(next);
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
-    EXPECT_EQ(boxes.texts(), QStringList{kQuestion});
+    core::ScoreTexts expected = all("0");
+    expected[3] = "1";
+    EXPECT_EQ(boxes.texts(), QStringList{questionFor(expected)});
     EXPECT_EQ(next.ScoreLabel(4)->text(), "1");
 }
 
-TEST(BoardJournal, ASecondBoardOnTheFolderNeitherAsksNorWritesAndTheNextTakesOver) {
+// The steady clock of the board's wait for its folder, moved by the test.
+struct FakeSteadyClock {
+    FakeSteadyClock() { core::SetMonotonicClockForTesting([this] { return std::chrono::milliseconds(now); }); }
+    ~FakeSteadyClock() { core::SetMonotonicClockForTesting({}); }
+    int64_t now = 1000;
+};
+
+TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWhenItIsLetGo) {
     Board board;
+    FakeSteadyClock clock;
     board.folder.writeBytes(kJournal, core::JournalBytes(earlierRun()));
     guitest::Boxes boxes(QStringLiteral("否"));
     auto first = std::make_unique<TForm1>();
@@ -202,39 +230,66 @@ TEST(BoardJournal, ASecondBoardOnTheFolderNeitherAsksNorWritesAndTheNextTakesOve
     click(*first, 5, kRight);
     first->flushJournal();
     const std::string written = board.folder.readBytes(kJournal);
+    boxes.clear();
 
     TForm1 second;
     boardtest::showWhole(second);
+    second.openConsole();
+    const QLabel* line = second.console()->ProtectionLine;
     EXPECT_FALSE(second.writesJournal());
     EXPECT_TRUE(second.waitsForJournal());
+    EXPECT_FALSE(second.protectionOn());
+    EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(second, 9, kRight);
     click(second, 9, kRight);
     EXPECT_EQ(second.ScoreLabel(9)->text(), "2") << "the second board scores as usual";
-    ASSERT_TRUE(guitest::waitFor([&] { return !second.waitsForJournal(); }, 8000));
-    EXPECT_FALSE(second.writesJournal());
-    click(second, 9, kRight);
-    first->flushJournal();
-    EXPECT_EQ(board.folder.readBytes(kJournal), written);
-    EXPECT_EQ(boxes.shown().size(), 1u) << "the second board asked";
-
-    // A board that starts while its predecessor still ends takes over once it has ended.
-    boxes.clear();
-    TForm1 third;
-    EXPECT_TRUE(third.waitsForJournal());
-    boardtest::showWhole(third);
-    first.reset();
-    ASSERT_TRUE(guitest::waitFor([&] { return third.writesJournal(); }, 6000));
+    // Told once the five seconds are over, on the operator's window, and only once.
+    clock.now += 4990;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown().empty()) << "told before five seconds";
+    clock.now += 10;
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
-    EXPECT_EQ(boxes.texts(), QStringList{kQuestion});
+    EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
+    EXPECT_EQ(boxes.shown()[0].owner, second.console());
+    EXPECT_TRUE(second.waitsForJournal()) << "it keeps trying";
+    first->flushJournal();
+    EXPECT_EQ(board.folder.readBytes(kJournal), written) << "the second board wrote nothing";
+
+    // Eight seconds in, the first board ends without a close, as a kill would end it: the
+    // second takes the folder over, asks about the journal left, and writes its own.
+    clock.now += 3000;
+    first.reset();
+    ASSERT_TRUE(guitest::waitFor([&] { return second.writesJournal(); }));
+    EXPECT_FALSE(second.waitsForJournal());
+    ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 2; }));
+    core::ScoreTexts firstScores = all("0");
+    firstScores[4] = "1";
+    EXPECT_EQ(boxes.texts()[1], questionFor(firstScores));
+    EXPECT_TRUE(second.protectionOn());
+    EXPECT_EQ(line->text(), QStringLiteral("得分保护：已开启"));
+    second.flushJournal();
+    ASSERT_TRUE(journalOn(board));
+    EXPECT_EQ(journalOn(board)->scores[8], "2") << "the second board's own scores, written once it holds the folder";
+    EXPECT_EQ(journalOn(board)->scores[4], "0");
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
-TEST(BoardJournal, AWriteThatFailsShowsNothingAndTheNextChangeTriesAgain) {
+TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     Board board;
-    TForm1 form;  // no box is expected at all
+    guitest::Boxes boxes;
+    TForm1 form;
     boardtest::showWhole(form);
+    form.openConsole();
+    const QLabel* line = form.console()->ProtectionLine;
+    ASSERT_TRUE(guitest::waitFor([&] { return line->text() == QStringLiteral("得分保护：已开启"); }));
     // The temporary file's place is taken, so every write fails.
     ASSERT_TRUE(QDir(board.folder.path()).mkpath("opt/scores.journal.tmp"));
     click(form, 2, kRight);
+    ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
+    EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
+    EXPECT_EQ(boxes.shown()[0].owner, form.console()) << "on the operator's screen";
+    EXPECT_FALSE(form.protectionOn());
+    EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(form, 2, kRight);
     form.flushJournal();
     EXPECT_EQ(form.ScoreLabel(2)->text(), "2");
@@ -244,4 +299,97 @@ TEST(BoardJournal, AWriteThatFailsShowsNothingAndTheNextChangeTriesAgain) {
     form.flushJournal();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores[1], "3");
+    ASSERT_TRUE(guitest::waitFor([&] { return form.protectionOn(); }));
+    EXPECT_EQ(line->text(), QStringLiteral("得分保护：已开启"));
+    EXPECT_EQ(boxes.shown().size(), 1u) << "told once per run";
+}
+
+// Only a regular file is read as a journal: a FIFO at its name would block a reader forever.
+TEST(BoardJournal, AFifoOrAFolderAtTheJournalsNameIsNoJournal) {
+    for (const char* what : {"fifo", "folder"}) {
+        SCOPED_TRACE(what);
+        Board board;
+        const QString path = board.folder.file(kJournal);
+        if (std::string(what) == "fifo") ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else ASSERT_TRUE(QDir().mkpath(path));
+        guitest::Boxes boxes;
+        TForm1 form;
+        boardtest::showWhole(form);
+        EXPECT_TRUE(form.writesJournal());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.shown().empty());
+        if (std::string(what) == "folder") continue;
+        click(form, 1, kRight);
+        form.flushJournal();
+        ASSERT_TRUE(journalOn(board)) << "the FIFO is replaced by the first write";
+        EXPECT_EQ(journalOn(board)->scores[0], "1");
+    }
+}
+
+// The program's folder on a small tmpfs of its own, full or read-only; needs the right to
+// mount (root). The pictures stay in the fixture's folder, the current one.
+class OwnDisk {
+public:
+    explicit OwnDisk(const Board& board) {
+        path_ = dir_.path();
+        if (mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+            why = std::strerror(errno);
+            return;
+        }
+        mounted = true;
+        QDir().mkpath(path_ + "/opt");
+        for (const char* file : {"opt/opt.ini", "opt/dm.txt"}) QFile::copy(board.folder.file(file), path_ + "/" + file);
+        core::SetProgramFolder(core::toAnsi(path_ + "/"));
+    }
+    ~OwnDisk() {
+        if (!mounted) return;
+        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
+        umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    void fill() const {
+        QFile filler(path_ + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    bool makeReadOnly() const {
+        return mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+    QString journal() const { return path_ + "/" + kJournal; }
+    bool mounted = false;
+    std::string why;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTriesAgain) {
+    for (const char* what : {"full disk", "read-only folder"}) {
+        SCOPED_TRACE(what);
+        Board board;
+        OwnDisk disk(board);
+        if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.why;
+        if (std::string(what) == "full disk") disk.fill();
+        else ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+        guitest::Boxes boxes;
+        TForm1 form;
+        boardtest::showWhole(form);
+        EXPECT_TRUE(form.writesJournal()) << "it holds its folder";
+        ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); })) << "not told before any change";
+        EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
+        EXPECT_EQ(boxes.shown()[0].owner, &form);
+        EXPECT_FALSE(form.protectionOn());
+        form.openConsole();
+        EXPECT_EQ(form.console()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
+        click(form, 3, kRight);
+        form.flushJournal();
+        EXPECT_EQ(form.ScoreLabel(3)->text(), "1");
+        EXPECT_FALSE(QFile::exists(disk.journal()));
+        EXPECT_FALSE(QFile::exists(disk.journal() + ".probe"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.shown().size(), 1u) << "told once per run";
+        form.closeConsole();
+    }
 }

@@ -1,0 +1,101 @@
+// The board's side of a settings save's hand-over: what it hands to the new instance, how
+// it waits for it, and how a carried-over board comes back where the old one stood.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "board/console.h"
+#include "board/form1.h"
+#include "board/handover.h"
+#include "core/consolescreens.h"
+#include "core/system.h"
+#include "widgets/messagebox.h"
+
+namespace {
+
+const QString kRestarting = QStringLiteral(" (正在重启)");
+
+QScreen* screenNamed(const QString& name, int index) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens)
+        if (!name.isEmpty() && screen->name() == name) return screen;
+    return screens.value(index, QGuiApplication::primaryScreen());
+}
+
+}  // namespace
+
+bool TForm1::handOver() {
+    if (successor_) return true;
+    core::HandOff handOff;
+    handOff.record = journalRecord();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* board = screen()) {
+        handOff.boardScreen = board->name();
+        handOff.boardScreenIndex = int(screens.indexOf(board));
+    }
+    handOff.boardPlace = isFullScreen() ? core::WindowPlace::FullScreen : core::WindowPlace::Maximised;
+    handOff.consoleOpen = consoleOpen_;
+    if (consoleOpen_ && console_->screen()) {
+        handOff.consoleScreen = console_->screen()->name();
+        handOff.consoleScreenIndex = int(screens.indexOf(console_->screen()));
+    }
+    // The journal on disk is these scores from here on: the new board finds its own there.
+    flushJournal();
+    // While both boards are up only the new one has the board's caption: a window manager
+    // would otherwise number the second window of that name ("<2>") and keep it so.
+    const QString caption = windowTitle();
+    setWindowTitle(caption + kRestarting);
+    successor_ = core::StartSuccessor(core::ExecutablePath(), core::HandOffBytes(handOff), [this](bool drawn) {
+        QMetaObject::invokeMethod(this, [this, drawn] { successorDone(drawn); }, Qt::QueuedConnection);
+    });
+    if (!successor_) setWindowTitle(caption);
+    return successor_ != nullptr;
+}
+
+void TForm1::successorDone(bool drawn) {
+    if (drawn) {
+        core::EndApplication();
+        return;
+    }
+    // Gone before its first frame: this board goes on, with the settings saved.
+    successor_.reset();
+    if (windowTitle().endsWith(kRestarting)) setWindowTitle(windowTitle().chopped(kRestarting.size()));
+    widgets::ShowMessage(boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+}
+
+void TForm1::showAtStart() {
+    if (!carried_) {
+        showMaximized();
+        return;
+    }
+    QScreen* boardScreen = screenNamed(carried_->boardScreen, carried_->boardScreenIndex);
+    const bool fullScreen = carried_->boardPlace == core::WindowPlace::FullScreen;
+    if (carried_->consoleOpen) {
+        // The console opens on the board's screen and sends the board full screen to another
+        // one; with a single screen the two share it.
+        QScreen* consoleScreen = screenNamed(carried_->consoleScreen, carried_->consoleScreenIndex);
+        putOnScreen(this, consoleScreen);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const core::ConsoleScreens where =
+            core::ScreensForConsole(int(screens.size()), int(screens.indexOf(consoleScreen)));
+        if (where.board == where.console) {
+            if (fullScreen) showFullScreen();
+            else showMaximized();
+        }
+        openConsole();
+        if (boardScreen && screen() != boardScreen && console_->screen() != boardScreen) {
+            putOnScreen(this, boardScreen);
+            showFullScreen();
+        }
+        return;
+    }
+    putOnScreen(this, boardScreen);
+    if (fullScreen) showFullScreen();
+    else showMaximized();
+}
+
+BoardHandOff TakeBoardHandOff(int& argc, char** argv) {
+    BoardHandOff handOff;
+    handOff.predecessor = core::TakeHandOff(argc, argv);
+    if (handOff.predecessor) handOff.carried = core::ReadHandOff(handOff.predecessor->bytes());
+    return handOff;
+}

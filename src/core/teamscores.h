@@ -1,0 +1,18 @@
+#pragma once
+// Which score each team of a board takes from an earlier record of names and scores: the
+// rule for a board carried over from a settings save and for a restore after a crash.
+#include "core/journal.h"
+
+namespace core {
+
+// For each slot of the new board, in this order:
+//  1. a non-empty name that is the name of exactly one slot of the record takes that slot's
+//     score;
+//  2. a slot still without a score takes the record's score of the same slot, when that
+//     record slot was not taken in step 1 and its name is empty or not among the new names
+//     (a renamed team keeps its score, a hidden slot its own);
+//  3. every other slot takes its starting score.
+// Hidden slots take part like the others.
+ScoreTexts ScoresForTeams(const JournalRecord& record, const ScoreTexts& names, const ScoreTexts& startScores);
+
+}  // namespace core

@@ -1,0 +1,196 @@
+// The hand-over of a settings save on the real board: what the saving board hands over and
+// how it waits, and the new board that takes the scores over.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+
+#include "board/console.h"
+#include "board_common.h"
+#include "core/handover.h"
+#include "core/journal.h"
+#include "core/system.h"
+#include "support/gui_support.h"
+
+using boardtest::ansi;
+using boardtest::Board;
+
+namespace {
+
+const QString kJournal = QStringLiteral("opt/scores.journal");
+const QString kNotRestarted = QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。");
+constexpr int kRight = 180;
+
+void click(TForm1& form, int slot, int x) { form.ImageMouseDown(slot, Qt::LeftButton, x); }
+
+// Stands in for the new instance: keeps what it was handed and the channel's `done`.
+struct FakeSuccessor {
+    FakeSuccessor() {
+        core::SetSuccessorStarterForTesting([this](const QString& program, std::string bytes, core::SuccessorDone d)
+                                                -> std::unique_ptr<core::Successor> {
+            ++started;
+            this->program = program;
+            handed = core::ReadHandOff(bytes);
+            done = std::move(d);
+            if (!starts) return nullptr;
+            return std::make_unique<core::Successor>();
+        });
+        core::SetEndApplicationForTesting([this] { ++ended; });
+    }
+    ~FakeSuccessor() {
+        core::SetSuccessorStarterForTesting({});
+        core::SetEndApplicationForTesting({});
+    }
+    bool starts = true;
+    int started = 0, ended = 0;
+    QString program;
+    std::optional<core::HandOff> handed;
+    core::SuccessorDone done;
+};
+
+core::HandOff handOffOf(std::vector<const char*> names, std::vector<const char*> scores) {
+    core::HandOff h;
+    h.record.scores.fill("0");
+    for (size_t i = 0; i < names.size(); ++i) h.record.names[i] = ansi(names[i]);
+    for (size_t i = 0; i < scores.size(); ++i) h.record.scores[i] = scores[i];
+    return h;
+}
+
+}  // namespace
+
+TEST(HandOver, TheSavingBoardHandsItsScoresAndPlacesOverAndEndsOnceTheNewOneHasDrawn) {
+    Board board;
+    guitest::Boxes boxes;
+    FakeSuccessor successor;
+    TForm1 form;
+    boardtest::showWhole(form);
+    click(form, 2, kRight);
+    click(form, 2, kRight);
+    click(form, 7, 10);
+    ASSERT_TRUE(form.handOver());
+    EXPECT_NE(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1")) << "two windows of the board's caption";
+    EXPECT_EQ(successor.program, core::ExecutablePath());
+    ASSERT_TRUE(successor.handed);
+    EXPECT_EQ(successor.handed->record.scores[1], "2");
+    EXPECT_EQ(successor.handed->record.scores[6], "-1");
+    EXPECT_EQ(successor.handed->record.names[0], ansi("星火队"));
+    EXPECT_EQ(successor.handed->boardPlace, core::WindowPlace::Maximised);
+    EXPECT_FALSE(successor.handed->consoleOpen);
+    // The journal on disk is what was handed over: the new board finds its own there.
+    EXPECT_EQ(core::ReadJournal(board.folder.readBytes(kJournal)), successor.handed->record);
+
+    // Handed over, the board shows the same until it ends: no press, key, undo or reset.
+    click(form, 2, kRight);
+    form.Undo();
+    form.N5Click();
+    EXPECT_EQ(form.scores().texts(), successor.handed->record.scores);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(successor.ended, 0) << "ended before the new board was drawn";
+    successor.done(true);
+    ASSERT_TRUE(guitest::waitFor([&] { return successor.ended == 1; }));
+}
+
+TEST(HandOver, ANewInstanceThatEndsBeforeItsFirstFrameLeavesTheOldBoardWorking) {
+    Board board;
+    guitest::Boxes boxes;
+    FakeSuccessor successor;
+    TForm1 form;
+    boardtest::showWhole(form);
+    click(form, 4, kRight);
+    ASSERT_TRUE(form.handOver());
+    // Told from the channel's own thread.
+    std::thread([&] { successor.done(false); }).join();
+    ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
+    EXPECT_EQ(boxes.texts(), QStringList{kNotRestarted});
+    EXPECT_EQ(boxes.shown()[0].owner, &form);
+    EXPECT_EQ(successor.ended, 0);
+    EXPECT_FALSE(form.handingOver());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
+    click(form, 4, kRight);
+    EXPECT_EQ(form.ScoreLabel(4)->text(), "2") << "the board scores again";
+    form.flushJournal();
+    EXPECT_EQ(core::ReadJournal(board.folder.readBytes(kJournal))->scores[3], "2");
+
+    // A program that cannot be started at all: the board goes on at once.
+    successor.starts = false;
+    EXPECT_FALSE(form.handOver());
+    EXPECT_FALSE(form.handingOver());
+    click(form, 4, kRight);
+    EXPECT_EQ(form.ScoreLabel(4)->text(), "3");
+}
+
+TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
+    Board board;
+    guitest::Boxes boxes;
+    FakeSuccessor successor;
+    TForm1 form;
+    boardtest::showWhole(form);
+    form.enterFullScreen();
+    form.openConsole();
+    ASSERT_TRUE(form.handOver());
+    ASSERT_TRUE(successor.handed);
+    EXPECT_TRUE(successor.handed->consoleOpen);
+    EXPECT_EQ(successor.handed->boardPlace, core::WindowPlace::FullScreen);
+    EXPECT_EQ(successor.handed->boardScreen, form.screen()->name());
+    EXPECT_EQ(successor.handed->consoleScreen, form.console()->screen()->name());
+}
+
+TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHistoryStartsThere) {
+    // The save lowered the count to three and moved the names: 蓝队, 绿队, 黄队.
+    Board board(boardtest::workedSettings(), {"蓝队", "绿队", "黄队"});
+    const core::HandOff handed = handOffOf({"红队", "蓝队", "绿队", "黄队"}, {"695", "10", "-5", "15"});
+    // The saving board's journal, which it holds until it ends.
+    board.folder.writeBytes(kJournal, core::JournalBytes(handed.record));
+    guitest::Boxes boxes;
+    TForm1 form(handed);
+    std::vector<std::string> atFirstFrame;
+    form.whenFirstFrameDrawn([&] {
+        for (int slot = 1; slot <= 4; ++slot) atFirstFrame.push_back(form.ScoreLabel(slot)->text());
+    });
+    boardtest::showWhole(form);
+    ASSERT_TRUE(guitest::waitFor([&] { return !atFirstFrame.empty(); }));
+    EXPECT_EQ(atFirstFrame, (std::vector<std::string>{"10", "-5", "15", "0"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown().empty()) << "asked about its own scores";
+    form.Undo();
+    EXPECT_EQ(form.ScoreLabel(1)->text(), "10") << "an undo back to the start before the save";
+    // The journal is the new board's now: its names and the scores they took.
+    form.flushJournal();
+    const auto journal = core::ReadJournal(board.folder.readBytes(kJournal));
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->names[0], ansi("蓝队"));
+    EXPECT_EQ(journal->scores[0], "10");
+    EXPECT_EQ(journal->scores[3], "0");
+    click(form, 1, kRight);
+    form.Undo();
+    EXPECT_EQ(form.ScoreLabel(1)->text(), "10");
+}
+
+TEST(CarriedBoard, AJournalOfAnotherRunIsStillAskedAbout) {
+    Board board;
+    const core::HandOff handed = handOffOf({"星火队", "雄鹰队"}, {"3", "4"});
+    core::JournalRecord other = handed.record;
+    other.scores[0] = "99";
+    board.folder.writeBytes(kJournal, core::JournalBytes(other));
+    guitest::Boxes boxes(QStringLiteral("否"));
+    TForm1 form(handed);
+    boardtest::showWhole(form);
+    ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("上次的比赛没有正常结束！")));
+    EXPECT_EQ(form.ScoreLabel(1)->text(), "3") << "No keeps the carried scores";
+}
+
+TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
+    Board board;
+    core::HandOff handed = handOffOf({"星火队"}, {"3"});
+    handed.consoleOpen = true;
+    handed.boardPlace = core::WindowPlace::FullScreen;
+    guitest::Boxes boxes;
+    TForm1 form(handed);
+    form.showAtStart();
+    ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
+    EXPECT_TRUE(form.consoleOpen());
+    ASSERT_TRUE(form.console());
+    EXPECT_TRUE(form.console()->isVisible());
+    EXPECT_EQ(form.console()->row(1).score->text(), "3");
+}
