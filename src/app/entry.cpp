@@ -43,18 +43,19 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
     // it at once should it be asked for sooner.
     QTranslator qtChinese;
     std::unique_ptr<TForm2> Form2;
-    auto makeForm2 = [&]() -> QDialog* {
+    auto makeForm2 = [&]() -> TForm2* {
         if (!Form2) {
             // The toolkit's own texts (file dialogs, edit menus) in Chinese; the board shows none.
             if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
                 QCoreApplication::installTranslator(&qtChinese);
-            Form2 = std::make_unique<TForm2>(&Form1);
+            // No parent: the entry owns it, and each opening says over which window it shows.
+            Form2 = std::make_unique<TForm2>();
             Form2->setRestart([&] { return Form1.handOver(); });
         }
         return Form2.get();
     };
-    Form1.setSettingsDialogMaker(makeForm2);
+    Form1.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { makeForm2()->openOver(owner, boardScreen); });
 
     if (beforeShow) beforeShow(Form1);
     Form1.whenFirstFrameDrawn([&] { makeForm2(); });

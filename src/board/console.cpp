@@ -246,9 +246,6 @@ void TForm1::openConsole() {
 void TForm1::closeConsole() {
     if (!consoleOpen_) return;
     consoleOpen_ = false;
-    // The settings dialog may have been shown over the console: it goes back to the board.
-    for (QDialog* dialog : console_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-        dialog->setParent(this, dialog->windowFlags());
     console_->hide();
     if (boardMoved_) {
         boardMoved_ = false;

@@ -58,9 +58,13 @@ public:
     explicit TForm1(std::optional<core::HandOff> carried, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The settings dialog that N1Click shows modally, or what makes it when first needed.
-    void setSettingsDialog(QDialog* dialog) { settingsDialog_ = [dialog] { return dialog; }; }
-    void setSettingsDialogMaker(std::function<QDialog*()> make) { settingsDialog_ = std::move(make); }
+    // What N1Click calls to show the settings dialog modally over `owner` (the board, or the
+    // console while it is open), for the board on `boardScreen`. The dialog belongs to
+    // whoever sets this; the board never holds or re-parents it.
+    using SettingsOpener = std::function<void(QWidget* owner, QScreen* boardScreen)>;
+    void setSettingsOpener(SettingsOpener open) { openSettings_ = std::move(open); }
+    // A plain dialog, shown over the owner (tests).
+    void setSettingsDialog(QDialog* dialog);
 
     // Runs `call` once the board's first frame is drawn (at once when it already is).
     void whenFirstFrameDrawn(std::function<void()> call);
@@ -231,7 +235,7 @@ private:
         Qt::WindowStates state;
     } boardBefore_;
     bool boardMoved_ = false;
-    std::function<QDialog*()> settingsDialog_;
+    SettingsOpener openSettings_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     core::Scores scores_;
     core::ScoreHistory history_{scores_};

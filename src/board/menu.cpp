@@ -15,6 +15,7 @@
 #include "widgets/errorbox.h"
 #include "core/failure.h"
 #include "widgets/messagebox.h"
+#include "widgets/modal.h"
 #include "core/system.h"
 #include "widgets/webaddress.h"
 #include "core/keys.h"
@@ -94,14 +95,11 @@ void TForm1::setupPopupMenu() {
 }
 
 void TForm1::N1Click() {
-    QDialog* dialog = settingsDialog_ ? settingsDialog_() : nullptr;
-    if (!dialog) return;
-    // The dialog centres itself on its owner's screen.
-    if (QWidget* owner = boxOwner(); dialog->parentWidget() != owner) {
-        dialog->setParent(owner, dialog->windowFlags());
-        dialog->setScreen(owner->screen());
-    }
-    dialog->exec();
+    if (openSettings_) openSettings_(boxOwner(), screen());
+}
+
+void TForm1::setSettingsDialog(QDialog* dialog) {
+    openSettings_ = [dialog](QWidget* owner, QScreen*) { widgets::ExecOver(dialog, owner); };
 }
 
 void TForm1::N5Click() {

@@ -32,6 +32,7 @@ QSize tilePictureSize(const std::optional<std::string>& chosen) {
 }  // namespace
 
 QScreen* TForm2::boardScreen() const {
+    if (boardScreen_) return boardScreen_;
     if (QWidget* board = parentWidget(); board && board->screen()) return board->screen();
     return QGuiApplication::primaryScreen();
 }

@@ -20,6 +20,7 @@
 #include "widgets/labelededit.h"
 #include "widgets/oneline.h"
 #include "widgets/messagebox.h"
+#include "widgets/modal.h"
 #include "widgets/spinner.h"
 
 namespace {
@@ -296,8 +297,15 @@ void TForm2::connectHandlers() {
 
 void TForm2::CheckBox1Click() { RzSpinner11->setEnabled(!CheckBox1->isChecked()); }
 
+int TForm2::openOver(QWidget* owner, QScreen* boardScreen) {
+    owner_ = owner;
+    boardScreen_ = boardScreen;
+    return widgets::ExecOver(this, owner);
+}
+
 QScreen* TForm2::dialogScreen() const {
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QWidget* over = owner_ ? owner_.data() : parentWidget();
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
@@ -351,7 +359,7 @@ void TForm2::setVisible(bool visible) {
         if (loadEnd_)
             for (const Binding& b : bindings())
                 if (b.key == *loadEnd_)
-                    widgets::ShowMessage(parentWidget() ? parentWidget() : this,
+                    widgets::ShowMessage(owner_ ? owner_.data() : parentWidget() ? parentWidget() : this,
                                          QStringLiteral("设置文件中“%1”的值无法读取，请检查后再保存。").arg(fieldName(b.control)));
         fitScreen();
         centreOnScreen();

@@ -1,6 +1,7 @@
 #pragma once
 // The settings dialog, created hidden at start-up; its constructor runs FormCreate.
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <optional>
@@ -67,6 +68,9 @@ public:
     void RzButton1Click();
     void RzButton2Click();
 
+    // Shows the dialog modally over `owner`, centred on its screen; 适应屏幕 fits `boardScreen`.
+    int openOver(QWidget* owner, QScreen* boardScreen);
+
     void setVisible(bool visible) override;
 
     // How a control's value is read from and written to its key.
@@ -107,6 +111,9 @@ private:
     // The caption of a text control's label, for messages about it.
     QString fieldName(const QWidget* control) const;
     bool shownBefore_ = false;
+    // Where it is shown and what it fits, as the last opening said; else its parent's screen.
+    QPointer<QWidget> owner_;
+    QPointer<QScreen> boardScreen_;
     // The key at which loading ended early, if it did; how many bindings it loaded; and
     // what each control held once loading was over, to tell the operator's changes.
     std::optional<std::string_view> loadEnd_;

@@ -20,6 +20,9 @@
 #include <QWindow>
 
 #include "board/console.h"
+#include "dialog/form2.h"
+#include "widgets/button.h"
+#include "widgets/spinner.h"
 #include "board_common.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -453,7 +456,7 @@ TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
 // A settings dialog that notes where it was shown and closes itself.
 class NotingDialog : public QDialog {
 public:
-    QPointer<QWidget> shownOver;
+    QPointer<QWindow> shownOver;
     QPointer<QScreen> shownOn;
     bool wasModal = false;
     int shown = 0;
@@ -462,7 +465,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         ++shown;
-        shownOver = parentWidget();
+        shownOver = windowHandle()->transientParent();
         shownOn = screen();
         wasModal = QApplication::activeModalWidget() == this || isModal();
         QTimer::singleShot(0, this, [this] { reject(); });
@@ -472,9 +475,8 @@ protected:
 TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
     Board data(settings(), kNames);
     TForm1 board;
-    auto* dialog = new NotingDialog;  // owned by the board from the first showing
-    dialog->setParent(&board, Qt::Dialog);
-    board.setSettingsDialog(dialog);
+    auto dialog = std::make_unique<NotingDialog>();  // the test's own, no child of either window
+    board.setSettingsDialog(dialog.get());
     showMaximisedOn(board, screenAt(0));
 
     board.openConsole();
@@ -482,15 +484,51 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
     click(board.console()->SettingsButton);
     EXPECT_EQ(dialog->shown, 1);
     EXPECT_TRUE(dialog->wasModal);
-    EXPECT_EQ(dialog->shownOver, board.console());
+    EXPECT_EQ(dialog->shownOver, board.console()->windowHandle()) << "kept above the console";
     EXPECT_EQ(dialog->shownOn, screenAt(0)) << "on the console's screen, not the board's";
+    EXPECT_EQ(dialog->parentWidget(), nullptr) << "nothing re-parents it";
 
     board.closeConsole();
-    EXPECT_EQ(dialog->parentWidget(), &board) << "the dialog goes back to the board";
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
     ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screenAt(0)); }));
     menuEntry(board, "N1")->trigger();
     EXPECT_EQ(dialog->shown, 2);
-    EXPECT_EQ(dialog->shownOver, &board);
+    EXPECT_EQ(dialog->shownOver, board.windowHandle());
+    EXPECT_EQ(dialog->shownOn, screenAt(0));
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+}
+
+TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen) {
+    Board data(settings(), kNames);
+    TForm1 board;
+    TForm2 dialog;  // as the program holds it: no parent, shown over whoever opens it
+    board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { dialog.openOver(owner, boardScreen); });
+    showMaximisedOn(board, screenAt(0));
+    board.openConsole();
+    ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
+
+    struct { int left, top, width, height, gap, rowGap; } grid{};
+    QPointer<QScreen> shownOn;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownOn = dialog.screen();
+        dialog.RzButton2->click();
+        grid = {dialog.RzSpinner3->value(), dialog.RzSpinner5->value(), dialog.RzSpinner4->value(),
+                dialog.RzSpinner8->value(), dialog.RzSpinner6->value(), dialog.RzSpinner7->value()};
+        dialog.reject();
+    });
+    guitest::Watchdog watchdog;
+    click(board.console()->SettingsButton);
+    EXPECT_EQ(shownOn, screenAt(0)) << "the dialog comes up on the console's screen";
+    // The projector is 1920 x 1080, the console's screen 1600 x 900: the two rows of five span
+    // the projector's width with even side margins, which the console's screen could not hold.
+    const QSize projector = kProjector.size();
+    const int right = grid.left + 5 * grid.width + 4 * grid.gap;
+    EXPECT_GT(grid.width, 0);
+    EXPECT_GT(right, kLaptop.width());
+    EXPECT_LE(right, projector.width());
+    EXPECT_LE(std::abs(projector.width() - right - grid.left), 5) << "left " << grid.left << ", right " << right;
+    EXPECT_LE(grid.top + 2 * grid.height + grid.rowGap, projector.height());
+    EXPECT_GT(grid.top + 2 * grid.height + grid.rowGap, kLaptop.height());
 }
 
 TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestores) {

@@ -21,6 +21,7 @@
 #include "support/board_testing.h"
 #include "dialog/form2.h"
 #include "support/gui_support.h"
+#include "widgets/modal.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "widgets/picturebox.h"
@@ -451,12 +452,12 @@ TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
     TForm1 board;
     std::unique_ptr<QDialog> dialog;
     int made = 0;
-    board.setSettingsDialogMaker([&]() -> QDialog* {
+    board.setSettingsOpener([&](QWidget* owner, QScreen*) {
         if (!dialog) {
             ++made;
-            dialog = std::make_unique<QDialog>(&board);
+            dialog = std::make_unique<QDialog>();
         }
-        return dialog.get();
+        widgets::ExecOver(dialog.get(), owner);
     });
     board.show();
     EXPECT_EQ(made, 0);
