@@ -17,6 +17,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            lastRelease_ = {key->key(), key->timestamp()};
+            return false;
+        }
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !board_->isKeyWindow(widget->window()) || QApplication::activeModalWidget()) return false;
@@ -29,13 +34,31 @@ protected:
         if (!binding) return false;
         // Claimed ahead of any shortcut, then acted on when it arrives as a key press.
         key->accept();
-        const bool heldOnly = key->isAutoRepeat() && !core::ActsOnRepeat(binding->command);
+        const bool isRepeat = repeated(*key);
+        if (type == QEvent::KeyPress && !isRepeat) lastPress_ = {key->key(), key->timestamp()};
+        const bool heldOnly = isRepeat && !core::ActsOnRepeat(binding->command);
         if (type == QEvent::KeyPress && !heldOnly)
             widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
         return true;
     }
 
 private:
+    // X repeats a held key as a release and a press at the same time, the first a good while
+    // after the key went down. Qt marks the press as a repeat only when it finds it already
+    // queued behind the release, which on a busy connection it often is not. Only keys of the
+    // window system (with a scan code) are judged by their times: synthetic ones are stamped
+    // when they are handled.
+    bool repeated(const QKeyEvent& press) const {
+        constexpr quint64 kRepeatDelayMs = 100;  // X's own is 660 by default
+        return press.isAutoRepeat() ||
+               (press.nativeScanCode() != 0 && press.timestamp() != 0 && lastRelease_.key == press.key() &&
+                lastRelease_.timestamp == press.timestamp() && lastPress_.key == press.key() &&
+                press.timestamp() >= lastPress_.timestamp + kRepeatDelayMs);
+    }
+    struct Stroke {
+        int key = 0;
+        quint64 timestamp = 0;
+    } lastRelease_, lastPress_;
     TForm1* board_;
 };
 

@@ -53,6 +53,12 @@ keys shift+Tab KP_Subtract # slot 8: -1
 keys Left Left Left Left   # 7, 6, 5, 3
 keys Left                  # over 4 to 2: no score
 keys Escape Up             # no selection: selects slot 1 and scores nothing
+# Up held for 1.5 s on slot 10, as a stuck presenter button: the server repeats it some twenty
+# times, and only the press scores: +1.
+keys 0
+xdotool keydown Up
+sleep 1.5
+xdotool keyup Up
 
 # Export through the menu opened by the keyboard's menu key: its third entry.
 keys Menu
@@ -67,7 +73,7 @@ done
 sleep 0.5
 keys Return                # the box that says it was saved
 mapfile -t names < <(iconv -f GBK -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r')
-scores=(3 -1 0 0 1 0 3 -1 -2 0)
+scores=(3 -1 0 0 1 0 3 -1 -2 1)
 expected=$E2E_TMP/expected.txt
 : >"$expected"
 for i in $(seq 0 9); do printf '%s得分：%s\r\n' "${names[i]}" "${scores[i]}" >>"$expected"; done

@@ -46,15 +46,24 @@ void settle(TForm1& form) {
 // The board as drawn, in client-area coordinates.
 QImage drawn(TForm1& form) { return form.clientArea()->grab().toImage(); }
 
-// X repeats a held key as press and release pairs marked as repeats, delivered to the window.
-void holdKey(TForm1& form, Qt::Key k, int repeats, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyPress(form.windowHandle(), k, modifiers);
-    for (int i = 0; i < repeats; ++i)
-        for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
-            QKeyEvent repeat(type, k, modifiers, QString(), true);
-            QCoreApplication::sendEvent(form.windowHandle(), &repeat);
-        }
-    QTest::keyRelease(form.windowHandle(), k, modifiers);
+// X repeats a held key as release and press pairs, each pair at one time, delivered to the
+// window; Qt marks them as repeats, or (when it has not yet read the press) does not.
+enum class Marked { AsRepeats, NotMarked };
+void holdKey(TForm1& form, Qt::Key k, int repeats, Qt::KeyboardModifiers modifiers = {},
+             Marked marked = Marked::AsRepeats) {
+    static quint64 time = 1000;
+    const auto send = [&](QEvent::Type type, bool autoRepeat) {
+        // As from the window system: with a scan code.
+        QKeyEvent event(type, k, modifiers, 111, 0, 0, QString(), autoRepeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(form.windowHandle(), &event);
+    };
+    send(QEvent::KeyPress, false);
+    time += 660;  // X's delay before the first repeat, then 25 a second
+    for (int i = 0; i < repeats; ++i, time += 40)
+        for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) send(type, marked == Marked::AsRepeats);
+    send(QEvent::KeyRelease, false);
+    time += 1000;
 }
 
 }  // namespace
@@ -264,22 +273,24 @@ TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
         {Qt::Key_Down, {}, "93"},    {Qt::Key_PageDown, {}, "93"},  {Qt::Key_Minus, {}, "93"},
         {Qt::Key_Minus, Qt::KeypadModifier, "93"},
     };
+    for (Marked marked : {Marked::AsRepeats, Marked::NotMarked})
     for (const auto& h : held) {
+        SCOPED_TRACE(marked == Marked::AsRepeats ? "marked as repeats" : "not marked");
         Board board(withStep("7"), kSomeHidden);
         TForm1 form;
         boardtest::showWhole(form);
         std::vector<core::ScoreChange> seen;
         form.scores().observe([&](const core::ScoreChange& change) { seen.push_back(change); });
         // Without a selection the press only selects, and its repeats do not score either.
-        holdKey(form, h.key, 10, h.modifiers);
+        holdKey(form, h.key, 10, h.modifiers, marked);
         EXPECT_EQ(form.selectedSlot(), kFirstShown) << std::hex << h.key;
         EXPECT_TRUE(seen.empty()) << std::hex << h.key;
-        holdKey(form, h.key, 10, h.modifiers);
+        holdKey(form, h.key, 10, h.modifiers, marked);
         settle(form);
         EXPECT_EQ(form.ScoreLabel(kFirstShown)->text(), h.after) << std::hex << h.key;
         EXPECT_EQ(seen.size(), 1u) << std::hex << h.key;
         // Each new press is one more step.
-        holdKey(form, h.key, 3, h.modifiers);
+        holdKey(form, h.key, 3, h.modifiers, marked);
         EXPECT_EQ(seen.size(), 2u) << std::hex << h.key;
     }
     // Selection keys move on with every repeat.
@@ -384,7 +395,11 @@ TEST(BoardKeys, FullScreenKeys) {
     Board board(withStep("1"));
     TForm1 form;
     form.showMaximized();
-    ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
+    // Exposed, and given its maximised size: under load the first expose may come before it.
+    ASSERT_TRUE(guitest::waitFor([&] {
+        return form.windowHandle() && form.windowHandle()->isExposed() &&
+               (form.windowState() & Qt::WindowMaximized) && form.frameGeometry().size() == form.screen()->availableGeometry().size();
+    }));
     const QRect screen = form.screen()->geometry();
     const QSize maximised = form.size();
     auto title = [&] { return form.label(21); };
@@ -393,7 +408,7 @@ TEST(BoardKeys, FullScreenKeys) {
     };
     auto expectFull = [&](bool full, const char* what) {
         ASSERT_TRUE(guitest::waitFor([&] { return form.isFullScreen() == full && (full ? form.size() == screen.size() : form.size() == maximised); }))
-            << what << ": " << form.width() << "x" << form.height();
+            << what << ": " << form.width() << "x" << form.height() << ", state " << int(form.windowState());
         EXPECT_EQ(bool(form.windowState() & Qt::WindowMaximized), !full) << what;
         // What follows the window's size: the client area, the background, the title.
         EXPECT_EQ(form.scrollArea()->size(), form.size()) << what;
