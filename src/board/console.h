@@ -18,6 +18,7 @@ class OperatorConsole : public QWidget {
     Q_OBJECT
 public:
     explicit OperatorConsole(TForm1* board);
+    ~OperatorConsole() override;
 
     struct Row {
         QWidget* frame = nullptr;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "board/console.h"
 #include "board/form1.h"
@@ -127,13 +128,30 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
     connect(RemoteButton, &QPushButton::clicked, this, [this] {
         widgets::unguarded([&] {
             remote::Server& server = board_->remoteServer();
-            if (server.running()) server.stop();
-            else server.start(core::LoadRemoteSettings());
+            if (server.running()) {
+                server.stop();
+                showRemote();
+                return;
+            }
+            const core::RemoteSettings settings = core::LoadRemoteSettings();
+            if (server.start(settings)) {
+                showRemote();
+                return;
+            }
             showRemote();
+            const int last = std::min(65535, settings.port + remote::Server::kPortsAfter);
+            RemoteAddresses->setText(QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(settings.port).arg(last));
         });
     });
     connect(&board_->remoteServer(), &remote::Server::runningChanged, this, [this] { showRemote(); });
     showRemote();
+}
+
+// A field losing the focus as the console is taken apart would still tell it.
+OperatorConsole::~OperatorConsole() {
+    for (QObject* field : {static_cast<QObject*>(RemotePortSetting), static_cast<QObject*>(RemotePinSetting),
+                           static_cast<QObject*>(RemoteStartSetting)})
+        if (field) field->disconnect(this);
 }
 
 void OperatorConsole::saveRemoteSettings() {

@@ -146,19 +146,19 @@ int Server::onRequest(mg_connection* connection, void*) {
     const bool head = std::strcmp(request->request_method, "HEAD") == 0;
     const auto& files = pages();
     const auto found = files.find(request->local_uri ? request->local_uri : "");
+    // The head is put together here: the printf of Windows' C library knows no %zu.
+    auto answer = [&](const char* status, const std::string& type, const std::string& body) {
+        std::string text = std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
+                           "\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
+        if (!head) text += body;
+        mg_write(connection, text.data(), text.size());
+    };
     if ((!head && std::strcmp(request->request_method, "GET") != 0) || found == files.end()) {
-        static const char body[] = "404 Not Found";
-        mg_printf(connection,
-                  "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: %zu\r\nConnection: close\r\n\r\n%s",
-                  sizeof body - 1, body);
+        answer("404 Not Found", "text/plain", "404 Not Found");
         return 404;
     }
-    const auto& [bytes, type] = found->second;
-    mg_printf(connection,
-              "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %zu\r\nCache-Control: no-cache\r\n"
-              "X-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n",
-              type.c_str(), bytes.size());
-    if (!head) mg_write(connection, bytes.data(), bytes.size());
+    answer("200 OK", found->second.second, found->second.first);
     return 200;
 }
 

@@ -133,6 +133,35 @@ TEST(ConsoleRemote, ATakenPortGivesTheNextFreeOne) {
     EXPECT_LE(second.port(), first.port() + remote::Server::kPortsAfter);
 }
 
+TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
+    core::Scores scores;
+    remote::BoardLink link{&scores, [](int, core::PressDirection) {}, [] {}, [] { return std::vector<core::remote::TeamView>(); }};
+    // Eleven ports in a row, each taken by a server of its own.
+    std::vector<std::unique_ptr<remote::Server>> taking;
+    int first = 0;
+    for (int attempt = 0; attempt < 20 && taking.size() < 11; ++attempt) {
+        taking.clear();
+        first = randomPort();
+        for (int p = first; p <= first + 10; ++p) {
+            auto server = std::make_unique<remote::Server>(link);
+            if (!server->start({p, "1234", false}) || server->port() != p) break;
+            taking.push_back(std::move(server));
+        }
+    }
+    ASSERT_EQ(taking.size(), 11u) << "no eleven free ports in a row";
+    Board data;
+    writeRemoteIni(data, first, "", false);
+    TForm1 board;
+    boardtest::showWhole(board);
+    board.openConsole();
+    OperatorConsole& console = *board.console();
+    console.RemoteButton->click();
+    EXPECT_FALSE(board.remoteServer().running());
+    EXPECT_FALSE(console.RemoteButton->isChecked());
+    EXPECT_EQ(console.RemoteAddresses->text(),
+              QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(first).arg(first + 10));
+}
+
 TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
     Board data(soundSettings("1"));
     writeSounds(data);
