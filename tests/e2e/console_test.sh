@@ -97,7 +97,7 @@ answer_on_console_screen() { # TITLE KEY
     e2e_fail "no box titled $1"
   }
   [[ $(screen_of "$box") == 0 ]] || e2e_fail "the box titled $1 is on screen $(screen_of "$box")"
-  sleep 0.3
+  e2e_wait_focus "$box" || e2e_fail "the box titled $1 never took the keyboard"
   key_to "$box" "$2"
   for _ in $(seq 50); do
     xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 0
@@ -148,7 +148,12 @@ e2e_log "reset from the console"
 command_button 3          # 初始化得分
 answer_on_console_screen "提示" Return   # Yes
 step 4 plus
-sleep 1.1                 # the next record gets a name of its own
+# The next record gets a name of its own: records are named to the second.
+last=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' -printf '%f\n' | sort | tail -n1)
+for _ in $(seq 40); do
+  [[ "$(date +'%Y-%m-%d %H时%M分%S秒')保存的得分记录.txt" > $last ]] && break
+  sleep 0.05
+done
 command_button 4
 answer_on_console_screen "岚朔记分牌" Return
 e2e_check_record 0 0 0 0 1 0 0 0 0 0
@@ -183,8 +188,8 @@ e2e_log "board back on screen 0"
 
 # Open again through the menu's last entry, and leave through the console: Yes ends the
 # program.
-xdotool mousemove --screen 0 1500 900 sleep 0.1 click 3
-sleep 0.5
+xdotool mousemove --screen 0 1500 900 click 3
+E2E_WINDOW=$BOARD e2e_menu_open || e2e_fail "no menu after a right click on the board"
 for _ in 1 2 3 4 5 6 7; do e2e_keys Down; done   # past the six entries of old to 操作台
 e2e_keys Return
 wait_on_screen "$E2E_CONSOLE_TITLE" 0

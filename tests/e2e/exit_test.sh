@@ -28,8 +28,7 @@ e2e_click $((E2E_X + 64 + 150)) $((E2E_Y + 106 + 230))   # a press on tile 1 pla
 
 # 1. The close question, answered Yes.
 wmctrl -c "$E2E_BOARD_TITLE"
-e2e_wait_window "提示" 10 >/dev/null || e2e_fail "no close question"
-sleep 0.3
+e2e_wait_box "提示" 10 >/dev/null || exit 1
 e2e_keys Return
 ms=$(time_to_exit "$E2E_APP_PID")
 e2e_log "the board ended ${ms} ms after Yes"
@@ -42,8 +41,7 @@ e2e_wait_drawn
 e2e_click $((E2E_X + 64 + 150)) $((E2E_Y + 106 + 230))
 e2e_open_settings $((E2E_X + E2E_W - 200)) $((E2E_Y + 100)) >/dev/null
 e2e_keys Tab space
-e2e_wait_window "岚朔记分牌" 10 >/dev/null || e2e_fail "no message after saving"
-sleep 0.3
+e2e_wait_box "岚朔记分牌" 10 >/dev/null || exit 1
 e2e_keys Return
 ms=$(time_to_exit "$E2E_APP_PID")
 e2e_log "the restarted instance ended ${ms} ms after the answer"

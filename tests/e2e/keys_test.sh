@@ -42,7 +42,8 @@ e2e_log "framed: ${fw}x$fh at $fx,$fy"
 (( fy > 0 && fh < E2E_SCREEN_H )) || e2e_fail "the window manager drew no title bar ($framed)"
 
 # --- a round by keys ------------------------------------------------------------------------
-keys() { e2e_keys "$@"; sleep 0.1; }
+# The program takes keys in the order they come; what they did is waited for where it is looked at.
+keys() { e2e_keys "$@"; }
 keys 1 Up Up Up            # slot 1: +3
 keys Right Down Down       # slot 2: -2
 keys 4 Up                  # slot 4 is hidden: slot 2 stays selected, +1 there
@@ -62,6 +63,7 @@ xdotool keyup Up
 
 # Export through the menu opened by the keyboard's menu key: its third entry.
 keys Menu
+e2e_menu_open || e2e_fail "no menu after the menu key"
 keys Down Down Down Return
 record=
 for _ in $(seq 50); do
@@ -70,8 +72,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [[ -n $record ]] || e2e_fail "no record on the desktop after the menu's export"
-sleep 0.5
-keys Return                # the box that says it was saved
+e2e_answer "岚朔记分牌" Return   # the box that says it was saved
 mapfile -t names < <(iconv -f GBK -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r')
 scores=(3 -1 0 0 1 0 3 -1 -2 1)
 expected=$E2E_TMP/expected.txt
@@ -137,10 +138,15 @@ cp "$E2E_SHOT" "$E2E_BUILD_DIR/e2e-keys-selected.png"
 light=$(e2e_pixel "$E2E_SHOT" $((500 - 5)) 200) dark=$(e2e_pixel "$E2E_SHOT" $((500 - 2)) 200)
 [[ $light == "255 255 255" && $dark == "0 0 0" ]] || e2e_fail "no frame around slot 3 ($light, $dark)"
 keys Escape
-sleep 0.3
+# Esc has been handled once the frame is gone; the board is still full screen then.
+gone=
+for _ in $(seq 50); do
+  e2e_screenshot >/dev/null
+  [[ $(e2e_pixel "$E2E_SHOT" $((500 - 5)) 200) != "255 255 255" ]] && { gone=1; break; }
+  sleep 0.1
+done
+[[ -n $gone ]] || e2e_fail "Esc left the frame"
 [[ $(where) == "$whole" ]] || e2e_fail "Esc with a selection left full screen"
 e2e_wait_drawn
-e2e_screenshot >/dev/null
-[[ $(e2e_pixel "$E2E_SHOT" $((500 - 5)) 200) != "255 255 255" ]] || e2e_fail "Esc left the frame"
 back Escape
 e2e_pass

@@ -346,12 +346,21 @@ e2e_box_pattern() { printf '^%s( — .*)?$' "$(printf '%s' "$1" | sed 's/[][\.*^
 e2e_box_comes() { # TITLE SECONDS
   timeout "$2" xdotool search --sync --onlyvisible --name "$(e2e_box_pattern "$1")" >/dev/null 2>&1
 }
-# Waits for a box titled TITLE (default 10 s), then presses KEY in it: Return answers a
-# question Yes, Escape No; and waits for the box to go.
-e2e_answer() { # TITLE KEY [SECONDS]
+# Whether window W has the keyboard's focus within SECONDS (default 10): a key pressed next
+# goes to it.
+e2e_wait_focus() { # W [SECONDS]
+  for _ in $(seq $((${2:-10} * 20))); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Prints the id of the box titled TITLE (not the board) once it is up and has the keyboard's
+# focus, waiting up to SECONDS (default 10); fails the test when it does not come.
+e2e_wait_box() { # TITLE [SECONDS]
   local pattern box= w
   pattern=$(e2e_box_pattern "$1")
-  for _ in $(seq $((${3:-10} * 10))); do
+  for _ in $(seq $((${2:-10} * 10))); do
     for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true); do
       [[ $w != "$E2E_WINDOW" ]] && box=$w
     done
@@ -359,7 +368,14 @@ e2e_answer() { # TITLE KEY [SECONDS]
     sleep 0.1
   done
   [[ -n $box ]] || { e2e_screenshot >/dev/null; e2e_fail "no box titled $1"; }
-  sleep 0.3
+  e2e_wait_focus "$box" "${2:-10}" || { e2e_screenshot >/dev/null; e2e_fail "the box titled $1 never took the keyboard"; }
+  echo "$box"
+}
+# Waits for a box titled TITLE (default 10 s), then presses KEY in it: Return answers a
+# question Yes, Escape No; and waits for the box to go.
+e2e_answer() { # TITLE KEY [SECONDS]
+  local box
+  box=$(e2e_wait_box "$1" "${3:-10}") || exit 1
   e2e_keys "$2"
   for _ in $(seq 50); do
     xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || return 0
