@@ -255,6 +255,7 @@ private:
     std::optional<core::HandOff> carried_;
     std::unique_ptr<core::Successor> successor_;
     void successorDone(bool drawn);
+    void markRestarting(bool restarting);
     void endJournal();
     core::JournalRecord journalRecord() const;
     core::ScoreTexts startScores_;

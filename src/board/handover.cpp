@@ -40,15 +40,24 @@ bool TForm1::handOver() {
     }
     // The journal on disk is these scores from here on: the new board finds its own there.
     flushJournal();
-    // While both boards are up only the new one has the board's caption: a window manager
-    // would otherwise number the second window of that name ("<2>") and keep it so.
-    const QString caption = windowTitle();
-    setWindowTitle(caption + kRestarting);
+    // While both instances are up only the new one's windows have their captions: a window
+    // manager would otherwise number the second window of a name ("<2>") and keep it so.
+    markRestarting(true);
     successor_ = core::StartSuccessor(core::ExecutablePath(), core::HandOffBytes(handOff), [this](bool drawn) {
         QMetaObject::invokeMethod(this, [this, drawn] { successorDone(drawn); }, Qt::QueuedConnection);
     });
-    if (!successor_) setWindowTitle(caption);
+    if (!successor_) markRestarting(false);
     return successor_ != nullptr;
+}
+
+// The board's and the console's captions while the new instance comes up.
+void TForm1::markRestarting(bool restarting) {
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(console_.get())}) {
+        if (!window) continue;
+        const QString caption = window->windowTitle();
+        if (restarting && !caption.endsWith(kRestarting)) window->setWindowTitle(caption + kRestarting);
+        if (!restarting && caption.endsWith(kRestarting)) window->setWindowTitle(caption.chopped(kRestarting.size()));
+    }
 }
 
 void TForm1::successorDone(bool drawn) {
@@ -58,7 +67,7 @@ void TForm1::successorDone(bool drawn) {
     }
     // Gone before its first frame: this board goes on, with the settings saved.
     successor_.reset();
-    if (windowTitle().endsWith(kRestarting)) setWindowTitle(windowTitle().chopped(kRestarting.size()));
+    markRestarting(false);
     widgets::ShowMessage(boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
 }
 

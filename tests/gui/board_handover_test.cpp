@@ -133,6 +133,11 @@ TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
     EXPECT_EQ(successor.handed->boardPlace, core::WindowPlace::FullScreen);
     EXPECT_EQ(successor.handed->boardScreen, form.screen()->name());
     EXPECT_EQ(successor.handed->consoleScreen, form.console()->screen()->name());
+    EXPECT_NE(form.console()->windowTitle(), QStringLiteral("岚朔记分牌 操作台")) << "two consoles of one caption";
+    successor.done(false);
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.handingOver(); }));
+    EXPECT_EQ(form.console()->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
 }
 
 TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHistoryStartsThere) {

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Scores follow their teams across settings saves mid-contest and after a kill: a save with
+# only the title changed, one with the count lowered and the names moved, one with a name
+# corrected, each taken over by the new instance with no question; then kill -9, the names
+# reordered by hand in dm.txt, and Yes.
+source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/journal_lib.sh"
+
+e2e_start_display
+e2e_prepare_folders
+# Four teams, one of them misspelt.
+printf 'Red\r\nBlue\r\nGren\r\nYellow\r\n\r\n\r\n\r\n\r\n\r\n\r\n' >"$E2E_PROG_DIR/opt/dm.txt"
+LC_ALL=C sed -i 's|^cansaidui_count=.*\r$|cansaidui_count=4\r|' "$E2E_PROG_DIR/opt/opt.ini"
+e2e_start_program
+e2e_wait_board
+
+# The record's line of a team, as the export writes it.
+record_has() { # FILE NAME SCORE
+  iconv -f GBK -t UTF-8 "$1" | grep -qx "$2得分：$3"$'\r'
+}
+expect_record() { # WHAT NAME SCORE ...
+  local what=$1 file="$E2E_TMP/record-$RANDOM.txt"
+  shift
+  j_export "$file"
+  while (($#)); do
+    record_has "$file" "$1" "$2" ||
+      e2e_fail "$what: no line '$1得分：$2' in the record: $(iconv -f GBK -t UTF-8 "$file" | tr '\r\n' '  ')"
+    shift 2
+  done
+}
+
+# The dialog's client area on the screen. Sets dx, dy.
+open_dialog() {
+  local dialog
+  dialog=$(e2e_open_settings $((E2E_X + 1850)) $((E2E_Y + 1000)))
+  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dx=" $NF} /Absolute upper-left Y/ {print "dy=" $NF}')"
+  # A first click on a label gives the dialog the focus, so that none on a field is lost.
+  e2e_click $((dx + 320 + 30)) $((dy + 153 + 38))
+  e2e_wait_focus "$dialog" || e2e_fail "the dialog never took the keyboard"
+}
+setting() { iconv -f CP936 -t UTF-8 "$E2E_PROG_DIR/opt/opt.ini" | tr -d '\r' | sed -n "s/^$1=//p" | head -n1; }
+names() { iconv -f CP936 -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r' | head -n4 | tr '\n' ' '; }
+# Fields of the dialog by their design places: the title in 主标题设置 (320,10) at 104,24;
+# the count in 参赛队设置 (320,153) at 153,27; name N at its field's place there.
+NAME_LEFT=(0 22 156 291 425 560 22 156 291 425 560)
+NAME_TOP=(0 72 72 72 72 72 116 116 116 116 116)
+set_title() { e2e_click $((dx + 320 + 404)) $((dy + 10 + 34)); e2e_keys ctrl+a; e2e_type "$1"; }
+set_count() { e2e_click $((dx + 320 + 153 + 40)) $((dy + 153 + 37)); e2e_keys ctrl+a; e2e_type "$1"; }
+# A click on a name field empties it.
+set_name() { e2e_click $((dx + 320 + ${NAME_LEFT[$1]} + 60)) $((dy + 153 + ${NAME_TOP[$1]} + 10)); e2e_type "$2"; }
+# 保存设置, the message, and the hand-over: the old instance ends once the new board is up,
+# and the new one asks nothing.
+save_and_take_over() {
+  local old_pid=$E2E_APP_PID
+  e2e_click $((dx + 507 + 37)) $((dy + 473 + 12))
+  e2e_answer "岚朔记分牌" Return
+  e2e_wait_exit "$old_pid" 20 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
+  E2E_APP_PID=$(e2e_new_instance "$old_pid")
+  e2e_wait_board
+  e2e_box_comes "提示" 2 && e2e_fail "the new instance asked a question"
+  return 0
+}
+
+for _ in 1 2 3; do e2e_press 1 right; done   # Red 3
+e2e_press 2 left                             # Blue -1
+e2e_press 3 right; e2e_press 3 right         # Gren 2
+e2e_press 4 right                            # Yellow 1
+j_wait_score 4 1
+
+open_dialog
+set_title "Round 2"
+save_and_take_over
+[[ $(setting zhubiaoti_caption) == "Round 2" ]] || e2e_fail "the title was not saved: $(setting zhubiaoti_caption)"
+expect_record "title changed" Red 3 Blue -1 Gren 2 Yellow 1
+e2e_log "a save with the title changed: every score carried over"
+e2e_press 1 right                            # Red 4: the new instance scores on
+
+open_dialog
+set_count 3
+set_name 1 Blue; set_name 2 Gren; set_name 3 Yellow
+save_and_take_over
+[[ $(setting cansaidui_count) == 3 && $(names) == "Blue Gren Yellow  " ]] ||
+  e2e_fail "count and names not saved: $(setting cansaidui_count), $(names)"
+expect_record "count lowered, names moved" Blue -1 Gren 2 Yellow 1
+j_wait_score 1 -1
+e2e_log "a save with the count lowered and the names moved: the scores followed their teams"
+
+open_dialog
+# The name fields open disabled; picking the count again enables its three.
+set_count 3
+set_name 2 Green
+save_and_take_over
+[[ $(names) == "Blue Green Yellow  " ]] || e2e_fail "the corrected name was not saved: $(names)"
+expect_record "a name corrected" Blue -1 Green 2 Yellow 1
+e2e_log "a save with a name corrected: it kept its score"
+
+# kill -9, the teams reordered by hand, Yes: each team its own score again.
+e2e_press 3 right                            # Yellow 2
+j_wait_score 3 2
+j_kill
+printf 'Yellow\r\nGreen\r\nBlue\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n' >"$E2E_PROG_DIR/opt/dm.txt"
+j_restart
+e2e_answer "提示" Return                     # Yes
+expect_record "after kill -9, a reorder and Yes" Yellow 2 Green 2 Blue -1
+e2e_log "kill -9 and a reorder by hand: Yes gave each team its own score"
+e2e_pass
