@@ -3,7 +3,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -13,7 +18,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "board/changelog.h"
+#include "board/countdown.h"
 #include "board/form1.h"
+#include "board/ranking.h"
 #include "core/ansi.h"
 #include "core/consolescreens.h"
 #include "widgets/aalabel.h"
@@ -36,6 +44,11 @@ constexpr int kPanelWidth = 684;
 constexpr int kCommandsGap = 12;  // between the rows and the commands
 constexpr int kCommandWidth = 220, kCommandHeight = 48, kCommandSpacing = 12;
 constexpr int kMargin = 16;
+constexpr int kToolHeight = 48, kToolGap = 12;
+// The tools' column, right of the panel: the countdown's group, 排名 and 导出明细, the changes.
+constexpr int kToolsGap = 16, kToolsWidth = 520;
+constexpr int kSecondsWidth = 160, kCountdownButtonWidth = 156;
+constexpr int kChangeTextPixels = 16, kChangeListMinHeight = 440;
 
 QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
     QFont font = base;
@@ -67,7 +80,9 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     const QFont scoreFont = pixelFont(font(), kRowTextPixels, true);
     const QFont buttonFont = pixelFont(font(), kButtonTextPixels);
 
-    auto* panel = new QWidget(this);
+    // The panel, and the last changes to its right.
+    auto* content = new QWidget(this);
+    auto* panel = new QWidget(content);
     int top = 0;
     for (int slot = 1; slot <= core::kSlotCount; ++slot) {
         if (board_->TeamTile(slot)->isHidden()) continue;
@@ -120,6 +135,19 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     command(ExitButton, "退出软件", &TForm1::N9Click, 5);
     panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
 
+    // To the right: the contest's tools above the last changes.
+    auto* tools = new QWidget(content);
+    const int toolsHeight = addTools(tools);
+    ChangeList = new QListWidget(tools);
+    ChangeList->setObjectName("ConsoleChanges");
+    ChangeList->setFocusPolicy(Qt::NoFocus);
+    ChangeList->setSelectionMode(QAbstractItemView::NoSelection);
+    ChangeList->setFont(pixelFont(font(), kChangeTextPixels));
+    const int listHeight = std::max(kChangeListMinHeight, panel->height() - toolsHeight);
+    ChangeList->setGeometry(0, toolsHeight, kToolsWidth, listHeight);
+    tools->setGeometry(kPanelWidth + kToolsGap, 0, kToolsWidth, toolsHeight + listHeight);
+    content->setFixedSize(kPanelWidth + kToolsGap + kToolsWidth, std::max(tools->height(), panel->height()));
+
     // Whether the scores are kept safe on disk, always in sight.
     ProtectionLine = new QLabel(this);
     ProtectionLine->setObjectName("ConsoleProtection");
@@ -134,9 +162,11 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(ProtectionLine, 0, Qt::AlignHCenter | Qt::AlignTop);
     buildRemotePanel(layout);
+    connect(&board_->changeLog(), &BoardChangeLog::recorded, this, &OperatorConsole::showChanges);
+    showChanges();
 
     board_->scores().observe([this](const core::ScoreChange& change) {
         for (int slot = 1; slot <= core::kSlotCount; ++slot)
@@ -144,6 +174,85 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     });
     connect(board_, &TForm1::selectionChanged, this, &OperatorConsole::markSlot);
     markSlot(board_->selectedSlot());
+}
+
+// The countdown's group, then 排名 and 导出明细; returns the height they take.
+int OperatorConsole::addTools(QWidget* column) {
+    int top = 0;
+    const QFont buttonFont = pixelFont(font(), kButtonTextPixels);
+    auto* group = new QGroupBox(QStringLiteral("倒计时"), column);
+    group->setObjectName("ConsoleCountdown");
+    group->setFont(buttonFont);
+    const int groupHeight = kToolHeight + 2 * kToolGap + QFontMetrics(buttonFont).height();
+    group->setGeometry(0, top, kToolsWidth, groupHeight);
+    const int inside = groupHeight - kToolHeight - kToolGap;
+    CountdownSeconds = new QComboBox(group);
+    CountdownSeconds->setObjectName("ConsoleCountdownSeconds");
+    CountdownSeconds->setEditable(true);
+    CountdownSeconds->setFont(buttonFont);
+    for (int s : {10, 20, 30, 60, 90, 120}) CountdownSeconds->addItem(QString::number(s));
+    CountdownSeconds->setCurrentText(QString::number(board_->countdown().state().seconds()));
+    CountdownSeconds->setValidator(new QIntValidator(1, 99 * 60 + 59, CountdownSeconds));
+    CountdownSeconds->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the list: a typed 3 would otherwise become 30.
+    CountdownSeconds->setCompleter(nullptr);
+    CountdownSeconds->setGeometry(kToolGap, inside, kSecondsWidth, kToolHeight);
+    // The list's own keys (arrows, digits) would go to the board's table otherwise: the field
+    // takes the focus only when clicked.
+    CountdownSeconds->setFocusPolicy(Qt::ClickFocus);
+    auto takeSeconds = [this] {
+        bool ok = false;
+        const int s = CountdownSeconds->currentText().toInt(&ok);
+        if (ok && s > 0) widgets::unguarded([&] { board_->countdown().setSeconds(s); });
+    };
+    connect(CountdownSeconds, &QComboBox::currentTextChanged, this, takeSeconds);
+    CountdownSeconds->setProperty(kTypingField, true);
+    CountdownSeconds->lineEdit()->setProperty(kTypingField, true);
+    // Enter gives the keys back to the board.
+    connect(CountdownSeconds->lineEdit(), &QLineEdit::returnPressed, CountdownSeconds, [this] { CountdownSeconds->clearFocus(); });
+    CountdownStartButton = makeButton(QStringLiteral("开始"), buttonFont, group,
+                                      {2 * kToolGap + kSecondsWidth, inside, kCountdownButtonWidth, kToolHeight});
+    CountdownStartButton->setObjectName("ConsoleCountdownStart");
+    CountdownResetButton = makeButton(QStringLiteral("重置"), buttonFont, group,
+                                      {3 * kToolGap + kSecondsWidth + kCountdownButtonWidth, inside, kCountdownButtonWidth, kToolHeight});
+    CountdownResetButton->setObjectName("ConsoleCountdownReset");
+    connect(CountdownStartButton, &QPushButton::clicked, this,
+            [this] { widgets::unguarded([&] { board_->countdown().startOrPause(); }); });
+    connect(CountdownResetButton, &QPushButton::clicked, this,
+            [this] { widgets::unguarded([&] { board_->countdown().reset(); }); });
+    connect(&board_->countdown(), &BoardCountdown::changed, this, &OperatorConsole::showCountdown);
+    showCountdown();
+
+    top += groupHeight + kCommandSpacing;
+    RankingButton = makeButton(QStringLiteral("排名"), buttonFont, column, {0, top, (kToolsWidth - kCommandSpacing) / 2, kCommandHeight});
+    RankingButton->setObjectName("ConsoleRanking");
+    RankingButton->setCheckable(true);
+    connect(RankingButton, &QPushButton::clicked, this, [this] {
+        widgets::unguarded([&] { board_->ranking().toggle(); });
+        RankingButton->setChecked(board_->ranking().shown());
+    });
+    connect(&board_->ranking(), &BoardRanking::changed, this,
+            [this] { RankingButton->setChecked(board_->ranking().shown()); });
+    ExportLogButton = makeButton(QStringLiteral("导出明细"), buttonFont, column,
+                                 {(kToolsWidth + kCommandSpacing) / 2, top, (kToolsWidth - kCommandSpacing) / 2, kCommandHeight});
+    ExportLogButton->setObjectName("ConsoleExportLog");
+    connect(ExportLogButton, &QPushButton::clicked, this,
+            [this] { widgets::unguarded([&] { board_->changeLog().exportToDesktop(); }); });
+    return top + kCommandHeight + kCommandSpacing;
+}
+
+void OperatorConsole::showCountdown() {
+    const core::Countdown& countdown = board_->countdown().state();
+    CountdownStartButton->setText(countdown.running() ? QStringLiteral("暂停") : QStringLiteral("开始"));
+    CountdownStartButton->setEnabled(countdown.state() != core::Countdown::State::Ended);
+}
+
+void OperatorConsole::showChanges() {
+    ChangeList->clear();
+    for (const core::ChangeLogEntry& e : board_->changeLog().recent())
+        ChangeList->addItem(QStringLiteral("%1  %2  %3 → %4  %5")
+                                .arg(e.time.toString(QStringLiteral("hh:mm:ss")), e.name, e.before, e.after,
+                                     core::ChangeSourceName(e.source)));
 }
 
 // A press on a row selects its team, as its number key does.

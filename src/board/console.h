@@ -6,8 +6,10 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
@@ -42,6 +44,14 @@ public:
     QPushButton* ExitButton = nullptr;
     // "得分保护：已开启" or "得分保护：未开启".
     QLabel* ProtectionLine = nullptr;
+    // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
+    // "导出明细" and the last changes, newest first.
+    QComboBox* CountdownSeconds = nullptr;
+    QPushButton* CountdownStartButton = nullptr;
+    QPushButton* CountdownResetButton = nullptr;
+    QPushButton* RankingButton = nullptr;
+    QPushButton* ExportLogButton = nullptr;
+    QListWidget* ChangeList = nullptr;
 
     // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
     // of the first and the PIN; and the settings of opt/remote.ini.
@@ -59,6 +69,9 @@ protected:
 
 private:
     void showScore(int slot);
+    int addTools(QWidget* column);
+    void showCountdown();
+    void showChanges();
     void markSlot(int slot);
     void buildRemotePanel(QVBoxLayout* layout);
     void showRemote();

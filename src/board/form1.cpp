@@ -12,8 +12,11 @@
 #include <QWindow>
 #include <future>
 
+#include "board/changelog.h"
 #include "board/console.h"
 #include "remote/server.h"
+#include "board/countdown.h"
+#include "board/ranking.h"
 #include "board/recentre.h"
 #include "core/placement.h"
 #include "widgets/aalabel.h"
@@ -115,6 +118,9 @@ TForm1::TForm1(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(
     setupKeys();
     setupScreens();
     FormCreate();
+    countdown_ = new BoardCountdown(this);
+    ranking_ = new BoardRanking(this);
+    changeLog_ = new BoardChangeLog(this);
     setupJournal();
     setupRemote();
     // Scores change on every press: their font is made here once the board is up.

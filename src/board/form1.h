@@ -27,6 +27,9 @@
 #include "board/recentre.h"
 #include "media/sound.h"
 
+class BoardChangeLog;
+class BoardCountdown;
+class BoardRanking;
 class OperatorConsole;
 namespace remote {
 class Server;
@@ -117,6 +120,8 @@ public:
     int selectedSlot() const { return selectedSlot_; }
     void selectSlot(int slot);
     void clearSelection();
+    // The frame goes where the selected tile is now (the ranking moves tiles).
+    void followSelectedTile();
     bool isSlotShown(int slot) const;
     // A press in a direction on the selected slot. Without a selection it selects the first
     // shown slot and scores nothing, so that a stray key never scores.
@@ -170,6 +175,10 @@ public:
     // The phone page's server (手机遥控 in the console), stopped until asked for or started
     // with the board by opt/remote.ini.
     remote::Server& remoteServer() { return *remote_; }
+    // The contest's tools: the countdown, the ranking and the log of every change.
+    BoardCountdown& countdown() const { return *countdown_; }
+    BoardRanking& ranking() const { return *ranking_; }
+    BoardChangeLog& changeLog() const { return *changeLog_; }
 
     // Requests the re-centring pass.
     void requestRecentre();
@@ -237,6 +246,9 @@ private:
     bool boardMoved_ = false;
     SettingsOpener openSettings_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
+    BoardCountdown* countdown_ = nullptr;
+    BoardRanking* ranking_ = nullptr;
+    BoardChangeLog* changeLog_ = nullptr;
     core::Scores scores_;
     core::ScoreHistory history_{scores_};
     // The journal (journal.cpp).

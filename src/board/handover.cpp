@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "board/changelog.h"
 #include "board/console.h"
 #include "board/form1.h"
 #include "board/handover.h"
@@ -34,6 +35,7 @@ bool TForm1::handOver() {
     }
     handOff.boardPlace = isFullScreen() ? core::WindowPlace::FullScreen : core::WindowPlace::Maximised;
     handOff.consoleOpen = consoleOpen_;
+    handOff.changeLog = changeLog_->handOver();
     if (consoleOpen_ && console_->screen()) {
         handOff.consoleScreen = console_->screen()->name();
         handOff.consoleScreenIndex = int(screens.indexOf(console_->screen()));

@@ -8,6 +8,7 @@
 #include "board/form1.h"
 #include "core/ansi.h"
 #include "core/durable.h"
+#include "board/changelog.h"
 #include "core/journal.h"
 #include "core/readfile.h"
 #include "core/system.h"
@@ -33,6 +34,8 @@ void TForm1::setupJournal() {
         // The history starts here: the carried scores are this board's start.
         scores_.replace(core::ScoresForTeams(carried_->record, journalRecord().names, startScores_),
                         core::ScoreCause::Start);
+        // The log notes the slots whose scores the save moved.
+        changeLog_->carriedOver(carried_->record.scores);
         requestRecentre();
     }
     scores_.observe([this](const core::ScoreChange&) {
@@ -82,6 +85,10 @@ bool TForm1::takeJournal() {
         journal_->probe(journalRecord());
         whenFirstFrameDrawn([this, record = *found] { widgets::unguarded([&] { askAboutJournal(record); }); });
     } else {
+        // The contest goes on after a save, or after a run whose journal holds nothing to ask.
+        if (carried_) changeLog_->carryOn(carried_->changeLog);
+        else if (found) changeLog_->carryOn();
+        else changeLog_->begin();
         settleJournal();
         // Nothing written yet: whether it could be is known at once all the same.
         if (scores_.texts() == startScores_ && !carried_) journal_->probe(journalRecord());
@@ -103,12 +110,14 @@ void TForm1::askAboutJournal(const core::JournalRecord& found) {
     if (!journal_) return;  // closed meanwhile
     if (restore) {
         journalSettled_ = true;
+        changeLog_->carryOn();
         // One undo step, written to the journal as any change is.
         scores_.replace(restored, core::ScoreCause::Restore);
         requestRecentre();
         return;
     }
     journal_->remove();
+    changeLog_->begin();
     settleJournal();
 }
 

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 
 #include "board/form1.h"
+#include "board/countdown.h"
+#include "board/ranking.h"
 #include "core/keytable.h"
 #include "widgets/errorbox.h"
 
@@ -26,7 +28,7 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !board_->isKeyWindow(widget->window()) || QApplication::activeModalWidget()) return false;
         // What is typed into a field marked as one to type in (the console's remote port and
-        // PIN) is the field's.
+        // PIN, the countdown's seconds) is the field's.
         for (const QWidget* w = widget; w; w = w->parentWidget())
             if (w->property(kTypingField).toBool()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -114,6 +116,15 @@ void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
         break;
     case core::KeyCommand::ToggleConsole:
         toggleConsole();
+        break;
+    case core::KeyCommand::StartOrPauseCountdown:
+        countdown_->startOrPause();
+        break;
+    case core::KeyCommand::ResetCountdown:
+        countdown_->reset();
+        break;
+    case core::KeyCommand::ToggleRanking:
+        ranking_->toggle();
         break;
     default:
         break;

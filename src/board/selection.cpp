@@ -70,6 +70,10 @@ void TForm1::selectSlot(int slot) {
     emit selectionChanged(slot);
 }
 
+void TForm1::followSelectedTile() {
+    if (selectedSlot_) selectionFrame_->surround(TeamTile(selectedSlot_)->geometry());
+}
+
 void TForm1::clearSelection() {
     selectionTimer_->stop();
     if (!selectedSlot_) return;

@@ -166,16 +166,22 @@ ChangeLog::~ChangeLog() = default;
 void ChangeLog::begin() {
     QDateTime when = LocalNow();
     while (QFileInfo::exists(QDir(folder_).filePath(ChangeLogFileName(when)))) when = when.addMSecs(1);
-    open(QDir(folder_).filePath(ChangeLogFileName(when)), true);
+    open(QDir(folder_).filePath(ChangeLogFileName(when)));
 }
 
 void ChangeLog::carryOn() {
     const QStringList logs = QDir(folder_).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
-    if (logs.isEmpty()) {
+    carryOn(logs.isEmpty() ? QString() : logs.last());
+}
+
+void ChangeLog::carryOn(const QString& fileName) {
+    // A name only, never a path.
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty()) {
         begin();
         return;
     }
-    const QString path = QDir(folder_).filePath(logs.last());
+    const QString path = QDir(folder_).filePath(name);
     QFile file(path);
     if (file.size() <= kReadLimit && file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
@@ -187,18 +193,18 @@ void ChangeLog::carryOn() {
         recent_ = std::move(before);
         while (recent_.size() > kRecent) recent_.pop_front();
     }
-    open(path, false);
+    open(path);
 }
 
-void ChangeLog::open(QString path, bool fresh) {
+void ChangeLog::open(QString path) {
     if (hasFile()) return;
     path_ = std::move(path);
     std::string bytes;
     for (const ChangeLogEntry& e : waiting_) bytes += ChangeLogLine(e);
-    wroteLine_ = !waiting_.empty();
     waiting_.clear();
-    // A fresh log is made at once, so that a restart after a save carries on this one.
-    if (fresh || !bytes.empty()) post(std::move(bytes));
+    // The file is made with its first line: a contest without a change leaves no log (and
+    // no journal, so the next start begins afresh).
+    if (!bytes.empty()) post(std::move(bytes));
 }
 
 void ChangeLog::record(const std::vector<ChangeLogEntry>& entries) {
@@ -210,7 +216,6 @@ void ChangeLog::record(const std::vector<ChangeLogEntry>& entries) {
     }
     std::string bytes;
     for (const ChangeLogEntry& e : entries) bytes += ChangeLogLine(e);
-    wroteLine_ = true;
     post(std::move(bytes));
 }
 
@@ -246,14 +251,22 @@ void ChangeLog::post(std::string bytes) {
 
 void ChangeLog::flush() { worker_.flush(); }
 
-void ChangeLog::finish() {
-    if (!hasFile() || wroteLine_) return;
-    worker_.post([path = path_] {
-        QFile file(path);
-        if (file.size() > qint64(ChangeLogHeader().size())) return true;
-        return file.remove() || !file.exists();
-    });
-    worker_.flush();
+std::optional<std::string> ChangeLog::bytes() {
+    std::string waiting;
+    for (const ChangeLogEntry& e : waiting_) waiting += ChangeLogLine(e);
+    if (!hasFile()) return ChangeLogHeader() + waiting;
+    flush();
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray all = file.readAll();
+    std::string bytes(all.constData(), size_t(all.size()));
+    {
+        // Lines whose write failed are part of the log all the same.
+        std::lock_guard lock(unwritten_->mutex);
+        bytes += unwritten_->bytes;
+    }
+    if (bytes.empty()) bytes = ChangeLogHeader();
+    return bytes;
 }
 
 }  // namespace core

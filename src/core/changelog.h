@@ -66,6 +66,9 @@ public:
     void begin();
     // The newest log in the folder, or a new one when there is none.
     void carryOn();
+    // The log of that name in the folder (one handed over by a settings save); a new one
+    // when the name is empty.
+    void carryOn(const QString& fileName);
     bool hasFile() const { return !path_.isEmpty(); }
     QString path() const { return path_; }
 
@@ -73,14 +76,16 @@ public:
     // The last entries, newest first: the file's when carried on, then this run's.
     std::vector<ChangeLogEntry> recent() const;
 
+    // The whole log as an exported copy holds it: the file's bytes once written, or the
+    // header and what waits while the log has no file. Waits for the writer first.
+    std::optional<std::string> bytes();
+
     // Waits until everything recorded so far is in the file.
     void flush();
     uint64_t failures() const { return worker_.failures(); }
-    // At a normal end: a log that never got a line goes.
-    void finish();
 
 private:
-    void open(QString path, bool fresh);
+    void open(QString path);
     void remember(const ChangeLogEntry& entry);
     void post(std::string bytes);
 
@@ -88,7 +93,6 @@ private:
     QString path_;
     std::vector<ChangeLogEntry> waiting_;  // recorded before the file was known
     std::deque<ChangeLogEntry> recent_;    // oldest first
-    bool wroteLine_ = false;
     struct Unwritten;
     std::shared_ptr<Unwritten> unwritten_;
     FileWorker worker_;  // last, so that it finishes first

@@ -19,7 +19,7 @@ std::string HandOffBytes(const HandOff& handOff) {
     const std::string journal = JournalBytes(handOff.record);
     stream << kMagic << QByteArray(journal.data(), qsizetype(journal.size())) << handOff.boardScreen
            << qint32(handOff.boardScreenIndex) << qint32(handOff.boardPlace) << handOff.consoleOpen
-           << handOff.consoleScreen << qint32(handOff.consoleScreenIndex);
+           << handOff.consoleScreen << qint32(handOff.consoleScreenIndex) << handOff.changeLog;
     return std::string(out.constData(), size_t(out.size()));
 }
 
@@ -34,7 +34,7 @@ std::optional<HandOff> ReadHandOff(std::string_view bytes) {
     stream >> magic;
     if (magic != kMagic) return std::nullopt;
     stream >> journal >> handOff.boardScreen >> boardIndex >> place >> handOff.consoleOpen >> handOff.consoleScreen >>
-        consoleIndex;
+        consoleIndex >> handOff.changeLog;
     if (stream.status() != QDataStream::Ok || !stream.atEnd() || place < 0 || place > int(WindowPlace::FullScreen))
         return std::nullopt;
     const auto record = ReadJournal(std::string_view(journal.constData(), size_t(journal.size())));

@@ -29,6 +29,7 @@ struct HandOff {
     bool consoleOpen = false;
     QString consoleScreen;
     int consoleScreenIndex = 0;
+    QString changeLog;         // the file name of the contest's change log in opt/logs, if any
     bool operator==(const HandOff&) const = default;
 };
 

@@ -47,6 +47,10 @@ constexpr KeyBinding kTable[] = {
     {Qt::Key_F5, kNone, false, KeyCommand::EnterFullScreen},
     {Qt::Key_Escape, kNone, true, KeyCommand::Escape},
     {Qt::Key_F8, kNone, true, KeyCommand::ToggleConsole},
+
+    {Qt::Key_T, kNone, true, KeyCommand::StartOrPauseCountdown},
+    {Qt::Key_T, kShift, true, KeyCommand::ResetCountdown},
+    {Qt::Key_R, kNone, true, KeyCommand::ToggleRanking},
 };
 
 }  // namespace

@@ -17,6 +17,9 @@ enum class KeyCommand {
     EnterFullScreen,
     Escape,          // clears the selection, or else leaves full screen
     ToggleConsole,
+    StartOrPauseCountdown,
+    ResetCountdown,
+    ToggleRanking,
 };
 
 struct KeyBinding {
@@ -34,7 +37,9 @@ struct KeyBinding {
 // key (a stuck presenter button) would run a score away: those act on the press alone.
 constexpr bool ActsOnRepeat(KeyCommand command) {
     return command != KeyCommand::ToggleFullScreen && command != KeyCommand::ToggleConsole &&
-           command != KeyCommand::Add && command != KeyCommand::Subtract;
+           command != KeyCommand::Add && command != KeyCommand::Subtract &&
+           command != KeyCommand::StartOrPauseCountdown && command != KeyCommand::ResetCountdown &&
+           command != KeyCommand::ToggleRanking;
 }
 
 // The binding a key press matches, if any.

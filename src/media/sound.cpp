@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +59,25 @@ public:
         return id_;
     }
 
+    // What the device plays: the sound playing, and one planned to start at a moment.
+    struct Voice {
+        std::shared_ptr<const std::vector<uint8_t>> samples;
+        size_t at = 0;
+    };
+    void play(std::shared_ptr<const std::vector<uint8_t>> samples) {
+        std::lock_guard lock(mixing_);
+        playing_ = {std::move(samples), 0};
+    }
+    void plan(std::shared_ptr<const std::vector<uint8_t>> samples, std::chrono::steady_clock::time_point when) {
+        std::lock_guard lock(mixing_);
+        planned_ = {std::move(samples), 0};
+        plannedAt_ = when;
+    }
+    void cancelPlanned() {
+        std::lock_guard lock(mixing_);
+        planned_ = {};
+    }
+
     ~Device() {
         if (id_ != 0) SDL_CloseAudioDevice(id_);
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -73,15 +95,50 @@ private:
         wanted.format = kFormat;
         wanted.channels = kChannels;
         wanted.samples = kDeviceFrames;
-        wanted.callback = nullptr;  // fed by SDL_QueueAudio
+        // Fed by our own callback, which starts a planned sound at its sample.
+        wanted.callback = [](void* device, Uint8* out, int length) {
+            static_cast<Device*>(device)->fill(out, size_t(length));
+        };
+        wanted.userdata = this;
         // No changes allowed: SDL converts to whatever the hardware takes.
         id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (id_ != 0) SDL_PauseAudioDevice(id_, 0);
     }
 
+    // Runs on the sound library's thread. The buffer asked for now is the next to be heard,
+    // so a planned sound starts as many samples into it as its moment is ahead of now.
+    void fill(Uint8* out, size_t length) {
+        std::memset(out, 0, length);  // silence for signed 16-bit samples
+        constexpr size_t kFrameBytes = size_t(kChannels) * 2;
+        std::lock_guard lock(mixing_);
+        size_t from = 0;
+        if (planned_.samples) {
+            const auto ahead = plannedAt_ - std::chrono::steady_clock::now();
+            const int64_t frames = std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(ahead).count() * kRate / 1'000'000'000);
+            if (uint64_t(frames) * kFrameBytes < length) {
+                const size_t start = size_t(frames) * kFrameBytes;
+                copyFrom(playing_, out, start);
+                playing_ = std::move(planned_);
+                planned_ = {};
+                from = start;
+            }
+        }
+        copyFrom(playing_, out + from, length - from);
+    }
+    static void copyFrom(Voice& voice, Uint8* out, size_t length) {
+        if (!voice.samples) return;
+        const size_t n = std::min(length, voice.samples->size() - voice.at);
+        std::memcpy(out, voice.samples->data() + voice.at, n);
+        voice.at += n;
+        if (voice.at >= voice.samples->size()) voice = {};
+    }
+
     bool tried_ = false;
     bool initialised_ = false;
     SDL_AudioDeviceID id_ = 0;
+    std::mutex mixing_;
+    Voice playing_, planned_;
+    std::chrono::steady_clock::time_point plannedAt_;
 };
 
 // Through SDL_AudioCVT rather than SDL_AudioStream, whose flush drops the last buffer's
@@ -120,7 +177,7 @@ std::vector<uint8_t> decodeWav(const QByteArray& file) {
 }  // namespace
 
 struct Sound::Data {
-    std::vector<uint8_t> samples;  // in the device's format
+    std::shared_ptr<const std::vector<uint8_t>> samples;  // in the device's format
 };
 
 Sound::Sound() = default;
@@ -132,8 +189,10 @@ Sound Sound::load(const std::string& ansiPath) {
         const core::FileBytes file = core::ReadWholeFile(fromAnsi(ansiPath), kMaxFileBytes);
         if (!file.ok()) return sound;
         auto data = std::make_shared<Data>();
-        data->samples = decodeWav(file.bytes);
-        if (!data->samples.empty()) sound.data_ = std::move(data);
+        auto samples = std::make_shared<std::vector<uint8_t>>(decodeWav(file.bytes));
+        if (samples->empty()) return sound;
+        data->samples = std::move(samples);
+        sound.data_ = std::move(data);
     } catch (...) {
         // out of memory: silence
     }
@@ -155,13 +214,26 @@ void EndSoundThread() { SDL_TLSCleanup(); }
 void Sound::play() const {
     if (!data_) return;
     try {
-        const SDL_AudioDeviceID device = Device::instance().id();
-        if (device == 0) return;
-        // Under the device's lock, so that no buffer of silence slips in between.
-        SDL_LockAudioDevice(device);
-        SDL_ClearQueuedAudio(device);
-        SDL_QueueAudio(device, data_->samples.data(), Uint32(data_->samples.size()));
-        SDL_UnlockAudioDevice(device);
+        Device& device = Device::instance();
+        if (device.id() == 0) return;
+        device.play(data_->samples);
+    } catch (...) {
+    }
+}
+
+void Sound::playAfter(std::chrono::nanoseconds delay) const {
+    if (!data_) return;
+    try {
+        Device& device = Device::instance();
+        if (device.id() == 0) return;
+        device.plan(data_->samples, std::chrono::steady_clock::now() + delay);
+    } catch (...) {
+    }
+}
+
+void CancelPlannedSound() {
+    try {
+        Device::instance().cancelPlanned();
     } catch (...) {
     }
 }

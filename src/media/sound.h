@@ -2,6 +2,7 @@
 // Asynchronous WAV playback. A sound is decoded once when it is loaded, so playing it touches
 // no file; playing returns at once; a new sound cuts off one still playing; a file that
 // cannot be found or played gives silence, never a default sound.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,11 +17,17 @@ public:
     bool isSilent() const;
     // Starts playing, cutting off whatever this program plays already.
     void play() const;
+    // Starts playing after the delay, to the sample, cutting off what plays then. Only one
+    // sound is planned at a time: a later plan replaces it. A sound played meanwhile does not.
+    void playAfter(std::chrono::nanoseconds delay) const;
 
 private:
     struct Data;
     std::shared_ptr<const Data> data_;
 };
+
+// Drops the sound planned to play, if it has not started.
+void CancelPlannedSound();
 
 // Opens the program's one audio device now, so that the first play does not wait for it.
 // Returns false when there is no device; sounds are silent then.

@@ -63,9 +63,10 @@ wait_on_screen() { # TITLE S [fullscreen]
   e2e_fail "$1 is not on screen $2 ${3:-} (window ${WIN:-none} on screen $(screen_of "${WIN:-0}"))"
 }
 
-# The console's panel, as console.cpp lays it out: centred across the window, 16 from its
-# top; rows 52 high, 4 apart; "−" at 540 and "+" at 612, 64 wide; the six commands, 220 x 48,
-# 12 apart, in two rows of three, 12 below the rows.
+# The console's panel, as console.cpp lays it out: 684 wide with the 520 wide list of changes
+# 16 to its right, the two centred across the window, 16 from its top; rows 52 high, 4 apart;
+# "−" at 540 and "+" at 612, 64 wide; the six commands, 220 x 48, 12 apart, in two rows of
+# three, 12 below the rows.
 panel_origin() {
   # The window manager may still be giving the console its size: wait for it to hold.
   local before=
@@ -76,7 +77,7 @@ panel_origin() {
     sleep 0.2
   done
   e2e_wait_drawn 2
-  PANEL_X=$((E2E_X + 16 + (E2E_W - 32 - 684) / 2)) PANEL_Y=$((E2E_Y + 16))
+  PANEL_X=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) PANEL_Y=$((E2E_Y + 16))
 }
 SHOWN=10
 step() { # ROW(0-based) minus|plus

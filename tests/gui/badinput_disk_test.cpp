@@ -109,8 +109,10 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             EXPECT_EQ(f.folder.readBytes("opt/opt.ini"), iniBefore);
         }
         if (!row.restarts) EXPECT_EQ(f.folder.readBytes("opt/dm.txt"), namesBefore);
-        // No temporary file is left behind, and no folder is made.
-        EXPECT_EQ(filesIn(f.folder.file("opt")), optBefore);
+        // No temporary file is left behind, and no folder is made but the change log's.
+        QStringList optAfter = filesIn(f.folder.file("opt"));
+        EXPECT_EQ(optAfter.removeAll("logs"), row.step == 1 ? 1 : 0) << "a press that changed a score is logged";
+        EXPECT_EQ(optAfter, optBefore);
         EXPECT_FALSE(QFileInfo::exists(f.folder.file("pic")) && std::string(row.what) == "pic missing");
         EXPECT_FALSE(QFileInfo::exists(f.folder.file("yx")) && std::string(row.what) == "yx missing");
     }

@@ -131,14 +131,13 @@ TEST(ChangeLog, WritesWhatWaitedThenCarriesOnTheNewestLog) {
         EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 2) << "a fresh start begins a new file";
     }
     {
-        // A log begun and never written goes at a normal end.
+        // A log is made with its first line: a contest without a change leaves none.
         now = now.addSecs(60);
         ChangeLog empty(logs);
         empty.begin();
         empty.flush();
-        EXPECT_TRUE(QFile::exists(empty.path()));
-        empty.finish();
         EXPECT_FALSE(QFile::exists(empty.path()));
+        EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 2);
     }
     SetClockForTesting({});
 }
@@ -148,6 +147,7 @@ TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
     const QString logs = folder.path("opt/logs");
     ChangeLog log(logs);
     log.begin();
+    log.record(ChangeLogEntries(pressOn(9, "0", "1"), names(), kWhen));
     log.flush();
     const QString path = log.path();
     ASSERT_TRUE(QFile::remove(path));
@@ -159,7 +159,7 @@ TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
     log.record(ChangeLogEntries(pressOn(2, "0", "1"), names(), kWhen));
     log.flush();
     const auto all = ReadChangeLog(folder.read(path));
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 2u) << "the file made again holds what failed and what came after";
     EXPECT_EQ(all[0].slot, 1);
     EXPECT_EQ(all[1].slot, 2);
 }

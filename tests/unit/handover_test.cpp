@@ -24,6 +24,7 @@ core::HandOff sample() {
     h.boardPlace = core::WindowPlace::FullScreen;
     h.consoleOpen = true;
     h.consoleScreen = QStringLiteral("eDP-1");
+    h.changeLog = QStringLiteral("2026-12-20_19-30-01-250.csv");
     return h;
 }
 

@@ -42,6 +42,11 @@ TEST(KeyTable, PressesAndTheirCommands) {
         {Qt::Key_F11, none, KeyCommand::ToggleFullScreen, 0},
         {Qt::Key_Escape, none, KeyCommand::Escape, 0},
         {Qt::Key_F8, none, KeyCommand::ToggleConsole, 0},
+        {Qt::Key_T, none, KeyCommand::StartOrPauseCountdown, 0},
+        {Qt::Key_T, shift, KeyCommand::ResetCountdown, 0},
+        {Qt::Key_T, ctrl, std::nullopt, 0},
+        {Qt::Key_R, none, KeyCommand::ToggleRanking, 0},
+        {Qt::Key_R, shift, std::nullopt, 0},
         {Qt::Key_A, none, std::nullopt, 0},
     };
     for (const auto& c : cases) {
@@ -55,7 +60,8 @@ TEST(KeyTable, PressesAndTheirCommands) {
 
 TEST(KeyTable, HeldTogglesAndScoringKeysActOnce) {
     for (KeyCommand once : {KeyCommand::ToggleFullScreen, KeyCommand::ToggleConsole, KeyCommand::Add,
-                            KeyCommand::Subtract})
+                            KeyCommand::Subtract, KeyCommand::StartOrPauseCountdown, KeyCommand::ResetCountdown,
+                            KeyCommand::ToggleRanking})
         EXPECT_FALSE(ActsOnRepeat(once));
     for (KeyCommand repeating : {KeyCommand::SelectNext, KeyCommand::SelectPrevious, KeyCommand::SelectSlot,
                                  KeyCommand::Undo, KeyCommand::EnterFullScreen})

@@ -1,0 +1,67 @@
+// The board's log of every score change.
+#include "board/changelog.h"
+
+#include <QFileInfo>
+
+#include "board/form1.h"
+#include "core/ansi.h"
+#include "core/export.h"
+#include "core/failure.h"
+#include "core/settings.h"
+#include "core/system.h"
+#include "widgets/aalabel.h"
+#include "widgets/messagebox.h"
+
+BoardChangeLog::BoardChangeLog(TForm1* board)
+    : QObject(board), board_(board),
+      log_(std::make_unique<core::ChangeLog>(core::fromAnsi(core::ProgramFolder() + "opt/logs"))) {
+    board_->scores().observe([this](const core::ScoreChange& change) { record(change); });
+}
+
+void BoardChangeLog::record(const core::ScoreChange& change) {
+    core::ScoreTexts names;
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) names[size_t(slot - 1)] = board_->NameLabel(slot)->text();
+    const auto entries = core::ChangeLogEntries(change, names, core::LocalNow());
+    if (entries.empty()) return;
+    log_->record(entries);
+    emit recorded();
+}
+
+BoardChangeLog::~BoardChangeLog() = default;
+
+void BoardChangeLog::begin() { log_->begin(); }
+
+void BoardChangeLog::carryOn() {
+    log_->carryOn();
+    emit recorded();
+}
+
+void BoardChangeLog::carryOn(const QString& fileName) {
+    log_->carryOn(fileName);
+    emit recorded();
+}
+
+QString BoardChangeLog::handOver() {
+    log_->flush();
+    return log_->hasFile() ? QFileInfo(log_->path()).fileName() : QString();
+}
+
+void BoardChangeLog::carriedOver(const core::ScoreTexts& before) {
+    core::ScoreChange change{core::ScoreCause::Restore, before, board_->scores().texts(), {}};
+    for (int slot = 1; slot <= core::kSlotCount; ++slot)
+        if (change.before[size_t(slot - 1)] != change.after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
+    record(change);
+}
+
+
+void BoardChangeLog::exportToDesktop() {
+    const bool saved = core::guarded([&] {
+        const std::optional<std::string> bytes = log_->bytes();
+        if (!bytes) throw core::WriteError("The log cannot be read");
+        const std::optional<QString> desktop = core::DesktopFolder();
+        if (!desktop) throw core::WriteError("No desktop folder");
+        core::WriteScoreRecord(*desktop, core::ChangeLogExportName(core::LocalNow()), *bytes);
+        widgets::ShowMessage(board_->boxOwner(), QStringLiteral("得分明细已成功保存到电脑桌面。"));
+    });
+    if (!saved) widgets::ShowMessage(board_->boxOwner(), QStringLiteral("保存失败。"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The board's log of every score change: each change's lines go to the running contest's log
+// in opt/logs/ once the board holds the program folder, and the console shows the last ones.
+#include <QObject>
+#include <memory>
+
+#include "core/changelog.h"
+
+class TForm1;
+
+class BoardChangeLog : public QObject {
+    Q_OBJECT
+public:
+    explicit BoardChangeLog(TForm1* board);
+    ~BoardChangeLog() override;
+
+    // A fresh contest, or the one of the journal found at start.
+    void begin();
+    void carryOn();
+    void carryOn(const QString& fileName);
+    // A settings save: everything written, and the log's file name for the next board.
+    QString handOver();
+    // The carried scores were put in as the start: the slots whose score differs from the
+    // saving board's are logged as restored.
+    void carriedOver(const core::ScoreTexts& before);
+
+    core::ChangeLog& log() { return *log_; }
+    std::vector<core::ChangeLogEntry> recent() const { return log_->recent(); }
+
+    // "导出明细": the log copied to the desktop, with a message either way.
+    void exportToDesktop();
+
+signals:
+    void recorded();
+
+private:
+    void record(const core::ScoreChange& change);
+
+    TForm1* board_;
+    std::unique_ptr<core::ChangeLog> log_;
+};

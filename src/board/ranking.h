@@ -1,0 +1,54 @@
+#pragma once
+// The ranking on the board: the shown teams' tiles, with their names and scores, move to the
+// tile places in the order of their scores, each with its rank in a badge, and back to their
+// own places when the ranking is turned off. The tiles themselves move, so a press on a tile
+// scores the team shown on it.
+#include <QObject>
+#include <QPoint>
+#include <array>
+#include <vector>
+
+#include "core/ranking.h"
+#include "core/scores.h"
+
+class QLabel;
+class QVariantAnimation;
+class TForm1;
+
+class BoardRanking : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMoveMs = 600;
+    // The badge's top left from the tile's: a little out over the corner, so that it hides
+    // little of the name.
+    static constexpr int kBadgeInset = -8;
+
+    explicit BoardRanking(TForm1* board);
+
+    bool shown() const { return shown_; }
+    void toggle() { setShown(!shown_); }
+    void setShown(bool shown);
+
+    // The order shown, and each slot's rank badge (nullptr for hidden slots).
+    const std::vector<core::RankedTeam>& ranked() const { return ranked_; }
+    QLabel* badge(int slot) const { return badges_[size_t(slot)]; }
+    // Where a slot's tile stands when the movement is over.
+    QPoint placeOf(int slot) const;
+    bool moving() const;
+
+signals:
+    void changed();
+
+private:
+    void resort();
+    void moveTo(double progress);
+    void shift(int slot, QPoint offset);
+
+    TForm1* board_;
+    bool shown_ = false;
+    std::vector<core::RankedTeam> ranked_;
+    std::array<QPoint, core::kSlotCount + 1> home_{};  // each tile's own place
+    std::array<QPoint, core::kSlotCount + 1> offset_{}, from_{}, to_{};
+    std::array<QLabel*, core::kSlotCount + 1> badges_{};
+    QVariantAnimation* animation_;
+};

@@ -1,0 +1,376 @@
+// The contest's tools on the real board and console: the countdown, the ranking and the log
+// of every change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+
+#include "board/changelog.h"
+#include "board/console.h"
+#include "board/countdown.h"
+#include "board/ranking.h"
+#include "board_common.h"
+#include "core/changelog.h"
+#include "core/handover.h"
+#include "core/system.h"
+#include "widgets/colour.h"
+
+using namespace std::chrono;
+using boardtest::Board;
+
+namespace {
+
+constexpr int kLeft = 10, kRight = 180;
+
+// The monotonic clock, moved by the test.
+struct TestClock {
+    TestClock() {
+        core::SetMonotonicClockForTesting([this] { return now; });
+    }
+    ~TestClock() { core::SetMonotonicClockForTesting({}); }
+    nanoseconds now{seconds(5000)};
+};
+
+void key(TForm1& form, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, k, modifiers);
+}
+
+std::vector<const char*> sixTeams() { return {"甲", "乙", "丙", "", "", "丁", "戊", "己", "", ""}; }
+
+class ContestTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boardtest::showWhole(form);
+        form.activateWindow();
+        ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == &form; }));
+    }
+    BoardCountdown& countdown() { return form.countdown(); }
+    bool shows(const char* text, bool red) {
+        return guitest::waitFor([&] { return countdown().shownText() == text && countdown().shownInRed() == red; });
+    }
+    TestClock clock;
+    Board board{boardtest::workedSettings(), sixTeams()};
+    TForm1 form;
+};
+
+}  // namespace
+
+TEST_F(ContestTools, CountdownByKeysAtTheTopRightInTheTitlesColour) {
+    EXPECT_FALSE(countdown().display()->isVisible()) << "hidden until started";
+    key(form, Qt::Key_T);
+    ASSERT_TRUE(shows("00:30", false));
+    QWidget* display = countdown().display();
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_NEAR(display->height(), form.height() / 10.0, form.height() / 20.0) << "digits a tenth of the height";
+    EXPECT_LE(display->geometry().right(), form.width());
+    EXPECT_GT(display->geometry().left(), form.width() / 2) << "at the right";
+    EXPECT_LT(display->geometry().top(), form.height() / 10) << "at the top";
+    const QImage drawn = display->grab().toImage();
+    const QColor title = widgets::drawnColourOf(form.label(21)->fontColor());
+    const auto hasColour = [&](const QImage& image, QColor colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasColour(drawn, title)) << "drawn in the title's colour";
+
+    clock.now += milliseconds(10'500);
+    EXPECT_TRUE(shows("00:20", false));
+    key(form, Qt::Key_T);  // pause
+    EXPECT_EQ(countdown().state().state(), core::Countdown::State::Paused);
+    clock.now += seconds(60);
+    key(form, Qt::Key_T);  // resume
+    EXPECT_TRUE(shows("00:20", false)) << "a pause takes nothing off";
+    clock.now += milliseconds(15'000);
+    EXPECT_TRUE(shows("00:05", true)) << "the last 5 s in red";
+    EXPECT_TRUE(hasColour(display->grab().toImage(), QColor(Qt::red)));
+    clock.now += seconds(6);
+    EXPECT_TRUE(shows("00:00", true)) << "at 0: 00:00 in red";
+    key(form, Qt::Key_T);
+    clock.now += seconds(6);
+    EXPECT_TRUE(shows("00:00", true)) << "until reset";
+    key(form, Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_TRUE(guitest::waitFor([&] { return !countdown().display()->isVisible(); })) << "reset hides it";
+    EXPECT_EQ(countdown().state().remaining(), seconds(30));
+}
+
+TEST_F(ContestTools, CountdownFromTheConsole) {
+    form.openConsole();
+    OperatorConsole* console = form.console();
+    ASSERT_NE(console, nullptr);
+    QComboBox* seconds = console->CountdownSeconds;
+    QStringList items;
+    for (int i = 0; i < seconds->count(); ++i) items << seconds->itemText(i);
+    EXPECT_EQ(items, (QStringList{"10", "20", "30", "60", "90", "120"}));
+    EXPECT_EQ(seconds->currentText(), "30");
+    EXPECT_TRUE(seconds->isEditable());
+    seconds->setCurrentIndex(0);
+    EXPECT_EQ(console->CountdownStartButton->text(), "开始");
+    console->CountdownStartButton->click();
+    EXPECT_TRUE(shows("00:10", false));
+    EXPECT_EQ(console->CountdownStartButton->text(), "暂停");
+    clock.now += std::chrono::seconds(3);
+    EXPECT_TRUE(shows("00:07", false));
+    console->CountdownStartButton->click();
+    EXPECT_EQ(console->CountdownStartButton->text(), "开始");
+    EXPECT_EQ(countdown().state().state(), core::Countdown::State::Paused);
+    console->CountdownResetButton->click();
+    EXPECT_FALSE(countdown().display()->isVisible());
+    // Typed seconds; the keys typed go into the field, not to the board's key table.
+    console->activateWindow();
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == console; }));
+    seconds->setFocus();
+    ASSERT_TRUE(guitest::waitFor([&] { return seconds->hasFocus(); }));
+    seconds->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    EXPECT_EQ(seconds->currentText(), "1") << "no completion to 10 or 120";
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    seconds->lineEdit()->home(false);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    seconds->lineEdit()->end(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(form.selectedSlot(), 0) << "a digit typed selects no team";
+    EXPECT_EQ(seconds->currentText(), "41");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(seconds->hasFocus()) << "Enter gives the keys back";
+    EXPECT_EQ(countdown().state().seconds(), 41);
+    // The board's keys work in the console too.
+    key(form, Qt::Key_T);
+    EXPECT_TRUE(shows("00:41", false));
+    key(form, Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_TRUE(guitest::waitFor([&] { return !countdown().display()->isVisible(); }));
+    form.closeConsole();
+}
+
+namespace {
+
+QStringList badges(TForm1& form) {
+    QStringList out;
+    for (int slot = 1; slot <= core::kSlotCount; ++slot)
+        out << (form.ranking().badge(slot) && form.ranking().badge(slot)->isVisible() ? form.ranking().badge(slot)->text()
+                                                                                     : QString("-"));
+    return out;
+}
+
+// Where each shown slot's tile stands, as the slot whose place it is.
+std::map<int, int> placesTaken(TForm1& form, const std::array<QPoint, 11>& home) {
+    std::map<int, int> taken;
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) {
+        if (!form.isSlotShown(slot)) continue;
+        for (int place = 1; place <= core::kSlotCount; ++place)
+            if (form.TeamTile(slot)->pos() == home[size_t(place)]) taken[slot] = place;
+    }
+    return taken;
+}
+
+}  // namespace
+
+TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown) {
+    std::array<QPoint, 11> home{};
+    std::array<QPoint, 11> nameHome{}, scoreHome{};
+    for (int slot = 1; slot <= 10; ++slot) {
+        home[size_t(slot)] = form.TeamTile(slot)->pos();
+        nameHome[size_t(slot)] = form.NameLabel(slot)->pos() - home[size_t(slot)];
+        scoreHome[size_t(slot)] = form.ScoreLabel(slot)->pos() - home[size_t(slot)];
+    }
+    // Shown: 1 2 3 6 7 8.
+    boardtest::setScore(form, 1, "5");
+    boardtest::setScore(form, 2, "9");
+    boardtest::setScore(form, 3, "5");
+    boardtest::setScore(form, 6, "abc");
+    boardtest::setScore(form, 7, "12");
+    boardtest::setScore(form, 8, "1");
+    key(form, Qt::Key_R);
+    ASSERT_TRUE(form.ranking().shown());
+    EXPECT_TRUE(form.ranking().moving()) << "the tiles move";
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    // 7:12, 2:9, 1:5, 3:5, 8:1, 6:abc into the places of slots 1 2 3 6 7 8.
+    const std::map<int, int> expected = {{7, 1}, {2, 2}, {1, 3}, {3, 6}, {8, 7}, {6, 8}};
+    EXPECT_EQ(placesTaken(form, home), expected);
+    EXPECT_EQ(badges(form), (QStringList{"3", "2", "3", "-", "-", "6", "1", "5", "-", "-"}));
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
+    for (int slot : {1, 2, 3, 6, 7, 8}) {
+        const QPoint at = form.TeamTile(slot)->pos();
+        EXPECT_EQ(form.NameLabel(slot)->y() - at.y(), nameHome[size_t(slot)].y()) << "name moves with tile " << slot;
+        EXPECT_EQ(form.ScoreLabel(slot)->y() - at.y(), scoreHome[size_t(slot)].y()) << "score moves with tile " << slot;
+        const int nameMid = form.NameLabel(slot)->x() + form.NameLabel(slot)->width() / 2;
+        EXPECT_NEAR(nameMid, at.x() + form.TeamTile(slot)->width() / 2, 2) << "name centred over tile " << slot;
+        EXPECT_EQ(form.ranking().badge(slot)->pos(), at + QPoint(BoardRanking::kBadgeInset, BoardRanking::kBadgeInset))
+            << "badge at the tile's top left";
+    }
+    // A press on the tile in place 1 scores team 7, the one shown there; the order follows.
+    boardtest::click(form, 7, kRight);
+    EXPECT_EQ(form.scores().text(7), "13");
+    boardtest::click(form, 8, kRight);  // 8 in place 7 goes to 2
+    boardtest::click(form, 8, kRight);
+    boardtest::click(form, 8, kRight);
+    boardtest::click(form, 8, kRight);
+    EXPECT_EQ(form.scores().text(8), "5");
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    const std::map<int, int> after = {{7, 1}, {2, 2}, {1, 3}, {3, 6}, {8, 7}, {6, 8}};
+    EXPECT_EQ(placesTaken(form, home), after) << "ties with 1 and 3 keep slot order behind them";
+    EXPECT_EQ(badges(form), (QStringList{"3", "2", "3", "-", "-", "6", "1", "3", "-", "-"}));
+    boardtest::click(form, 8, kRight);  // 6 now: above 1 and 3
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    const std::map<int, int> resorted = {{7, 1}, {2, 2}, {8, 3}, {1, 6}, {3, 7}, {6, 8}};
+    EXPECT_EQ(placesTaken(form, home), resorted) << "a change re-sorts";
+    boardtest::click(form, 6, kLeft);  // not a number: nothing changes
+    EXPECT_EQ(form.scores().text(6), "abc");
+
+    key(form, Qt::Key_R);
+    EXPECT_FALSE(form.ranking().shown());
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.TeamTile(slot)->pos(), home[size_t(slot)]) << "back home " << slot;
+    EXPECT_EQ(badges(form), (QStringList{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
+}
+
+TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
+    boardtest::setScore(form, 8, "50");
+    form.openConsole();
+    QPushButton* button = form.console()->RankingButton;
+    EXPECT_EQ(button->text(), "排名");
+    QElapsedTimer moving;
+    moving.start();
+    button->click();
+    EXPECT_TRUE(form.ranking().shown());
+    EXPECT_TRUE(button->isChecked());
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    EXPECT_GE(moving.elapsed(), BoardRanking::kMoveMs);
+    EXPECT_EQ(form.TeamTile(8)->pos(), form.ranking().placeOf(8));
+    EXPECT_EQ(form.ranking().ranked().front().slot, 8);
+    key(form, Qt::Key_R);  // the key in the console
+    EXPECT_FALSE(form.ranking().shown());
+    EXPECT_FALSE(button->isChecked());
+    form.closeConsole();
+}
+
+namespace {
+
+class ChangeLogTest : public guitest::WithPrivateDesktop<::testing::Test> {
+protected:
+    Board board{boardtest::workedSettings(), sixTeams()};
+};
+
+std::vector<std::pair<int, QString>> slotsAndSources(const std::vector<core::ChangeLogEntry>& entries) {
+    std::vector<std::pair<int, QString>> out;
+    for (const auto& e : entries) out.push_back({e.slot, core::ChangeSourceName(e.source)});
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
+    TForm1 form;
+    boardtest::showWhole(form);
+    form.activateWindow();
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == &form; }));
+    form.openConsole();
+    OperatorConsole* console = form.console();
+    boardtest::click(form, 1, kRight);                      // 鼠标
+    key(form, Qt::Key_2);
+    key(form, Qt::Key_Up);                                  // 按键
+    console->row(3).add->click();                           // 操作台
+    form.PressSlot(6, core::PressDirection::Add, core::PressSource::Phone);  // 手机
+    key(form, Qt::Key_Z, Qt::ControlModifier);              // 撤销
+    key(form, Qt::Key_Y, Qt::ControlModifier);              // 重做
+    {
+        guitest::Boxes boxes(QStringLiteral("是"));
+        form.N5Click();                                     // 初始化
+    }
+    const std::vector<std::pair<int, QString>> expected = {
+        {1, "鼠标"}, {2, "按键"}, {3, "操作台"}, {6, "手机"}, {6, "撤销"}, {6, "重做"},
+        {1, "初始化"}, {2, "初始化"}, {3, "初始化"}, {6, "初始化"},
+    };
+    form.changeLog().log().flush();
+    const QStringList logs = QDir(board.folder.file("opt/logs")).entryList(QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    const std::string bytes = board.folder.readBytes("opt/logs/" + logs[0]);
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << "a byte-order mark";
+    const auto written = core::ReadChangeLog(bytes);
+    EXPECT_EQ(slotsAndSources(written), expected);
+    EXPECT_EQ(written[0].name, "甲");
+    EXPECT_EQ(written[0].before, "0");
+    EXPECT_EQ(written[0].after, "1");
+
+    // The console: the last 20, newest first.
+    ASSERT_EQ(console->ChangeList->count(), int(expected.size()));
+    EXPECT_TRUE(console->ChangeList->item(0)->text().contains("初始化"));
+    EXPECT_TRUE(console->ChangeList->item(0)->text().contains("丁"));
+    EXPECT_TRUE(console->ChangeList->item(int(expected.size()) - 1)->text().contains("鼠标"));
+    for (int i = 0; i < 15; ++i) console->row(7).add->click();
+    EXPECT_EQ(console->ChangeList->count(), 20);
+    EXPECT_TRUE(console->ChangeList->item(0)->text().contains("14 → 15"));
+
+    // 导出明细: the log on the desktop, named by the time.
+    {
+        guitest::Boxes boxes;
+        EXPECT_EQ(console->ExportLogButton->text(), "导出明细");
+        console->ExportLogButton->click();
+        ASSERT_FALSE(boxes.texts().isEmpty());
+        EXPECT_EQ(boxes.texts().last(), "得分明细已成功保存到电脑桌面。");
+    }
+    QFile exported(QDir(private_->desktop()).filePath("2024-05-01 09时05分07秒得分明细.csv"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(core::ReadChangeLog(exported.readAll().toStdString()).size(), expected.size() + 15);
+    form.closeConsole();
+}
+
+// A settings save hands the log over: the next board writes on in the same file, with the
+// scores the save moved to other slots logged as restored.
+TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
+    Board board(boardtest::workedSettings(), {"甲", "乙", "丙"});
+    std::optional<core::HandOff> handed;
+    core::SetSuccessorStarterForTesting([&](const QString&, std::string bytes, core::SuccessorDone) {
+        handed = core::ReadHandOff(bytes);
+        return std::make_unique<core::Successor>();
+    });
+    core::SetEndApplicationForTesting([] {});
+    guitest::Boxes boxes;
+    QString logName;
+    {
+        TForm1 saving;
+        boardtest::showWhole(saving);
+        boardtest::click(saving, 1, kRight);
+        boardtest::click(saving, 2, kRight);
+        boardtest::click(saving, 2, kRight);
+        ASSERT_TRUE(saving.handOver());
+        ASSERT_TRUE(handed);
+        logName = handed->changeLog;
+        EXPECT_EQ(logName, QFileInfo(saving.changeLog().log().path()).fileName());
+    }
+    core::SetSuccessorStarterForTesting({});
+    core::SetEndApplicationForTesting({});
+    // The save swapped the first two teams.
+    board.folder.writeBytes("opt/dm.txt", boardtest::ansi("乙") + "\r\n" + boardtest::ansi("甲") + "\r\n" +
+                                               boardtest::ansi("丙") + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    TForm1 carried(*handed);
+    boardtest::showWhole(carried);
+    ASSERT_TRUE(guitest::waitFor([&] { return carried.writesJournal(); }));
+    EXPECT_EQ(carried.scores().text(1), "2");
+    boardtest::click(carried, 3, kRight);
+    carried.changeLog().log().flush();
+    const QStringList logs = QDir(board.folder.file("opt/logs")).entryList(QDir::Files);
+    ASSERT_EQ(logs, QStringList{logName}) << "one file for the contest";
+    const auto entries = core::ReadChangeLog(board.folder.readBytes("opt/logs/" + logName));
+    const std::vector<std::pair<int, QString>> expected = {
+        {1, "鼠标"}, {2, "鼠标"}, {2, "鼠标"}, {1, "恢复"}, {2, "恢复"}, {3, "鼠标"},
+    };
+    EXPECT_EQ(slotsAndSources(entries), expected);
+    ASSERT_EQ(entries.size(), expected.size());
+    EXPECT_EQ(entries[3].name, "乙");
+    EXPECT_EQ(entries[3].before, "1");
+    EXPECT_EQ(entries[3].after, "2");
+    // The console lists the earlier board's changes too.
+    carried.openConsole();
+    EXPECT_EQ(carried.console()->ChangeList->count(), int(expected.size()));
+    carried.closeConsole();
+}
