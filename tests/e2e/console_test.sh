@@ -149,12 +149,7 @@ e2e_log "reset from the console"
 command_button 3          # 初始化得分
 answer_on_console_screen "提示" Return   # Yes
 step 4 plus
-# The next record gets a name of its own: records are named to the second.
-last=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' -printf '%f\n' | sort | tail -n1)
-for _ in $(seq 40); do
-  [[ "$(date +'%Y-%m-%d %H时%M分%S秒')保存的得分记录.txt" > $last ]] && break
-  sleep 0.05
-done
+e2e_wait_next_record_second
 command_button 4
 answer_on_console_screen "岚朔记分牌" Return
 e2e_check_record 0 0 0 0 1 0 0 0 0 0

@@ -15,7 +15,7 @@ client() {
 }
 
 e2e_click $((E2E_X + E2E_W - 200)) $((E2E_Y + 100)) 3
-sleep 0.5
+e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click"; }
 e2e_keys Down Return
 dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
 e2e_wait_drawn

@@ -26,7 +26,7 @@ e2e_screenshot "$E2E_TMP/board-before.png" >/dev/null
 # Sets dialog, dx and dy.
 open_dialog() {
   e2e_click $(( bx + bw - 200 )) $(( by + 60 )) 3
-  sleep 0.5
+  e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click"; }
   e2e_keys Down Return
   dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
   e2e_wait_drawn

@@ -258,9 +258,10 @@ e2e_differs_from_background() {
 
 # Clicks at screen X,Y with BUTTON (1 left, 2 middle, 3 right; default 1). No --sync: it
 # waits for a motion that never comes when the pointer is already there.
+# The program takes the motion and the press in the order they come; what the click did is
+# waited for where it is looked at.
 e2e_click() {
-  xdotool mousemove "$1" "$2" sleep 0.05 click "${3:-1}"
-  sleep 0.1
+  xdotool mousemove "$1" "$2" click "${3:-1}"
 }
 
 # Presses keys on the focused window, e.g. e2e_keys Return, e2e_keys alt+y.
@@ -315,7 +316,6 @@ e2e_press() { # SLOT left|right [BUTTON]
   local p
   read -r -a p <<<"$(e2e_tile_point "$1" "$2")"
   e2e_click "${p[0]}" "${p[1]}" "${3:-1}"
-  sleep 0.05
 }
 
 # Whether a popup (an override-redirect window of the program) comes up within 3 s.
@@ -394,6 +394,18 @@ e2e_open_settings() {
   w=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
   e2e_wait_drawn
   echo "$w"
+}
+
+# Waits until the clock has passed the second of the newest record on the desktop, so that the
+# next record gets a name of its own (records are named to the second).
+e2e_wait_next_record_second() {
+  local last
+  last=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' -printf '%f\n' | sort | tail -n1)
+  for _ in $(seq 40); do
+    [[ "$(date +'%Y-%m-%d %H时%M分%S秒')保存的得分记录.txt" > $last ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the clock stayed at the second of the record $last"
 }
 
 # The newest record on the desktop, checked byte for byte against the names of the shipped

@@ -39,7 +39,7 @@ e2e_log "record exported and checked"
 e2e_pick 2                       # 初始化得分
 e2e_answer "提示" Return         # Yes
 e2e_press 5 right
-sleep 1.1                    # the next record gets a name of its own
+e2e_wait_next_record_second
 
 # Closing through the window manager, by its close request and by its keyboard command, asks;
 # No keeps the board and its scores.
