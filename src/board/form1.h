@@ -21,6 +21,7 @@
 #include "core/history.h"
 #include "core/journalwriter.h"
 #include "core/keytable.h"
+#include "core/remotesettings.h"
 #include "core/scores.h"
 #include "core/scoring.h"
 #include "core/settingsvalues.h"
@@ -324,5 +325,6 @@ private:
     RecentrePass pass_;
     bool exposeWatched_ = false;
     void setupRemote();
+    void startRemoteOnceFolderIsFree(const core::RemoteSettings& settings);
     std::unique_ptr<remote::Server> remote_;  // last: stopped before anything it reads goes
 };

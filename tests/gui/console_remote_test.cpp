@@ -13,6 +13,8 @@
 
 #include "board/console.h"
 #include "board_common.h"
+#include "core/durable.h"
+#include "core/journal.h"
 #include "core/remotesettings.h"
 #include "remote/addresses.h"
 #include "remote/server.h"
@@ -120,6 +122,33 @@ TEST(ConsoleRemote, StartsWithTheBoardWhenItsFileSaysSo) {
     EXPECT_EQ(board.remoteServer().pin(), "2468");
     EXPECT_GE(board.remoteServer().port(), port);
     EXPECT_LE(board.remoteServer().port(), port + 10);
+}
+
+TEST(ConsoleRemote, ABoardStartedBySavingTakesThePortOnceItsPredecessorLetsGo) {
+    Board data;
+    const int port = randomPort();
+    writeRemoteIni(data, port, "2468", true);
+    // The predecessor: the folder's holder, and a server on the port.
+    auto predecessorLock = core::FolderLock::TryTake(core::JournalFolder());
+    ASSERT_TRUE(predecessorLock);
+    core::Scores scores;
+    auto predecessor = std::make_unique<remote::Server>(remote::BoardLink{
+        &scores, [](int, core::PressDirection) {}, [] {}, [] { return std::vector<core::remote::TeamView>(); }});
+    ASSERT_TRUE(predecessor->start({port, "2468", false}));
+    ASSERT_EQ(predecessor->port(), port);
+
+    TForm1 board;
+    boardtest::showWhole(board);
+    ASSERT_TRUE(board.waitsForJournal());
+    // Once the first frame's calls have run, the remote has tried, and waits.
+    bool drawn = false;
+    board.whenFirstFrameDrawn([&] { drawn = true; });
+    ASSERT_TRUE(guitest::waitFor([&] { return drawn; }));
+    EXPECT_FALSE(board.remoteServer().running());
+    predecessor.reset();
+    predecessorLock.reset();
+    ASSERT_TRUE(guitest::waitFor([&] { return board.remoteServer().running(); }, 5000));
+    EXPECT_EQ(board.remoteServer().port(), port);
 }
 
 TEST(ConsoleRemote, ATakenPortGivesTheNextFreeOne) {
