@@ -2,9 +2,12 @@
 // it shows on the board.
 #include "board/form1.h"
 
+#include <QJsonObject>
 #include <QTimer>
 #include <chrono>
 
+#include "board/countdown.h"
+#include "board/ranking.h"
 #include "core/remotesettings.h"
 #include "remote/server.h"
 #include "widgets/aalabel.h"
@@ -25,6 +28,24 @@ void TForm1::setupRemote() {
         return teams;
     };
     remote_ = std::make_unique<remote::Server>(std::move(link));
+    // The contest's tools: the console's buttons, and the countdown shown live on every page.
+    using core::remote::CommandKind;
+    remote_->setAction(CommandKind::CountdownStartOrPause,
+                       [this](const core::remote::Command&) { widgets::unguarded([&] { countdown_->startOrPause(); }); });
+    remote_->setAction(CommandKind::CountdownReset,
+                       [this](const core::remote::Command&) { widgets::unguarded([&] { countdown_->reset(); }); });
+    remote_->setAction(CommandKind::ToggleRanking,
+                       [this](const core::remote::Command&) { widgets::unguarded([&] { ranking_->toggle(); }); });
+    remote_->addStatePart(QStringLiteral("timer"), [this] {
+        const core::Countdown& countdown = countdown_->state();
+        return QJsonObject{{"shown", countdown.shown()},
+                           {"text", QString::fromStdString(countdown.text())},
+                           {"red", countdown.warning()},
+                           {"running", countdown.running()}};
+    });
+    remote_->addStatePart(QStringLiteral("ranking"), [this] { return ranking_->shown(); });
+    connect(countdown_, &BoardCountdown::changed, remote_.get(), [this] { remote_->boardChanged(); });
+    connect(ranking_, &BoardRanking::changed, remote_.get(), [this] { remote_->boardChanged(); });
     const core::RemoteSettings settings = core::LoadRemoteSettings();
     if (settings.start) whenFirstFrameDrawn([this, settings] { startRemoteOnceFolderIsFree(settings); });
 }

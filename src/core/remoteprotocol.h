@@ -21,7 +21,7 @@ namespace core::remote {
 inline constexpr size_t kMaxMessageBytes = 4096;
 inline constexpr size_t kMaxPageIdBytes = 64;
 
-enum class CommandKind { Login, Press, Undo };
+enum class CommandKind { Login, Press, Undo, CountdownStartOrPause, CountdownReset, ToggleRanking };
 
 // What a command carries besides "cmd" and "page".
 enum Field : unsigned { kSeq = 1, kSlot = 2, kDirection = 4, kPin = 8 };
@@ -37,6 +37,9 @@ inline constexpr CommandSpec kCommands[] = {
     {"login", CommandKind::Login, kPin, false},
     {"press", CommandKind::Press, kSeq | kSlot | kDirection, true},
     {"undo", CommandKind::Undo, kSeq, true},
+    {"timer-start", CommandKind::CountdownStartOrPause, kSeq, true},
+    {"timer-reset", CommandKind::CountdownReset, kSeq, true},
+    {"ranking", CommandKind::ToggleRanking, kSeq, true},
 };
 
 struct Command {

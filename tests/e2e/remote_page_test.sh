@@ -76,6 +76,22 @@ e2e_answer "岚朔记分牌" Return
 e2e_check_record 1 2 -1 1 -1 0 0 0 0 1
 e2e_log "a round from two pages matches the exported record"
 
+# The countdown and the ranking from the pages: every page shows the countdown live.
+pages click a timer-start
+pages matches b timer '00:(30|2[0-9])'
+pages matches a timer-start 暂停
+pages click b timer-start          # pauses it
+pages matches a timer-start 开始
+pages matches b timer '00:(30|2[0-9])'
+pages click a timer-reset
+pages hidden b timer
+pages hidden a timer
+pages click b ranking
+pages class a ranking on
+pages click a ranking
+pages class b ranking -
+e2e_log "the countdown and the ranking from the pages"
+
 # The console shows the addresses, the QR code and the PIN.
 xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_keys F8

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include "board/console.h"
+#include "board/countdown.h"
+#include "board/ranking.h"
 #include "board_common.h"
 #include "core/durable.h"
 #include "core/journal.h"
@@ -260,3 +262,28 @@ TEST(ConsoleRemote, ClosingTheBoardStopsIt) {
 }
 
 }  // namespace
+
+TEST(ConsoleRemote, APagesCountdownAndRankingCommandsAreTheConsoles) {
+    Board data;
+    writeRemoteIni(data, randomPort(), "7777", false);
+    TForm1 board;
+    boardtest::showWhole(board);
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+    const std::string start = R"({"cmd":"timer-start","page":"p","seq":1})";
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", start), R"({"seq":1,"type":"denied"})") << "only after the PIN";
+    EXPECT_FALSE(board.countdown().state().shown());
+    EXPECT_EQ(login(server, 1, "7777"), R"({"ok":true,"type":"login"})");
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", start), R"({"cmd":"timer-start","seq":1,"type":"ack"})");
+    EXPECT_TRUE(board.countdown().state().running());
+    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", start), R"({"cmd":"timer-start","seq":1,"type":"ack"})");
+    EXPECT_TRUE(board.countdown().state().running()) << "a resend is applied once";
+    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"timer-start","page":"p","seq":2})");
+    EXPECT_EQ(board.countdown().state().state(), core::Countdown::State::Paused);
+    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"timer-reset","page":"p","seq":3})");
+    EXPECT_FALSE(board.countdown().state().shown());
+    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":4})");
+    EXPECT_TRUE(board.ranking().shown());
+    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":5})");
+    EXPECT_FALSE(board.ranking().shown());
+}

@@ -17,6 +17,7 @@ import os
 import shutil
 import sys
 import tempfile
+import re
 import time
 
 from selenium import webdriver
@@ -94,7 +95,7 @@ def run(words):
     elif command == "names":
         expect_texts(driver, "#teams .team .name", rest)
     elif command == "nobuttons":
-        found = driver.find_elements(By.CSS_SELECTOR, "button.minus, button.plus, #undo")
+        found = driver.find_elements(By.CSS_SELECTOR, "button.minus, button.plus, #undo, #timer-start, #timer-reset, #ranking")
         if found:
             raise AssertionError(f"{len(found)} buttons before the PIN")
     elif command == "buttons":
@@ -114,6 +115,24 @@ def run(words):
         driver.find_element(By.CSS_SELECTOR, f"#team-{rest[0]} button.{kind}").click()
     elif command == "undo":
         driver.find_element(By.ID, "undo").click()
+    elif command == "click":
+        driver.find_element(By.ID, rest[0]).click()
+    elif command == "matches":  # ID PATTERN: shown, its text matching
+        pattern = re.compile(rest[1])
+        def check():
+            e = driver.find_element(By.ID, rest[0])
+            return True if e.is_displayed() and pattern.fullmatch(e.text) else (e.is_displayed(), e.text)
+        wait_for(f"#{rest[0]} to match {rest[1]}", check)
+    elif command == "hidden":
+        def check():
+            return True if not driver.find_element(By.ID, rest[0]).is_displayed() else "shown"
+        wait_for(f"#{rest[0]} to be hidden", check)
+    elif command == "class":  # ID CLASS (or "-" for none)
+        wanted = "" if rest[1] == "-" else rest[1]
+        def check():
+            seen = driver.find_element(By.ID, rest[0]).get_attribute("class") or ""
+            return True if seen == wanted else seen
+        wait_for(f"#{rest[0]} to have class {wanted!r}", check)
     elif command == "shot":
         driver.execute_script("window.scrollTo(0, 0)")
         driver.save_screenshot(rest[0])

@@ -24,14 +24,24 @@
   const commands = {
     press: (slot, dir) => ({ slot: slot, dir: dir }),
     undo: () => ({}),
+    'timer-start': () => ({}),
+    'timer-reset': () => ({}),
+    ranking: () => ({}),
   };
   // The buttons of the page's command bar after the PIN: id, text, command.
   const commandButtons = [
     { id: 'undo', text: '撤销', cmd: 'undo' },
+    { id: 'timer-start', text: '开始', cmd: 'timer-start' },
+    { id: 'timer-reset', text: '重置', cmd: 'timer-reset' },
+    { id: 'ranking', text: '排名', cmd: 'ranking' },
   ];
+  let timer = { shown: false, text: '', red: false, running: false };
+  let ranked = false;
   // The parts of the state message, one view each.
   const stateViews = {
     teams: showTeams,
+    timer: t => { timer = t; showTimer(); },
+    ranking: on => { ranked = on; showTimer(); },
   };
   // What the board answers.
   const replies = {
@@ -76,6 +86,18 @@
     if (ready) transmit(message);
   }
 
+  // The countdown as the board shows it, and the state of the buttons that drive it.
+  function showTimer() {
+    const box = document.getElementById('timer');
+    box.hidden = !timer.shown;
+    box.textContent = timer.shown ? timer.text : '';
+    box.className = timer.red ? 'red' : '';
+    const start = document.getElementById('timer-start');
+    if (start) start.textContent = timer.running ? '暂停' : '开始';
+    const ranking = document.getElementById('ranking');
+    if (ranking) ranking.className = ranked ? 'on' : '';
+  }
+
   function setLoggedIn(on) {
     if (loggedIn === on) return;
     loggedIn = on;
@@ -91,6 +113,7 @@
         commandsBox.appendChild(button);
       }
     }
+    showTimer();
     showTeams(shown, true);
   }
 
