@@ -42,10 +42,10 @@ e2e_wait_drawn
 e2e_log "console on screen 0, board full screen on screen 1"
 read -r R G B <<<"$(colour_now ":$n.1")"
 start_sampler ":$n.1"
-# 设置 on the console: the second command, below its ten rows.
-e2e_geometry "$console"
-panel_x=$((E2E_X + 16 + (E2E_W - 32 - 684) / 2)) panel_y=$((E2E_Y + 16))
-e2e_click $((panel_x + 2 * 232 + 110)) $((panel_y + 10 * 56 + 8 + 24))
+# 设置 from the board's menu on the projector: the dialog comes up on the console's screen.
+xdotool mousemove --screen 1 1500 900 click 3
+E2E_WINDOW=$board e2e_menu_open || e2e_fail "no menu after a right click on the board"
+e2e_keys Down Return
 dialog=$(on_screen "设置" 0)
 e2e_wait_drawn
 # 保存设置 is the first Tab's; the message on the console's screen, answered.
