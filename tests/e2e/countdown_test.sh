@@ -62,13 +62,20 @@ within_a_frame "$busy" "20 presses a second"
 e2e_keys shift+t
 e2e_wait_drawn 2
 
-# The ranking: R, then a press on the tile in first place.
+# The console with the last changes: the presses on tile 3.
+e2e_keys F8
+CONSOLE=$(e2e_wait_window "岚朔记分牌 操作台" 10) || e2e_fail "no console"
+e2e_wait_drawn 3
+e2e_screenshot "$E2E_BUILD_DIR/e2e-changes.png" >/dev/null
+e2e_keys F8
+e2e_wait_window_gone "岚朔记分牌 操作台" 10 || e2e_fail "the console stays"
+
+# The ranking: R, then a press on the tile in first place; the movement is over once the
+# screen holds still.
 e2e_keys r
-sleep 0.8
 e2e_wait_drawn 3
 e2e_screenshot "$E2E_BUILD_DIR/e2e-ranking.png" >/dev/null
 e2e_press 1 right
-sleep 0.8
 e2e_wait_drawn 3
 e2e_screenshot "$E2E_BUILD_DIR/e2e-ranking-after.png" >/dev/null
 e2e_pass
