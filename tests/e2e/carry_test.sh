@@ -29,37 +29,15 @@ expect_record() { # WHAT NAME SCORE ...
   done
 }
 
-# The dialog's client area on the screen. Sets dx, dy.
-open_dialog() {
-  local dialog
-  dialog=$(e2e_open_settings $((E2E_X + 1850)) $((E2E_Y + 1000)))
-  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dx=" $NF} /Absolute upper-left Y/ {print "dy=" $NF}')"
-  # A first click on a label gives the dialog the focus, so that none on a field is lost.
-  e2e_click $((dx + 320 + 30)) $((dy + 153 + 38))
-  e2e_wait_focus "$dialog" || e2e_fail "the dialog never took the keyboard"
-}
 setting() { iconv -f CP936 -t UTF-8 "$E2E_PROG_DIR/opt/opt.ini" | tr -d '\r' | sed -n "s/^$1=//p" | head -n1; }
 names() { iconv -f CP936 -t UTF-8 "$E2E_PROG_DIR/opt/dm.txt" | tr -d '\r' | head -n4 | tr '\n' ' '; }
 # Fields of the dialog by their design places: the title in 主标题设置 (320,10) at 104,24;
 # the count in 参赛队设置 (320,153) at 153,27; name N at its field's place there.
 NAME_LEFT=(0 22 156 291 425 560 22 156 291 425 560)
 NAME_TOP=(0 72 72 72 72 72 116 116 116 116 116)
-set_title() { e2e_click $((dx + 320 + 404)) $((dy + 10 + 34)); e2e_keys ctrl+a; e2e_type "$1"; }
 set_count() { e2e_click $((dx + 320 + 153 + 40)) $((dy + 153 + 37)); e2e_keys ctrl+a; e2e_type "$1"; }
 # A click on a name field empties it.
 set_name() { e2e_click $((dx + 320 + ${NAME_LEFT[$1]} + 60)) $((dy + 153 + ${NAME_TOP[$1]} + 10)); e2e_type "$2"; }
-# 保存设置, the message, and the hand-over: the old instance ends once the new board is up,
-# and the new one asks nothing.
-save_and_take_over() {
-  local old_pid=$E2E_APP_PID
-  e2e_click $((dx + 507 + 37)) $((dy + 473 + 12))
-  e2e_answer "岚朔记分牌" Return
-  e2e_wait_exit "$old_pid" 20 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
-  E2E_APP_PID=$(e2e_new_instance "$old_pid")
-  e2e_wait_board
-  e2e_box_comes "提示" 2 && e2e_fail "the new instance asked a question"
-  return 0
-}
 
 for _ in 1 2 3; do e2e_press 1 right; done   # Red 3
 e2e_press 2 left                             # Blue -1

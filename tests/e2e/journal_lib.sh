@@ -45,3 +45,30 @@ j_kill() {
   e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "the program outlived kill -9"
   wait "$E2E_APP_PID" 2>/dev/null || true
 }
+
+# The settings dialog, shared by the tests that save mid-contest.
+# The dialog's client area on the screen. Sets dx, dy.
+open_dialog() {
+  local dialog
+  dialog=$(e2e_open_settings $((E2E_X + 1850)) $((E2E_Y + 1000)))
+  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dx=" $NF} /Absolute upper-left Y/ {print "dy=" $NF}')"
+  # A first click on a label gives the dialog the focus, so that none on a field is lost.
+  e2e_click $((dx + 320 + 30)) $((dy + 153 + 38))
+  e2e_wait_focus "$dialog" || e2e_fail "the dialog never took the keyboard"
+}
+
+# The title field in 主标题设置 (320,10) at 104,24.
+set_title() { e2e_click $((dx + 320 + 404)) $((dy + 10 + 34)); e2e_keys ctrl+a; e2e_type "$1"; }
+
+# 保存设置, the message, and the hand-over: the old instance ends once the new board is up,
+# and the new one asks nothing.
+save_and_take_over() {
+  local old_pid=$E2E_APP_PID
+  e2e_click $((dx + 507 + 37)) $((dy + 473 + 12))
+  e2e_answer "岚朔记分牌" Return
+  e2e_wait_exit "$old_pid" 20 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }
+  E2E_APP_PID=$(e2e_new_instance "$old_pid")
+  e2e_wait_board
+  e2e_box_comes "提示" 2 && e2e_fail "the new instance asked a question"
+  return 0
+}
