@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "remote/addresses.h"
 
@@ -110,7 +111,24 @@ void Server::stop() {
     if (!context_) return;
     mg_context* context = context_;
     context_ = nullptr;
-    mg_stop(context);  // closes every connection; their close handlers have run when it returns
+    // mg_stop closes every connection; their close handlers have run when it returns. Its
+    // threads see the stop only when something arrives or their polls of 2 s end: the accept
+    // loop is woken by a connection, and each live channel by a ping that pages answer.
+    std::atomic<bool> stopped{false};
+    std::thread stopping([&] {
+        mg_stop(context);
+        stopped = true;
+    });
+    while (!stopped) {
+        TouchLoopbackPort(port_);
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [id, channel] : channels_)
+                mg_websocket_write(channel.connection, MG_WEBSOCKET_OPCODE_PING, nullptr, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stopping.join();
     {
         std::lock_guard lock(mutex_);
         channels_.clear();

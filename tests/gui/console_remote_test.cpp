@@ -3,6 +3,13 @@
 // page's press and undo are the board's own (rule, sound, undo step).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +34,42 @@ using boardtest::Board;
 using namespace soundtest;
 
 namespace {
+
+// A live channel opened over loopback as a page opens it; -1 when the handshake failed.
+int openChannel(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const std::string request = "GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+                                "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: http://127.0.0.1:" +
+                                std::to_string(port) + "\r\n\r\n";
+    ::send(fd, request.data(), request.size(), 0);
+    char head[12] = {};
+    if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head || std::string(head, 12) != "HTTP/1.1 101") {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the other end has closed the connection: reads what is left until it ends.
+bool closedByTheOtherEnd(int fd) {
+    timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n == 0) return true;
+        if (n < 0) return errno == ECONNRESET;
+    }
+}
 
 int randomPort() { return int(QRandomGenerator::global()->bounded(30000, 60000)); }
 
@@ -70,8 +113,14 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     for (QLabel* label : board.findChildren<QLabel*>())
         EXPECT_FALSE(label->text().contains(QStringLiteral("遥控"))) << label->objectName().toStdString();
 
+    // Stopping closes every connection.
+    const int channel = openChannel(server.port());
+    ASSERT_GE(channel, 0);
+    ASSERT_TRUE(guitest::waitFor([&] { return server.connectionCount() == 1; }));
     console.RemoteButton->click();
     EXPECT_FALSE(server.running());
+    EXPECT_TRUE(closedByTheOtherEnd(channel));
+    ::close(channel);
     EXPECT_FALSE(console.RemoteButton->isChecked());
     EXPECT_TRUE(console.RemotePin->text().isEmpty());
     EXPECT_TRUE(console.RemoteAddresses->text().isEmpty());
@@ -165,18 +214,24 @@ TEST(ConsoleRemote, ATakenPortGivesTheNextFreeOne) {
 }
 
 TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
-    core::Scores scores;
-    remote::BoardLink link{&scores, [](int, core::PressDirection) {}, [] {}, [] { return std::vector<core::remote::TeamView>(); }};
-    // Eleven ports in a row, each taken by a server of its own.
-    std::vector<std::unique_ptr<remote::Server>> taking;
+    // Eleven ports in a row, each taken by a listening socket.
+    std::vector<int> taking;
     int first = 0;
     for (int attempt = 0; attempt < 20 && taking.size() < 11; ++attempt) {
+        for (int fd : taking) ::close(fd);
         taking.clear();
         first = randomPort();
         for (int p = first; p <= first + 10; ++p) {
-            auto server = std::make_unique<remote::Server>(link);
-            if (!server->start({p, "1234", false}) || server->port() != p) break;
-            taking.push_back(std::move(server));
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in at{};
+            at.sin_family = AF_INET;
+            at.sin_port = htons(uint16_t(p));
+            at.sin_addr.s_addr = htonl(INADDR_ANY);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, 1) != 0) {
+                ::close(fd);
+                break;
+            }
+            taking.push_back(fd);
         }
     }
     ASSERT_EQ(taking.size(), 11u) << "no eleven free ports in a row";
@@ -191,6 +246,7 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     EXPECT_FALSE(console.RemoteButton->isChecked());
     EXPECT_EQ(console.RemoteAddresses->text(),
               QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(first).arg(first + 10));
+    for (int fd : taking) ::close(fd);
 }
 
 TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
@@ -256,9 +312,13 @@ TEST(ConsoleRemote, ClosingTheBoardStopsIt) {
     TForm1 board;
     boardtest::showWhole(board);
     ASSERT_TRUE(guitest::waitFor([&] { return board.remoteServer().running(); }));
+    const int channel = openChannel(board.remoteServer().port());
+    ASSERT_GE(channel, 0);
     guitest::Boxes boxes(QStringLiteral("是"));
     board.close();
     EXPECT_FALSE(board.remoteServer().running());
+    EXPECT_TRUE(closedByTheOtherEnd(channel));
+    ::close(channel);
 }
 
 }  // namespace
