@@ -9,7 +9,7 @@ PX=1850 PY=1000
 # Starts sampling screen DISPLAY_NAME's pixel in the background.
 start_sampler() { # DISPLAY_NAME
   rm -f "$E2E_TMP/stop"
-  DISPLAY=$1 "$SAMPLER" $PX $PY "$E2E_TMP/stop" >"$E2E_TMP/samples" &
+  DISPLAY=$1 "$SAMPLER" $PX $PY "$E2E_TMP/stop" >"$E2E_TMP/samples" 2>"$E2E_TMP/gaps" &
   sampler=$!
 }
 # Stops it and checks every colour it saw against the background's colour (R G B) at that
@@ -18,7 +18,7 @@ check_samples() { # WHAT R G B
   local what=$1 r=$2 g=$3 b=$4
   touch "$E2E_TMP/stop"
   wait "$sampler"
-  cp "$E2E_TMP/samples" "$E2E_BUILD_DIR/e2e-$what-samples.txt"
+  cat "$E2E_TMP/samples" "$E2E_TMP/gaps" >"$E2E_BUILD_DIR/e2e-$what-samples.txt"
   local samples gap
   samples=$(sed -n 's/^samples //p' "$E2E_TMP/samples")
   gap=$(sed -n 's/^longest_gap_ms //p' "$E2E_TMP/samples")

@@ -1,6 +1,7 @@
 /* Samples one pixel of an X screen about every millisecond, from outside the program, until
  * a file appears (or 60 s pass). Prints each run of one colour as "FIRST_MS LAST_MS RRGGBB",
- * then "samples N", "longest_gap_ms G".
+ * each pause of more than 20 ms between two samples as "gap AT_MS LENGTH_MS" (the server was
+ * busy), then "samples N", "longest_gap_ms G".
  *   pixel_sampler X Y STOPFILE        (the screen is DISPLAY's, e.g. :5.1)
  */
 #include <X11/Xlib.h>
@@ -39,7 +40,8 @@ int main(int argc, char **argv) {
       const unsigned long colour = XGetPixel(image, 0, 0) & 0xFFFFFF;
       XDestroyImage(image);
       ++samples;
-      if (t - last > longest && samples > 1) longest = t - last;
+      if (samples > 1 && t - last > longest) longest = t - last;
+      if (samples > 1 && t - last > 20) fprintf(stderr, "gap %.1f %.1f\n", last - start, t - last);
       last = t;
       if (!in_run || colour != run_colour) {
         if (in_run) printf("%.1f %.1f %06lx\n", run_first - start, run_last - start, run_colour);
