@@ -1,5 +1,7 @@
 #pragma once
-// Files that must survive a kill or a power loss, and one holder per program folder.
+// Files that must survive a kill or a power loss, and one holder per program folder: what
+// the system does for them. ReplaceFile (replacefile.h) is the one writer built on it.
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,9 +12,14 @@
 
 namespace core {
 
-// Writes the bytes to `path` + ".tmp", flushes them to the disk, renames the temporary file
-// over `path` and flushes the folder. Returns false on any failure, leaving `path` as it was.
-bool ReplaceFileDurably(const Text& path, std::string_view bytes);
+enum class NewFile { Written, FolderTakesNone, Failed };
+// Writes the bytes to a new file at `path` (in place of one there) and flushes them to the
+// disk. FolderTakesNone: the folder lets no file be made in it.
+NewFile WriteNewFileDurably(const QString& path, std::string_view bytes);
+// Renames `from` over `to` and flushes their folder.
+bool RenameOverDurably(const QString& from, const QString& to);
+// Writes the bytes over the existing file itself and flushes them; a short write fails.
+bool WriteInPlaceDurably(const QString& path, std::string_view bytes);
 // Removes the file and flushes its folder. A file that is not there counts as removed.
 bool RemoveFileDurably(const Text& path);
 // Whether a regular file stands at `path` (a FIFO, a device or a folder does not), found out

@@ -38,11 +38,32 @@ bool syncFolder(const QByteArray& folder) {
 
 }  // namespace
 
-bool ReplaceFileDurably(const Text& path, std::string_view bytes) {
-    const QByteArray name = nativeName(path);
-    const QByteArray temporary = name + ".tmp";
-    // Non-blocking: something else than a file at the temporary name fails the write.
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+NewFile WriteNewFileDurably(const QString& path, std::string_view bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking: something else than a file at the name fails the write.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? NewFile::FolderTakesNone : NewFile::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return NewFile::Failed;
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(name.constData());
+        return NewFile::Failed;
+    }
+    return NewFile::Written;
+}
+
+bool RenameOverDurably(const QString& from, const QString& to) {
+    const QByteArray target = QFile::encodeName(to);
+    return ::rename(QFile::encodeName(from).constData(), target.constData()) == 0 &&
+           syncFolder(folderOf(target));
+}
+
+bool WriteInPlaceDurably(const QString& path, std::string_view bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -50,11 +71,7 @@ bool ReplaceFileDurably(const Text& path, std::string_view bytes) {
         return false;
     }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), name.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return syncFolder(folderOf(name));
+    return ::close(fd) == 0 && written;
 }
 
 bool RemoveFileDurably(const Text& path) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QString>
 
 #include "core/ansi.h"
@@ -13,26 +14,50 @@ std::wstring nativeName(const Text& path) { return fromAnsi(path).toStdWString()
 
 }  // namespace
 
-bool ReplaceFileDurably(const Text& path, std::string_view bytes) {
-    const std::wstring name = nativeName(path);
-    const std::wstring temporary = name + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool written = true;
-    while (written && !bytes.empty()) {
+namespace {
+
+bool writeAllAndFlush(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
         DWORD n = 0;
-        written = WriteFile(file, bytes.data(), DWORD(std::min<size_t>(bytes.size(), 1 << 20)), &n, nullptr) && n > 0;
+        if (!WriteFile(file, bytes.data(), DWORD(std::min<size_t>(bytes.size(), 1 << 20)), &n, nullptr) || n == 0)
+            return false;
         bytes.remove_prefix(n);
     }
-    written = written && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!written || !MoveFileExW(temporary.c_str(), name.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary.c_str());
-        return false;
+    return FlushFileBuffers(file);
+}
+
+std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+}  // namespace
+
+NewFile WriteNewFileDurably(const QString& path, std::string_view bytes) {
+    const std::wstring name = wide(path);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // Access is also denied where a folder or a read-only file takes the name.
+        const bool taken = GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return GetLastError() == ERROR_ACCESS_DENIED && !taken ? NewFile::FolderTakesNone : NewFile::Failed;
     }
-    return true;
+    const bool written = writeAllAndFlush(file, bytes);
+    CloseHandle(file);
+    if (!written) {
+        DeleteFileW(name.c_str());
+        return NewFile::Failed;
+    }
+    return NewFile::Written;
+}
+
+bool RenameOverDurably(const QString& from, const QString& to) {
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool WriteInPlaceDurably(const QString& path, std::string_view bytes) {
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool written = writeAllAndFlush(file, bytes);
+    CloseHandle(file);
+    return written;
 }
 
 bool RemoveFileDurably(const Text& path) {

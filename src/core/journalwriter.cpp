@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/ansi.h"
 #include "core/durable.h"
+#include "core/replacefile.h"
 
 namespace core {
 
@@ -10,13 +12,13 @@ JournalWriter::JournalWriter(Text path) : path_(std::move(path)) {}
 
 void JournalWriter::write(JournalRecord record) {
     worker_.post(
-        [this, record = std::move(record)] { return told(ReplaceFileDurably(path_, JournalBytes(record))); }, true);
+        [this, record = std::move(record)] { return told(ReplaceFile(fromAnsi(path_), JournalBytes(record))); }, true);
 }
 
 void JournalWriter::probe(JournalRecord record) {
     worker_.post([this, record = std::move(record)] {
         const Text probePath = path_ + ".probe";
-        return told(ReplaceFileDurably(probePath, JournalBytes(record)) && RemoveFileDurably(probePath));
+        return told(ReplaceFile(fromAnsi(probePath), JournalBytes(record)) && RemoveFileDurably(probePath));
     });
 }
 

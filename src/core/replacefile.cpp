@@ -1,7 +1,9 @@
 #include "core/replacefile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+
+#include "core/durable.h"
 
 namespace core {
 
@@ -12,17 +14,19 @@ bool IsReadOnly(const QFileInfo& info) {
 bool ReplaceFile(const QString& path, std::string_view bytes) {
     const QFileInfo info(path);
     if (info.exists() && (info.isDir() || IsReadOnly(info))) return false;
-    QSaveFile file(path);
-    // Where no temporary file can be made beside it, QSaveFile writes the file itself.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // QSaveFile buffers the bytes and does not see a flush that fails (a full disk) at its
-    // commit, so it would rename a short file over the old one: flush first.
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
-        file.cancelWriting();
+    const QString temporary = path + ".tmp";
+    switch (WriteNewFileDurably(temporary, bytes)) {
+    case NewFile::Written:
+        if (info.exists()) QFile::setPermissions(temporary, info.permissions());
+        if (RenameOverDurably(temporary, path)) return true;
+        QFile::remove(temporary);
         return false;
+    case NewFile::FolderTakesNone:
+        return info.exists() && WriteInPlaceDurably(path, bytes);
+    case NewFile::Failed:
+        break;
     }
-    return file.commit();
+    return false;
 }
 
 }  // namespace core

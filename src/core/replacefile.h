@@ -11,9 +11,10 @@ namespace core {
 // rename over a read-only file would succeed.
 bool IsReadOnly(const QFileInfo& info);
 
-// Replaces the file at `path` with `bytes`; returns whether it was written. The bytes go to a
-// temporary file beside it that is flushed and renamed over the old one, so a crash or a full
-// disk leaves the old content or the new one. Where the folder allows no new file but the file
+// Replaces the file at `path` with `bytes`; returns whether it was written. The bytes go to
+// `path` + ".tmp", which is flushed to the disk and renamed over the old file (keeping its
+// permissions), and the folder is flushed, so a crash, a power loss or a full disk leaves the
+// old content or the new one. Where the folder allows no new file but the file
 // itself is writable, the file is written in place instead (flushed, a short write fails).
 // A read-only file, a folder in its place and a missing folder fail; no folder is created.
 bool ReplaceFile(const QString& path, std::string_view bytes);
