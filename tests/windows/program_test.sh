@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The Windows zip under Wine, as an operator uses it: unzipped into a folder whose path holds
+# Chinese, started with Wine's default code page or, with LOCALE zh_CN.UTF-8, code page 936.
+# The board is drawn (checked by its pixels), a press on a tile's right half adds a step, the
+# export writes the record in cp936 to the Wine user's desktop, 保存设置 restarts the program
+# with the scores kept, and the close question ends it.
+# Usage: program_test.sh ZIP BUILD_DIR [LOCALE]
+zip=$(realpath "${1:?usage: program_test.sh ZIP BUILD_DIR [LOCALE]}")
+locale=${3:-}
+unpacked=$(mktemp -d "${TMPDIR:-/tmp}/windows-zip.XXXXXX")
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked" || { echo "cannot unzip $zip" >&2; exit 1; }
+source "$(dirname "$0")/../e2e/lib.sh" "$unpacked/scoreboard" "$2"
+E2E_NAME=windows_${locale:-default}
+for tool in wine wineserver unzip iconv wmctrl; do
+  command -v $tool >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
+done
+if [[ -n $locale ]]; then
+  locale -a | grep -qix "${locale/UTF-8/utf8}" || e2e_fail "the locale $locale is missing (run scripts/setup)"
+fi
+
+# The program folder and the Wine prefix of this test alone; the prefix is made with the
+# test's home, so that the Wine user's desktop is that home's Desktop.
+e2e_prepare_folders
+rm -rf "$unpacked"
+E2E_PROG_DIR_WIN="$E2E_TMP/比赛/记分牌"
+mkdir -p "$(dirname "$E2E_PROG_DIR_WIN")"
+mv "$E2E_PROG_DIR" "$E2E_PROG_DIR_WIN"
+E2E_PROG_DIR=$E2E_PROG_DIR_WIN
+export WINEPREFIX=$E2E_TMP/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+# Wine's own processes of the prefix end before the test's folder goes.
+windows_stop_all() {
+  local status=$?
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  (exit "$status")
+  e2e_stop_all
+}
+trap windows_stop_all EXIT
+wine_env() {
+  env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    ${locale:+LC_ALL=$locale LANG=$locale} SDL_AUDIODRIVER=dummy "$@"
+}
+# Wine's desktop process keeps the display it was started with: the display comes first.
+e2e_start_display
+wine_env wine wineboot --init >"$E2E_TMP/wineboot.log" 2>&1 ||
+  { tail -n 20 "$E2E_TMP/wineboot.log" >&2; e2e_fail "Wine could not make its prefix"; }
+wine_env wineserver -w
+desktop=$WINEPREFIX/drive_c/users/$(id -un)/Desktop
+[[ $(realpath "$desktop") == "$(realpath "$E2E_DESKTOP")" ]] ||
+  e2e_fail "the Wine user's desktop is $(realpath "$desktop"), not the test's $E2E_DESKTOP"
+codepage=$(wine_env wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
+  sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p')
+e2e_log "Wine's code page: $codepage"
+if [[ -n $locale ]]; then [[ $codepage == 936 ]] || e2e_fail "$locale gives code page $codepage"
+else [[ $codepage != 936 ]] || e2e_fail "the default locale already gives code page 936"; fi
+
+# The program and any instance it started: Windows processes of this prefix running it.
+e2e_program_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/cmdline" | head -n1 | grep -q 'scoreboard\.exe$'; } 2>/dev/null || continue
+    { tr '\0' '\n' <"$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; } 2>/dev/null && echo "${p#/proc/}"
+  done
+  return 0
+}
+e2e_start_program() {
+  (
+    cd "$E2E_PROG_DIR"
+    exec setsid env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" \
+      XDG_RUNTIME_DIR="$E2E_TMP/runtime" ${locale:+LC_ALL=$locale LANG=$locale} \
+      SDL_AUDIODRIVER=dummy wine "$E2E_PROG_DIR/scoreboard.exe" >>"$E2E_TMP/program.log" 2>&1
+  ) &
+  E2E_APP_PID=$!
+  E2E_GROUPS+=("$E2E_APP_PID")
+}
+# Waits until process PID has ended (default 20 s). The restarted instance's parent has gone
+# before it, so no one may reap it: a zombie counts as ended.
+e2e_wait_exit() {
+  local pid=$1 state
+  for _ in $(seq $((${2:-20} * 10))); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) || return 0
+    [[ -z $state || $state == Z ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Wine leaves X's focus on the pointer's window when one of its windows comes up: a box is
+# given the keyboard (activated, then focused) before the wait for its focus.
+e2e_wait_focus() { # W [SECONDS]
+  for _ in $(seq $((${2:-10} * 20))); do
+    xdotool windowactivate "$1" 2>/dev/null || true
+    xdotool windowfocus "$1" 2>/dev/null || true
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# The keys that drive an open menu go to the board, which Wine gives them to its menu.
+eval "$(declare -f e2e_menu_open | sed '1s/^e2e_menu_open/lib_menu_open/')"
+e2e_menu_open() {
+  lib_menu_open || return 1
+  xdotool windowfocus "$E2E_WINDOW" 2>/dev/null || true
+}
+# The Windows process that runs the program (Wine's starter may hand it on).
+program_pid() {
+  local pid
+  for _ in $(seq 300); do
+    pid=$(e2e_program_pids | head -n1)
+    [[ -n $pid ]] && { echo "$pid"; return 0; }
+    sleep 0.1
+  done
+  e2e_fail "no Windows process runs scoreboard.exe"
+}
+
+e2e_start_program
+pid=$(program_pid)
+e2e_log "the program runs as process $pid: $(tr '\0' ' ' </proc/$pid/cmdline)"
+E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 60) || { e2e_screenshot >/dev/null; e2e_fail "no board within 60 s"; }
+e2e_wait_drawn 10
+e2e_geometry "$E2E_WINDOW"
+e2e_log "board ${E2E_W}x$E2E_H at $E2E_X,$E2E_Y"
+e2e_screenshot "$E2E_BUILD_DIR/$E2E_NAME-board.png" >/dev/null
+
+# Drawn as the shipped settings say: each tile's picture over the background, the background
+# beside the grid (the shipped grid: tiles 192 x 262 from 64,106, 218 apart, rows at 106, 391).
+e2e_screenshot >/dev/null
+e2e_expect_background_alone
+for n in 1 5 6 10; do
+  x=$(( 64 + ((n - 1) % 5) * 218 )) y=$(( n <= 5 ? 106 : 391 ))
+  share=$(e2e_differs_from_background 152 222 $(( x + 20 )) $(( y + 20 )))
+  (( share >= 90 )) || e2e_fail "tile $n is not drawn ($share % differs from the background)"
+done
+share=$(e2e_differs_from_background 300 500 1400 150)
+(( share <= 2 )) || e2e_fail "the background beside the grid is not drawn ($share % differs)"
+
+# Two presses on tile 1's right half and one on tile 2's left half, then the export.
+e2e_press 1 right; e2e_press 1 right; e2e_press 2 left
+e2e_pick 3                       # 保存导出得分
+e2e_answer "岚朔记分牌" Return   # 得分记录已成功保存到电脑桌面。
+e2e_check_record 2 -1 0 0 0 0 0 0 0 0
+e2e_log "the record is on the Wine user's desktop in cp936"
+
+# 保存设置 (the first Tab of the dialog) saves and starts the program anew in its folder.
+e2e_open_settings $(( E2E_X + 1500 )) $(( E2E_Y + 800 )) >/dev/null
+e2e_keys Tab space
+e2e_answer "岚朔记分牌" Return 15
+e2e_wait_exit "$pid" 20 || e2e_fail "the saving instance did not end"
+new=$(e2e_new_instance "$pid" 30)
+E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 60) || e2e_fail "no board after the restart"
+e2e_wait_drawn 10
+e2e_log "restarted as process $new"
+[[ $(readlink "/proc/$new/cwd") == "$E2E_PROG_DIR" ]] ||
+  e2e_fail "the new instance runs in $(readlink "/proc/$new/cwd")"
+
+# The scores came through the restart.
+second=$(date +%s)               # the next record gets a name of its own
+while [[ $(date +%s) == "$second" ]]; do sleep 0.05; done
+e2e_pick 3
+e2e_answer "岚朔记分牌" Return
+e2e_check_record 2 -1 0 0 0 0 0 0 0 0
+e2e_log "the restarted program kept the scores"
+
+# Closing asks; Yes ends the program.
+wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
+e2e_answer "提示" alt+y   # 是(Y)
+e2e_wait_exit "$new" 20 || { ps -eo pid,ppid,stat,args | grep -a "scoreboard\.exe" >&2; e2e_screenshot >/dev/null; e2e_fail "the program did not end after Yes"; }
+e2e_pass
