@@ -84,16 +84,14 @@ reader=${E2E_GROUPS[-1]}
 # The second board, in front, saves through its dialog: the first Tab goes to the save button.
 e2e_geometry "$second_window"
 xdotool mousemove --sync $((E2E_X + 1500)) $((E2E_Y + 800)) click 3
-sleep 0.5
+E2E_WINDOW=$second_window e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click"; }
 e2e_keys Down Return
-wait_window_of "$second" "设置" >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
-sleep 0.5
-e2e_keys Tab
-sleep 0.3
-e2e_keys space
-wait_window_of "$second" "岚朔记分牌" >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no box after saving"; }
+dialog=$(wait_window_of "$second" "设置") || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
+e2e_wait_focus "$dialog" || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog never took the keyboard"; }
+e2e_keys Tab space
+box=$(wait_window_of "$second" "岚朔记分牌") || { e2e_screenshot >/dev/null; e2e_fail "no box after saving"; }
 e2e_screenshot "$E2E_TMP/saved.png" >/dev/null
-sleep 0.3
+e2e_wait_focus "$box" || { e2e_screenshot >/dev/null; e2e_fail "the box after saving never took the keyboard"; }
 e2e_keys Return   # 保存成功，软件即将重启！
 e2e_wait_exit "$second" 20 || e2e_fail "the saving instance did not end"
 touch "$E2E_TMP/stop"

@@ -318,14 +318,27 @@ e2e_press() { # SLOT left|right [BUTTON]
   e2e_click "${p[0]}" "${p[1]}" "${3:-1}"
 }
 
-# Whether a popup (an override-redirect window of the program) comes up within 3 s.
-e2e_menu_open() {
+# Whether a popup (an override-redirect window of the program) is up.
+_e2e_menu_shown() {
   local w
+  for w in $(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true); do
+    [[ $w != "${E2E_WINDOW:-}" ]] || continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+# Whether a popup comes up within 3 s.
+e2e_menu_open() {
   for _ in $(seq 30); do
-    for w in $(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true); do
-      [[ $w != "$E2E_WINDOW" ]] || continue
-      xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
+    _e2e_menu_shown && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Whether every popup is gone within 3 s.
+e2e_menu_gone() {
+  for _ in $(seq 30); do
+    _e2e_menu_shown || return 0
     sleep 0.1
   done
   return 1

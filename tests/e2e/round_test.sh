@@ -21,7 +21,7 @@ e2e_press 7 right
 e2e_press 4 right 3
 e2e_menu_open || e2e_fail "no menu after a right click on a tile"
 e2e_keys Escape
-sleep 0.3
+e2e_menu_gone || e2e_fail "Escape left the menu open"
 
 # The open menu, for the eye.
 e2e_click $((E2E_X + 1500)) $((E2E_Y + 800)) 3
@@ -29,7 +29,7 @@ e2e_menu_open || e2e_fail "no menu after a right click on the background"
 e2e_wait_drawn 2
 e2e_screenshot "$E2E_BUILD_DIR/e2e-menu.png" >/dev/null
 e2e_keys Escape
-sleep 0.3
+e2e_menu_gone || e2e_fail "Escape left the menu open"
 
 e2e_pick 3                       # 保存导出得分
 e2e_answer "岚朔记分牌" Return   # 得分记录已成功保存到电脑桌面。
