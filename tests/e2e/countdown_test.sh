@@ -28,9 +28,9 @@ for _ in $(seq 25); do
   sleep 0.2
 done
 e2e_wait_drawn 2
+e2e_wait_focus "$CONSOLE" || e2e_fail "the console never took the keyboard"
 panel_x=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) panel_y=$((E2E_Y + 16))
-xdotool mousemove $((panel_x + 684 + 16 + 12 + 80)) $((panel_y + 65)) sleep 0.3 click 1
-sleep 0.3
+e2e_click $((panel_x + 684 + 16 + 12 + 80)) $((panel_y + 65))
 e2e_keys ctrl+a
 e2e_type 3
 e2e_keys Return
@@ -38,6 +38,7 @@ e2e_wait_drawn 2
 e2e_screenshot "$E2E_BUILD_DIR/e2e-countdown-console.png" >/dev/null
 e2e_keys F8
 e2e_wait_window_gone "岚朔记分牌 操作台" 10 || e2e_fail "the console stays"
+e2e_wait_focus "$E2E_WINDOW" || e2e_fail "the board never took the keyboard back"
 e2e_geometry "$E2E_WINDOW"
 
 timing() { # [X Y]

@@ -40,6 +40,7 @@ def fake(call):
 
 
 growth = []  # (monotonic time, file size) whenever the file grew
+pressed = [0]
 stop = threading.Event()
 
 
@@ -63,16 +64,31 @@ def presses():
     while not stop.is_set():
         fake(lambda: xtst.XTestFakeButtonEvent(ctypes.c_void_p(display), 1, 1, 0))
         fake(lambda: xtst.XTestFakeButtonEvent(ctypes.c_void_p(display), 1, 0, 0))
+        pressed[0] += 1
         at += 0.05
         time.sleep(max(0.0, at - time.monotonic()))
 
 
+def wait_until(condition, limit):
+    """Waits for the condition, up to `limit` seconds; False when it never came."""
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.005)
+    return False
+
+
 threading.Thread(target=watch, daemon=True).start()
+# The watcher has seen the file grow twice: it follows the device's buffers.
+if not wait_until(lambda: len([1 for _, size in growth if size > 0]) >= 3, 10):
+    sys.exit("the disk driver's file does not grow")
 clicker = None
 if press_at:
     clicker = threading.Thread(target=presses, daemon=True)
     clicker.start()
-time.sleep(0.5)
+    if not wait_until(lambda: pressed[0] >= 2, 10):
+        sys.exit("the presses did not start")
 keycode = x11.XKeysymToKeycode(ctypes.c_void_p(display), x11.XStringToKeysym(b"t"))
 with lock:
     xtst.XTestFakeKeyEvent(ctypes.c_void_p(display), keycode, 1, 0)
@@ -80,11 +96,13 @@ with lock:
     key_at = time.monotonic()
     xtst.XTestFakeKeyEvent(ctypes.c_void_p(display), keycode, 0, 0)
     x11.XFlush(ctypes.c_void_p(display))
-time.sleep(seconds + 1.5)
+# Until the device has played a second past the end.
+key_size = max(size for when, size in growth if when <= key_at)
+if not wait_until(lambda: growth and growth[-1][1] >= key_size + int((seconds + 1.0) * RATE) * FRAME, seconds + 30):
+    sys.exit("the device stopped playing")
 stop.set()
 if clicker:
     clicker.join()
-time.sleep(0.1)
 
 # The end sound as the device plays it: mono samples, the same on both channels.
 with wave.open(end_wav) as w:
