@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/ansi.h"
+#include "core/durable.h"
 #include "core/system.h"
 
 namespace core {
@@ -183,7 +184,8 @@ void ChangeLog::carryOn(const QString& fileName) {
     }
     const QString path = QDir(folder_).filePath(name);
     QFile file(path);
-    if (file.size() <= kReadLimit && file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a FIFO at that name would hold the board back forever.
+    if (IsRegularFile(toAnsi(path)) && file.size() <= kReadLimit && file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         std::vector<ChangeLogEntry> earlier = ReadChangeLog(bytes.toStdString());
         const size_t from = earlier.size() > kRecent ? earlier.size() - kRecent : 0;
@@ -234,7 +236,9 @@ void ChangeLog::post(std::string bytes) {
         }
         QDir().mkpath(folder);
         QFile file(path);
-        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
+        // Appended to a regular file only: opening a FIFO would never return.
+        bool ok = (!QFileInfo::exists(path) || IsRegularFile(toAnsi(path))) &&
+                  file.open(QIODevice::WriteOnly | QIODevice::Append);
         if (ok && file.size() == 0) {
             const std::string header = ChangeLogHeader();
             ok = file.write(header.data(), qint64(header.size())) == qint64(header.size());
@@ -257,6 +261,7 @@ std::optional<std::string> ChangeLog::bytes() {
     if (!hasFile()) return ChangeLogHeader() + waiting;
     flush();
     QFile file(path_);
+    if (QFileInfo::exists(path_) && !IsRegularFile(toAnsi(path_))) return std::nullopt;
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray all = file.readAll();
     std::string bytes(all.constData(), size_t(all.size()));

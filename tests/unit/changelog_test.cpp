@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#include <sys/stat.h>
 
 #include "core/ansi.h"
 #include "core/changelog.h"
@@ -140,6 +141,27 @@ TEST(ChangeLog, WritesWhatWaitedThenCarriesOnTheNewestLog) {
         EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 2);
     }
     SetClockForTesting({});
+}
+
+TEST(ChangeLog, AFifoAtTheLogsNameIsNeitherReadNorWritten) {
+    SettingsFolder folder;
+    const QString logs = folder.path("opt/logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const QString fifo = QDir(logs).filePath("2026-12-20_19-30-01-250.csv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    {
+        ChangeLog newest(logs);
+        newest.carryOn();
+        EXPECT_NE(newest.path(), fifo) << "no log of the folder";
+    }
+    ChangeLog log(logs);
+    log.carryOn(QFileInfo(fifo).fileName());  // the name a save handed over: would block on the FIFO
+    EXPECT_EQ(log.path(), fifo);
+    log.record(ChangeLogEntries(pressOn(1, "0", "1"), names(), kWhen));
+    log.flush();  // would block in the writer
+    EXPECT_EQ(log.failures(), 1u);
+    EXPECT_FALSE(log.bytes()) << "no export of a FIFO";
+    ASSERT_EQ(log.recent().size(), 1u);
 }
 
 TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
