@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "core/ansi.h"
 #include "core/changelog.h"
@@ -143,6 +145,7 @@ TEST(ChangeLog, WritesWhatWaitedThenCarriesOnTheNewestLog) {
     SetClockForTesting({});
 }
 
+#ifndef _WIN32  // a named pipe of the file system
 TEST(ChangeLog, AFifoAtTheLogsNameIsNeitherReadNorWritten) {
     SettingsFolder folder;
     const QString logs = folder.path("opt/logs");
@@ -163,6 +166,7 @@ TEST(ChangeLog, AFifoAtTheLogsNameIsNeitherReadNorWritten) {
     EXPECT_FALSE(log.bytes()) << "no export of a FIFO";
     ASSERT_EQ(log.recent().size(), 1u);
 }
+#endif
 
 TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
     SettingsFolder folder;
