@@ -41,15 +41,15 @@ std::optional<Command> ReadMessage(std::string_view bytes) {
     if (!name.isString()) return std::nullopt;
     Command command;
     const std::string nameBytes = name.toString().toStdString();
-    for (const CommandSpec& spec : kCommands)
-        if (spec.name == nameBytes) command.spec = &spec;
-    if (!command.spec) return std::nullopt;
+    for (const CommandRule& rule : kCommands)
+        if (rule.name == nameBytes) command.rule = &rule;
+    if (!command.rule) return std::nullopt;
 
     const QJsonValue page = object.value(QLatin1String("page"));
     if (!page.isString() || !isPageId(page.toString())) return std::nullopt;
     command.page = page.toString().toStdString();
 
-    const unsigned fields = command.spec->fields;
+    const unsigned fields = command.rule->fields;
     if (fields & kSeq) {
         const auto seq = wholeNumber(object.value(QLatin1String("seq")), 1, kMaxSeq);
         if (!seq) return std::nullopt;
@@ -163,7 +163,7 @@ Verdict Gate::judge(uint64_t connection, const std::string& address, const Comma
         throttle_.wrongPin(address);
         return throttle_.refused(address) ? Verdict::Refused : Verdict::WrongPin;
     }
-    if (!command.spec->changes) return Verdict::Apply;
+    if (!command.rule->changes) return Verdict::Apply;
     if (!loggedIn_.count(connection)) return Verdict::NotLoggedIn;
     return book_.admit(command.page, command.seq) ? Verdict::Apply : Verdict::Resent;
 }
@@ -189,8 +189,8 @@ std::string VerdictMessage(Verdict verdict, const Command& command, int refusedS
     case Verdict::Apply:
     case Verdict::Resent:
         type("ack");
-        message.insert(QLatin1String("cmd"), QString::fromUtf8(command.spec->name.data(), qsizetype(command.spec->name.size())));
-        if (command.spec->fields & kSeq) message.insert(QLatin1String("seq"), double(command.seq));
+        message.insert(QLatin1String("cmd"), QString::fromUtf8(command.rule->name.data(), qsizetype(command.rule->name.size())));
+        if (command.rule->fields & kSeq) message.insert(QLatin1String("seq"), double(command.seq));
         break;
     case Verdict::LoggedIn:
     case Verdict::WrongPin:

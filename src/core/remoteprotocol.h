@@ -26,14 +26,14 @@ enum class CommandKind { Login, Press, Undo, CountdownStartOrPause, CountdownRes
 // What a command carries besides "cmd" and "page".
 enum Field : unsigned { kSeq = 1, kSlot = 2, kDirection = 4, kPin = 8 };
 
-struct CommandSpec {
+struct CommandRule {
     std::string_view name;  // the message's "cmd"
     CommandKind kind;
     unsigned fields;
     bool changes;  // needs the login and a sequence number
 };
 
-inline constexpr CommandSpec kCommands[] = {
+inline constexpr CommandRule kCommands[] = {
     {"login", CommandKind::Login, kPin, false},
     {"press", CommandKind::Press, kSeq | kSlot | kDirection, true},
     {"undo", CommandKind::Undo, kSeq, true},
@@ -43,14 +43,14 @@ inline constexpr CommandSpec kCommands[] = {
 };
 
 struct Command {
-    const CommandSpec* spec = nullptr;
+    const CommandRule* rule = nullptr;
     std::string page;
     int64_t seq = 0;
     int slot = 0;
     PressDirection direction = PressDirection::None;
     std::string pin;
 
-    CommandKind kind() const { return spec->kind; }
+    CommandKind kind() const { return rule->kind; }
 };
 
 // One message of a page: a JSON object {"cmd": ..., "page": ..., and the command's fields}.
