@@ -6,21 +6,10 @@ source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/journal_lib.sh"
 command -v curl >/dev/null || e2e_skip "curl is missing (run scripts/setup)"
 
+source "$(dirname "$0")/remote_lib.sh"
 pin=8642
-port=$((20000 + RANDOM % 20000))
-e2e_start_display
-e2e_prepare_folders
-printf '[remote]\r\nport=%s\r\npin=%s\r\nstart=1\r\n' "$port" "$pin" >"$E2E_PROG_DIR/opt/remote.ini"
-e2e_start_program
-e2e_wait_board
-served=
-for _ in $(seq 100); do
-  for p in $(seq "$port" $((port + 10))); do
-    curl -sf -o /dev/null "http://127.0.0.1:$p/app.js" && { served=$p; break 2; }
-  done
-  sleep 0.1
-done
-[[ -n $served ]] || e2e_fail "the page is not served on ports $port to $((port + 10))"
+remote_start_board "$pin"
+served=$REMOTE_PORT
 seconds=${REMOTE_LOAD_SECONDS:-30}
 /usr/bin/python3 "$(dirname "$0")/../remote/load.py" 127.0.0.1 "$served" "$pin" \
   --clients 20 --rate 10 --seconds "$seconds" >"$E2E_TMP/load.txt" || {

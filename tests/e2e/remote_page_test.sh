@@ -10,24 +10,11 @@ command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_
 /usr/bin/python3 -c 'import selenium' 2>/dev/null || e2e_skip "python3-selenium is missing (run scripts/setup)"
 source "$(dirname "$0")/journal_lib.sh"
 
+source "$(dirname "$0")/remote_lib.sh"
 pin=2468
-port=$((20000 + RANDOM % 20000))
-e2e_start_display
-e2e_prepare_folders
-printf '[remote]\r\nport=%s\r\npin=%s\r\nstart=1\r\n' "$port" "$pin" >"$E2E_PROG_DIR/opt/remote.ini"
-e2e_start_program
-e2e_wait_board
+remote_start_board "$pin"
 e2e_geometry "$E2E_WINDOW"
-
-# The port may have been taken: the board then listens on one of the ten after it.
-url=
-for _ in $(seq 100); do
-  for p in $(seq "$port" $((port + 10))); do
-    if curl -sf -o /dev/null "http://127.0.0.1:$p/app.js"; then url="http://127.0.0.1:$p/"; break 2; fi
-  done
-  sleep 0.1
-done
-[[ -n $url ]] || e2e_fail "the page is not served on ports $port to $((port + 10))"
+url=$REMOTE_URL
 [[ $(curl -s -o /dev/null -w '%{http_code}' "${url}opt/opt.ini") == 404 ]] || e2e_fail "a file of the folder was served"
 
 coproc PAGES { exec /usr/bin/python3 "$(dirname "$0")/../remote/pages.py" 2>"$E2E_TMP/pages.log"; }
