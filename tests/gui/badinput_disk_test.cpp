@@ -108,7 +108,7 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             EXPECT_TRUE(boxes.last().contains(core::fromAnsi(core::SettingsFilePath()))) << boxes[0].toStdString();
             EXPECT_EQ(f.folder.readBytes("opt/opt.ini"), iniBefore);
         }
-        if (!row.restarts) EXPECT_EQ(f.folder.readBytes("opt/dm.txt"), namesBefore);
+        if (!row.restarts) { EXPECT_EQ(f.folder.readBytes("opt/dm.txt"), namesBefore); }
         // No temporary file is left behind, and no folder is made but the change log's.
         QStringList optAfter = filesIn(f.folder.file("opt"));
         EXPECT_EQ(optAfter.removeAll("logs"), row.step == 1 ? 1 : 0) << "a press that changed a score is logged";

@@ -153,11 +153,13 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
             const bool picture = key == "beijing_pic" || key == "cansaiduibeijing_pic";
             const auto old = core::IniLookup(before, core::kSection, key);
             EXPECT_EQ(core::IniLookup(after, core::kSection, key).has_value(), c.dialogLoadsAll || picture || old) << key;
-            if (!c.dialogLoadsAll && !picture) EXPECT_EQ(core::IniLookup(after, core::kSection, key), old) << key;
+            if (!c.dialogLoadsAll && !picture) { EXPECT_EQ(core::IniLookup(after, core::kSection, key), old) << key; }
         }
-        if (c.gridConfigured) EXPECT_EQ(after, before);
-        else if (c.step == 0 && c.title.empty() && c.ini.find("[canshu]") == std::string::npos)
+        if (c.gridConfigured) {
+            EXPECT_EQ(after, before);
+        } else if (c.step == 0 && c.title.empty() && c.ini.find("[canshu]") == std::string::npos) {
             EXPECT_EQ(after.substr(0, before.size()), before);  // the section was added after the bytes
+        }
     }
     // What the save made of the two NUL lines: the line whose key begins with a NUL is kept as
     // it was, and the number's trailing NUL is trimmed away like a blank.
@@ -219,7 +221,7 @@ TEST(BadTeamNames, TheBoardShowsThemAndTheExportKeepsTheirBytes) {
         EXPECT_EQ(form.NameLabel(2)->text(), c.label);
         EXPECT_EQ(form.TeamTile(2)->isVisible(), c.shown);
         EXPECT_EQ(core::fromAnsi(c.label).contains(QChar::ReplacementCharacter), c.replacement);
-        if (c.shown) EXPECT_GT(form.NameLabel(2)->width(), 0);
+        if (c.shown) { EXPECT_GT(form.NameLabel(2)->width(), 0); }
 
         form.N4Click();
         EXPECT_EQ(boxes.texts(), QStringList{kExported});

@@ -153,7 +153,7 @@ TEST(BoardJournal, NothingIsAskedWithoutAJournalOrWithOneEqualToTheStartOrUnread
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_EQ(form.scores().texts(), all("0"));
         form.flushJournal();
-        if (c.bytes) EXPECT_EQ(board.folder.readBytes(kJournal), *c.bytes) << "a run without changes writes none";
+        if (c.bytes) { EXPECT_EQ(board.folder.readBytes(kJournal), *c.bytes) << "a run without changes writes none"; }
         click(form, 8, kLeft);
         form.flushJournal();
         ASSERT_TRUE(journalOn(board)) << "replaced at the next change";

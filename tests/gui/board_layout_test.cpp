@@ -42,7 +42,7 @@ void expectDesignedTilesAndLabels(const TForm1& form, bool tileSizes = true) {
     for (int slot = 1; slot <= 10; ++slot) {
         const QRect tile = form.image(slot)->geometry();
         EXPECT_EQ(tile.topLeft(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1])) << slot;
-        if (tileSizes) EXPECT_EQ(tile.size(), QSize(192, 262)) << slot;
+        if (tileSizes) { EXPECT_EQ(tile.size(), QSize(192, 262)) << slot; }
         EXPECT_EQ(form.NameLabel(slot)->geometry(),
                   QRect(kDesignedNames[slot - 1][0], kDesignedNames[slot - 1][1], kDesignedNames[slot - 1][2], 46))
             << slot;
@@ -196,7 +196,7 @@ TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
         EXPECT_EQ(form.label(21)->text(), c.titleSet ? ansi("知识竞赛") : "");
         EXPECT_EQ(form.label(21)->y(), c.titleSet ? 16 : 33);
         expectDesignedFonts(form, c.titleSet ? 20 : 21);
-        if (c.titleSet) EXPECT_EQ(form.label(21)->fontColor(), 15793151);
+        if (c.titleSet) { EXPECT_EQ(form.label(21)->fontColor(), 15793151); }
         if (c.gridSet) continue;
         if (c.scoresSet) {
             // The tiles took the common size, tile 1 its place; the rest stayed where designed.

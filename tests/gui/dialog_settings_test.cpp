@@ -299,7 +299,7 @@ TEST_F(DialogSettings, AMissingIntegerEndsLoadingWhichTheDialogSaysAndSavingWrit
     EXPECT_EQ(core::ReadSetting("Pic_height"), "300");
     EXPECT_EQ(core::ReadSetting("fenzhi_fontcolor"), "255");
     for (const auto& [key, value] : expected)
-        if (value) EXPECT_EQ(core::ReadSetting(key), *value) << key;
+        if (value) { EXPECT_EQ(core::ReadSetting(key), *value) << key; }
     EXPECT_EQ(folder.readBytes("opt/dm.txt"),
               namesText({"星火队", "雄鹰队", "飞龙队", "新队", "  ", "凌云队", "启航队", "智慧队", "先锋队", "探索队"}));
 }
