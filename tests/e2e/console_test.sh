@@ -68,15 +68,7 @@ wait_on_screen() { # TITLE S [fullscreen]
 # "−" at 540 and "+" at 612, 64 wide; the six commands, 220 x 48, 12 apart, in two rows of
 # three, 12 below the rows.
 panel_origin() {
-  # The window manager may still be giving the console its size: wait for it to hold.
-  local before=
-  for _ in $(seq 25); do
-    e2e_geometry "$CONSOLE"
-    [[ $before == "$E2E_X $E2E_Y $E2E_W $E2E_H" ]] && break
-    before="$E2E_X $E2E_Y $E2E_W $E2E_H"
-    sleep 0.2
-  done
-  e2e_wait_drawn 2
+  e2e_geometry_settled "$CONSOLE"
   PANEL_X=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) PANEL_Y=$((E2E_Y + 16))
 }
 SHOWN=10

@@ -20,14 +20,7 @@ e2e_wait_board
 # top of the column right of it, the field at its left, under the group's title.
 e2e_keys F8
 CONSOLE=$(e2e_wait_window "岚朔记分牌 操作台" 10) || e2e_fail "no console"
-before=
-for _ in $(seq 25); do
-  e2e_geometry "$CONSOLE"
-  [[ $before == "$E2E_X $E2E_Y $E2E_W $E2E_H" ]] && break
-  before="$E2E_X $E2E_Y $E2E_W $E2E_H"
-  sleep 0.2
-done
-e2e_wait_drawn 2
+e2e_geometry_settled "$CONSOLE"
 e2e_wait_focus "$CONSOLE" || e2e_fail "the console never took the keyboard"
 panel_x=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) panel_y=$((E2E_Y + 16))
 e2e_click $((panel_x + 684 + 16 + 12 + 80)) $((panel_y + 65))

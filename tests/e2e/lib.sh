@@ -229,6 +229,19 @@ e2e_geometry() {
   E2E_X=$X E2E_Y=$Y E2E_W=$WIDTH E2E_H=$HEIGHT
 }
 
+# The window manager may still be giving WINDOW its size: waits until its geometry holds (up
+# to 5 s) and the screen is drawn, and leaves the geometry in E2E_X, E2E_Y, E2E_W, E2E_H.
+e2e_geometry_settled() {
+  local before=
+  for _ in $(seq 25); do
+    e2e_geometry "$1"
+    [[ $before == "$E2E_X $E2E_Y $E2E_W $E2E_H" ]] && break
+    before="$E2E_X $E2E_Y $E2E_W $E2E_H"
+    sleep 0.2
+  done
+  e2e_wait_drawn 2
+}
+
 # How many pixels of the WxH+X+Y region differ between two pictures of the same size,
 # beyond FUZZ percent (default 10).
 e2e_differing_pixels() {
