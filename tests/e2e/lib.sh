@@ -62,11 +62,15 @@ trap 'exit 129' HUP
 
 e2e_pass() { e2e_log "PASS"; exit 0; }
 e2e_skip() { e2e_log "SKIP: $*"; exit "$E2E_SKIP"; }
+# The screen at the failure is saved beside the build; without a display, the latest screenshot.
 e2e_fail() {
+  local out=$E2E_BUILD_DIR/$E2E_NAME-failure.png
   e2e_log "FAIL: $*"
-  if [[ -f $E2E_SHOT ]]; then
-    cp "$E2E_SHOT" "$E2E_BUILD_DIR/$E2E_NAME-failure.png"
-    e2e_log "last screenshot: $E2E_BUILD_DIR/$E2E_NAME-failure.png"
+  if [[ -n ${E2E_DISPLAY_UP:-} ]] && timeout 10 /usr/bin/import -window root "$out" 2>/dev/null; then
+    e2e_log "screen at the failure: $out"
+  elif [[ -f $E2E_SHOT ]]; then
+    cp "$E2E_SHOT" "$out"
+    e2e_log "last screenshot: $out"
   fi
   exit 1
 }
@@ -100,7 +104,7 @@ e2e_start_xvfb() {
     sleep 0.1
   done
   [[ -s $E2E_TMP/display ]] || e2e_fail "Xvfb did not start in time"
-  export DISPLAY=:$(head -n1 "$E2E_TMP/display")
+  export DISPLAY=:$(head -n1 "$E2E_TMP/display") E2E_DISPLAY_UP=1
   unset WAYLAND_DISPLAY
 }
 
