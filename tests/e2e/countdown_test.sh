@@ -34,7 +34,7 @@ e2e_wait_window_gone "岚朔记分牌 操作台" 10 || e2e_fail "the console sta
 e2e_wait_focus "$E2E_WINDOW" || e2e_fail "the board never took the keyboard back"
 e2e_geometry "$E2E_WINDOW"
 
-timing() { # [X Y]
+timing() { # [X Y PRESS_WAV]
   /usr/bin/python3 "$(dirname "$0")/countdown_timing.py" "$SDL_DISKAUDIOFILE" "$E2E_PROG_DIR/yx/时间到.wav" 3 "$@" ||
     e2e_fail "the end sound was not timed"
 }
@@ -50,7 +50,7 @@ e2e_screenshot "$E2E_BUILD_DIR/e2e-countdown.png" >/dev/null
 e2e_keys shift+t
 
 read -r -a point <<<"$(e2e_tile_point 3 right)"
-busy=$(timing "${point[0]}" "${point[1]}")
+busy=$(timing "${point[0]}" "${point[1]}" "$E2E_PROG_DIR/yx/加分.wav")
 e2e_log "end sound $busy s after the key, while tile 3 was scored 20 times a second"
 within_a_frame "$busy" "20 presses a second"
 e2e_keys shift+t

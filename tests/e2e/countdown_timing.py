@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Starts the board's countdown with a key and times its end sound as SDL's disk driver writes it.
 
-usage: countdown_timing.py RAW END_WAV SECONDS [X Y]
+usage: countdown_timing.py RAW END_WAV SECONDS [X Y PRESS_WAV]
 
 RAW is the file the program's disk driver writes (44.1 kHz, 16-bit stereo, in buffers of
 1024 frames, each written when the program fills it). The key goes through the X test
 extension, so its moment is known to a fraction of a millisecond; the file's growth is watched
 meanwhile, which ties each buffer to the moment it was filled. With X Y, the pointer presses
-there 20 times a second all along. Prints the end sound's start after the key, in seconds.
+there 20 times a second all along, each press playing PRESS_WAV. Prints the end sound's start
+after the key, in seconds.
 """
 import array
 import ctypes
@@ -21,7 +22,8 @@ RATE, FRAME = 44100, 4
 BUFFER_BYTES = 1024 * FRAME
 
 raw, end_wav, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
-press_at = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else None
+press_at = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 6 else None
+press_wav = sys.argv[6] if press_at else None
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -104,11 +106,18 @@ stop.set()
 if clicker:
     clicker.join()
 
-# The end sound as the device plays it: mono samples, the same on both channels.
-with wave.open(end_wav) as w:
-    if w.getframerate() != RATE or w.getsampwidth() != 2 or w.getnchannels() != 1:
-        sys.exit("the end sound is not 16-bit mono at 44.1 kHz")
-    expected = array.array("h", w.readframes(w.getnframes()))
+
+
+def mono_samples(path, what):
+    """A sound as the device plays it: mono samples, the same on both channels."""
+    with wave.open(path) as w:
+        if w.getframerate() != RATE or w.getsampwidth() != 2 or w.getnchannels() != 1:
+            sys.exit(f"{what} is not 16-bit mono at 44.1 kHz")
+        return array.array("h", w.readframes(w.getnframes()))
+
+
+expected = mono_samples(end_wav, "the end sound")
+press_sound = mono_samples(press_wav, "the press sound") if press_wav else None
 with open(raw, "rb") as f:
     played = array.array("h", f.read())
 left = played[0::2]
@@ -122,10 +131,23 @@ def position_at(t):
     return len(left)
 
 
-# The first place after the key where the end sound begins. Presses may cut it off a buffer
-# later, so as little as its first 32 frames are compared; it starts quietly, so only where
-# it already sounds.
+# The first place after the key where the end sound begins. A press cuts it off at the start
+# of a later buffer (one sound at a time), so as little as its first 32 frames are compared;
+# it starts quietly, so only where it already sounds. When it began in the last frames of a
+# buffer, the press may cut it sooner: then at least 3 of its frames up to the buffer's end,
+# and the press sound from there.
 TOLERANCE = 2
+
+
+def matches(sound, at, count):
+    return at + count <= len(left) and all(abs(left[at + k] - sound[k]) <= TOLERANCE for k in range(count))
+
+
+def cut_by_a_press(p, good):
+    boundary = (p // 1024 + 1) * 1024
+    return press_sound is not None and 3 <= boundary - p <= good and matches(press_sound, boundary, 32)
+
+
 probe = next(i for i, v in enumerate(expected) if abs(v) > 40)
 start = max(0, position_at(key_at) - probe)
 found = None
@@ -139,6 +161,10 @@ for p in range(start, len(left) - 64):
             break
         good += 1
     if good >= max(32, probe + 8):
+        found = p
+        break
+    if cut_by_a_press(p, good):
+        print(f"the end sound was cut off by a press after {good} frames", file=sys.stderr)
         found = p
         break
 if found is None:
