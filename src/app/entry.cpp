@@ -10,7 +10,7 @@
 
 #include "board/form1.h"
 #include "board/handover.h"
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "media/picture.h"
@@ -42,15 +42,15 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
     // first frame is drawn, so that building it does not hold the board back; the menu makes
     // it at once should it be asked for sooner.
     QTranslator qtChinese;
-    std::unique_ptr<TForm2> Form2;
-    auto makeForm2 = [&]() -> TForm2* {
+    std::unique_ptr<SettingsDialog> Form2;
+    auto makeForm2 = [&]() -> SettingsDialog* {
         if (!Form2) {
             // The toolkit's own texts (file dialogs, edit menus) in Chinese; the board shows none.
             if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
                 QCoreApplication::installTranslator(&qtChinese);
             // No parent: the entry owns it, and each opening says over which window it shows.
-            Form2 = std::make_unique<TForm2>();
+            Form2 = std::make_unique<SettingsDialog>();
             Form2->setRestart([&] { return Form1.handOver(); });
         }
         return Form2.get();

@@ -5,7 +5,7 @@
 
 #include "core/fit.h"
 #include "core/settings.h"
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "media/picture.h"
 #include "widgets/aalabel.h"
@@ -31,40 +31,40 @@ QSize tilePictureSize(const std::optional<std::string>& chosen) {
 
 }  // namespace
 
-QScreen* TForm2::boardScreen() const {
+QScreen* SettingsDialog::boardScreen() const {
     if (boardScreen_) return boardScreen_;
     if (QWidget* board = parentWidget(); board && board->screen()) return board->screen();
     return QGuiApplication::primaryScreen();
 }
 
-void TForm2::RzButton2Click() {
+void SettingsDialog::fitToScreen() {
     const QScreen* screen = boardScreen();
     if (!screen) return;
-    QSize picture = tilePictureSize(ansiText(RzButtonEdit2));
+    QSize picture = tilePictureSize(ansiText(tilePicture));
     // Without a picture, the proportions the tiles have now, or the designed ones.
-    if (picture.isEmpty()) picture = QSize(RzSpinner4->value(), RzSpinner8->value());
+    if (picture.isEmpty()) picture = QSize(tileWidth->value(), tileHeight->value());
     if (picture.isEmpty()) picture = QSize(192, 262);
     const QSize area = screen->geometry().size();
     // Measured as the board's score labels will draw it.
     widgets::AALabel widest;
-    widest.setFontFace(core::toAnsi(RzFontComboBox2->fontName()));
+    widest.setFontFace(core::toAnsi(scoreFont->fontName()));
     widest.setText("-99999");
     const auto widestScore = [&widest](int points) {
         widest.setFontSize(points);
         return widest.textSize().width();
     };
     const core::Fit fit = core::FitToScreen({area.width(), area.height(), picture.width(), picture.height(),
-                                             RzSpinner10->value(), RzSpinner4->minimum(), RzSpinner4->maximum(),
+                                             titleTop->value(), tileWidth->minimum(), tileWidth->maximum(),
                                              widestScore});
-    RzSpinner4->setValue(fit.tileWidth);
-    RzSpinner8->setValue(fit.tileHeight);
-    RzSpinner6->setValue(fit.columnGap);
-    RzSpinner7->setValue(fit.rowGap);
-    RzSpinner3->setValue(fit.left);
-    RzSpinner5->setValue(fit.top);
-    RzSpinner9->setValue(fit.titleSize);
-    RzSpinner1->setValue(fit.nameSize);
-    RzSpinner2->setValue(fit.scoreSize);
+    tileWidth->setValue(fit.tileWidth);
+    tileHeight->setValue(fit.tileHeight);
+    columnGap->setValue(fit.columnGap);
+    rowGap->setValue(fit.rowGap);
+    firstTileLeft->setValue(fit.left);
+    firstTileTop->setValue(fit.top);
+    titleSize->setValue(fit.titleSize);
+    nameSize->setValue(fit.nameSize);
+    scoreSize->setValue(fit.scoreSize);
     if (fit.pictureStretched)
         widgets::ShowMessage(this, QStringLiteral("图片比例不适合这块屏幕，已按屏幕调整卡片比例。"));
 }

@@ -1,7 +1,7 @@
 // Loading the settings file and the team-name file into the controls, once, at creation.
 #include <QLineEdit>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "widgets/buttonedit.h"
 #include "widgets/checkbox.h"
@@ -14,49 +14,49 @@
 #include "core/settings.h"
 #include "core/settingsvalues.h"
 
-std::array<TForm2::Binding, 27> TForm2::bindings() const {
+std::array<SettingsDialog::Binding, 27> SettingsDialog::bindings() const {
     using C = Conversion;
     return {{
-        {core::key::beijing_pic, C::Text, RzButtonEdit1},
-        {core::key::cansaiduibeijing_pic, C::Text, RzButtonEdit2},
-        {core::key::Pic_height, C::Integer, RzSpinner8},
-        {core::key::Pic_width, C::Integer, RzSpinner4},
-        {core::key::Pic1ToPic2_space, C::Integer, RzSpinner6},
-        {core::key::Pic1ToPic6_space, C::Integer, RzSpinner7},
-        {core::key::Pic1_top, C::Integer, RzSpinner5},
-        {core::key::Pic1_left, C::Integer, RzSpinner3},
-        {core::key::zhubiaoti_caption, C::Text, Edit1},
-        {core::key::zhubiaoti_fontcolor, C::Colour, RzColorEdit3},
-        {core::key::zhubiaoti_fontsize, C::Integer, RzSpinner9},
-        {core::key::zhubiaoti_fontname, C::FontName, RzFontComboBox1},
-        {core::key::zhubiaoti_top, C::Integer, RzSpinner10},
-        {core::key::zhubiaoti_left, C::Integer, RzSpinner11},
-        {core::key::zhubiaoti_juzhong, C::YesNo, CheckBox1},
-        {core::key::cansaidui_count, C::TrimmedText, ComboBox1},
-        {core::key::duiming_fontcolor, C::Colour, RzColorEdit1},
-        {core::key::duiming_fontsize, C::Integer, RzSpinner1},
-        {core::key::duiming_fontname, C::FontName, RzFontComboBox3},
-        {core::key::chushifenzhi, C::TrimmedText, ComboBox2},
-        {core::key::jiajianfenzhi, C::TrimmedText, ComboBox3},
-        {core::key::fenzhi_fontcolor, C::Colour, RzColorEdit2},
-        {core::key::fenzhi_fontsize, C::Integer, RzSpinner2},
-        {core::key::fenzhi_fontname, C::FontName, RzFontComboBox2},
-        {core::key::jiafenyinxiao, C::Text, RzButtonEdit3},
-        {core::key::jianfenyinxiao, C::Text, RzButtonEdit4},
-        {core::key::kaiqiyinxiao, C::OnOff, CheckBox2},
+        {core::key::beijing_pic, C::Text, backgroundPicture},
+        {core::key::cansaiduibeijing_pic, C::Text, tilePicture},
+        {core::key::Pic_height, C::Integer, tileHeight},
+        {core::key::Pic_width, C::Integer, tileWidth},
+        {core::key::Pic1ToPic2_space, C::Integer, columnGap},
+        {core::key::Pic1ToPic6_space, C::Integer, rowGap},
+        {core::key::Pic1_top, C::Integer, firstTileTop},
+        {core::key::Pic1_left, C::Integer, firstTileLeft},
+        {core::key::zhubiaoti_caption, C::Text, titleText},
+        {core::key::zhubiaoti_fontcolor, C::Colour, titleColour},
+        {core::key::zhubiaoti_fontsize, C::Integer, titleSize},
+        {core::key::zhubiaoti_fontname, C::FontName, titleFont},
+        {core::key::zhubiaoti_top, C::Integer, titleTop},
+        {core::key::zhubiaoti_left, C::Integer, titleLeft},
+        {core::key::zhubiaoti_juzhong, C::YesNo, titleCentred},
+        {core::key::cansaidui_count, C::TrimmedText, teamCount},
+        {core::key::duiming_fontcolor, C::Colour, nameColour},
+        {core::key::duiming_fontsize, C::Integer, nameSize},
+        {core::key::duiming_fontname, C::FontName, nameFont},
+        {core::key::chushifenzhi, C::TrimmedText, initialScore},
+        {core::key::jiajianfenzhi, C::TrimmedText, scoreStep},
+        {core::key::fenzhi_fontcolor, C::Colour, scoreColour},
+        {core::key::fenzhi_fontsize, C::Integer, scoreSize},
+        {core::key::fenzhi_fontname, C::FontName, scoreFont},
+        {core::key::jiafenyinxiao, C::Text, addSound},
+        {core::key::jianfenyinxiao, C::Text, subtractSound},
+        {core::key::kaiqiyinxiao, C::OnOff, soundOn},
     }};
 }
 
 namespace {
 
 // Puts the key's value into its control; false when a number was needed and the value is none.
-bool load(const TForm2::Binding& b, const core::SettingsValues& settings) {
-    using C = TForm2::Conversion;
+bool load(const SettingsDialog::Binding& b, const core::SettingsValues& settings) {
+    using C = SettingsDialog::Conversion;
     switch (b.conversion) {
     case C::Text:
     case C::TrimmedText:
         // Set by the program: a combo box's change handler does not run.
-        TForm2::setAnsiText(TForm2::textFieldOf(b.control), settings.text(b.key));
+        SettingsDialog::setAnsiText(SettingsDialog::textFieldOf(b.control), settings.text(b.key));
         return true;
     case C::Integer:
     case C::Colour: {
@@ -85,7 +85,7 @@ bool load(const TForm2::Binding& b, const core::SettingsValues& settings) {
 
 }  // namespace
 
-void TForm2::FormCreate() {
+void SettingsDialog::loadFiles() {
     // The file is read once; the loading group ends at the first number that is none.
     const core::SettingsValues settings = core::SettingsValues::Read();
     const auto table = bindings();
@@ -102,5 +102,5 @@ void TForm2::FormCreate() {
     for (const Binding& b : table) loadedValues_.push_back(valueOf(b));
     // The names are another file: loaded however far the settings went.
     const core::TeamNames names = core::LoadTeamNames();
-    Memo1.assign(names.begin(), names.end());
+    teamNameLines.assign(names.begin(), names.end());
 }

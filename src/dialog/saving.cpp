@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "widgets/buttonedit.h"
 #include "widgets/checkbox.h"
@@ -32,12 +32,12 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> TForm2::valueOf(const Binding& b) {
-    using C = TForm2::Conversion;
+std::optional<std::string> SettingsDialog::valueOf(const Binding& b) {
+    using C = SettingsDialog::Conversion;
     switch (b.conversion) {
-    case C::Text: return TForm2::ansiText(TForm2::textFieldOf(b.control));
+    case C::Text: return SettingsDialog::ansiText(SettingsDialog::textFieldOf(b.control));
     case C::TrimmedText: {
-        const auto text = TForm2::ansiText(TForm2::textFieldOf(b.control));
+        const auto text = SettingsDialog::ansiText(SettingsDialog::textFieldOf(b.control));
         if (!text) return std::nullopt;
         return trimmed(*text);
     }
@@ -50,7 +50,7 @@ std::optional<std::string> TForm2::valueOf(const Binding& b) {
     return std::nullopt;
 }
 
-void TForm2::RzButton1Click() {
+void SettingsDialog::save() {
     // Text that code page 936 cannot hold would be changed on its way into the files:
     // refuse the save and say where it is.
     const auto table = bindings();
@@ -58,8 +58,8 @@ void TForm2::RzButton1Click() {
     for (const Binding& b : table) values.emplace_back(b.control, valueOf(b));
     core::TeamNames names;
     for (int n = 1; n <= 10; ++n) {
-        const auto name = ansiText(LabeledEdit[n]);
-        values.emplace_back(LabeledEdit[n], name);
+        const auto name = ansiText(teamNames[n]);
+        values.emplace_back(teamNames[n], name);
         if (name) names[size_t(n - 1)] = *name;
     }
     for (const auto& [control, value] : values)
@@ -100,10 +100,10 @@ void TForm2::RzButton1Click() {
 
     bool nameChanged = false;
     for (int n = 1; n <= 10; ++n)
-        if (names[size_t(n - 1)] != (size_t(n) <= Memo1.size() ? Memo1[size_t(n - 1)] : std::string())) nameChanged = true;
+        if (names[size_t(n - 1)] != (size_t(n) <= teamNameLines.size() ? teamNameLines[size_t(n - 1)] : std::string())) nameChanged = true;
     const bool saved = core::guarded([&] {
         if (!core::WritesTeamNames(!loadEnd_, nameChanged)) return;
-        Memo1.assign(names.begin(), names.end());
+        teamNameLines.assign(names.begin(), names.end());
         core::SaveTeamNames(names);
     });
     if (!saved) {
@@ -120,25 +120,25 @@ void TForm2::RzButton1Click() {
     if (!restart_) core::EndApplication();
 }
 
-void TForm2::RzButtonEditButtonClick(int field) {
-    widgets::ButtonEdit* fields[] = {nullptr, RzButtonEdit1, RzButtonEdit2, RzButtonEdit3, RzButtonEdit4};
+void SettingsDialog::pickFile(int field) {
+    widgets::ButtonEdit* fields[] = {nullptr, backgroundPicture, tilePicture, addSound, subtractSound};
     const QString folder = core::fromAnsi(core::ProgramFolder());
     widgets::OpenFileOptions* dialog = nullptr;
     switch (field) {
     case 1:
-        OpenPictureDialog1.startFolder = folder + QStringLiteral("pic");
-        OpenPictureDialog1.filter = QStringLiteral("jpg格式图片|*.jpg");
-        dialog = &OpenPictureDialog1;
+        pictureDialog.startFolder = folder + QStringLiteral("pic");
+        pictureDialog.filter = QStringLiteral("jpg格式图片|*.jpg");
+        dialog = &pictureDialog;
         break;
     case 2:
-        OpenPictureDialog1.startFolder = folder + QStringLiteral("pic");
-        OpenPictureDialog1.filter = QStringLiteral("png格式图片|*.png");
-        dialog = &OpenPictureDialog1;
+        pictureDialog.startFolder = folder + QStringLiteral("pic");
+        pictureDialog.filter = QStringLiteral("png格式图片|*.png");
+        dialog = &pictureDialog;
         break;
     case 3:
     case 4:
-        OpenDialog1.startFolder = folder + QStringLiteral("yx");
-        dialog = &OpenDialog1;
+        soundDialog.startFolder = folder + QStringLiteral("yx");
+        dialog = &soundDialog;
         break;
     default: return;
     }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "board/form1.h"
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "widgets/button.h"
 #include "core/ansi.h"
 #include "core/system.h"
@@ -114,9 +114,9 @@ public:
     // that follow. No other Boxes may be alive.
     QStringList save() {
         Boxes boxes;
-        TForm2 dialog;
+        SettingsDialog dialog;
         dialog.show();
-        dialog.RzButton1->click();
+        dialog.saveButton->click();
         return boxes.texts();
     }
     int started = 0, ended = 0;

@@ -20,7 +20,7 @@
 #include <QWindow>
 
 #include "board/console.h"
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "widgets/button.h"
 #include "widgets/spinner.h"
 #include "board_common.h"
@@ -501,7 +501,7 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
 TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen) {
     Board data(settings(), kNames);
     TForm1 board;
-    TForm2 dialog;  // as the program holds it: no parent, shown over whoever opens it
+    SettingsDialog dialog;  // as the program holds it: no parent, shown over whoever opens it
     board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { dialog.openOver(owner, boardScreen); });
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
@@ -511,9 +511,9 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
     QPointer<QScreen> shownOn;
     QTimer::singleShot(0, &dialog, [&] {
         shownOn = dialog.screen();
-        dialog.RzButton2->click();
-        grid = {dialog.RzSpinner3->value(), dialog.RzSpinner5->value(), dialog.RzSpinner4->value(),
-                dialog.RzSpinner8->value(), dialog.RzSpinner6->value(), dialog.RzSpinner7->value()};
+        dialog.fitToScreenButton->click();
+        grid = {dialog.firstTileLeft->value(), dialog.firstTileTop->value(), dialog.tileWidth->value(),
+                dialog.tileHeight->value(), dialog.columnGap->value(), dialog.rowGap->value()};
         dialog.reject();
     });
     guitest::Watchdog watchdog;

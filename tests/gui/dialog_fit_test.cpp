@@ -18,7 +18,7 @@
 #include "core/placement.h"
 #include "core/settings.h"
 #include "core/system.h"
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "support/gui_support.h"
 #include "support/screens.h"
 #include "widgets/aalabel.h"
@@ -31,17 +31,17 @@
 namespace {
 
 // The controls the button fills.
-struct Filled { std::string_view name; widgets::Spinner* TForm2::*spinner; };
+struct Filled { std::string_view name; widgets::Spinner* SettingsDialog::*spinner; };
 const Filled kFilled[] = {
-    {core::key::Pic_width, &TForm2::RzSpinner4},
-    {core::key::Pic_height, &TForm2::RzSpinner8},
-    {core::key::Pic1ToPic2_space, &TForm2::RzSpinner6},
-    {core::key::Pic1ToPic6_space, &TForm2::RzSpinner7},
-    {core::key::Pic1_left, &TForm2::RzSpinner3},
-    {core::key::Pic1_top, &TForm2::RzSpinner5},
-    {core::key::zhubiaoti_fontsize, &TForm2::RzSpinner9},
-    {core::key::duiming_fontsize, &TForm2::RzSpinner1},
-    {core::key::fenzhi_fontsize, &TForm2::RzSpinner2},
+    {core::key::Pic_width, &SettingsDialog::tileWidth},
+    {core::key::Pic_height, &SettingsDialog::tileHeight},
+    {core::key::Pic1ToPic2_space, &SettingsDialog::columnGap},
+    {core::key::Pic1ToPic6_space, &SettingsDialog::rowGap},
+    {core::key::Pic1_left, &SettingsDialog::firstTileLeft},
+    {core::key::Pic1_top, &SettingsDialog::firstTileTop},
+    {core::key::zhubiaoti_fontsize, &SettingsDialog::titleSize},
+    {core::key::duiming_fontsize, &SettingsDialog::nameSize},
+    {core::key::fenzhi_fontsize, &SettingsDialog::scoreSize},
 };
 
 // The board's stand-in: the window the dialog belongs to, on the screen it fills for.
@@ -57,9 +57,9 @@ struct Owner {
 };
 
 // The widest score in the score font, as the board's score labels measure it.
-int widestScore(TForm2& form, int points) {
+int widestScore(SettingsDialog& form, int points) {
     widgets::AALabel label;
-    label.setFontFace(core::toAnsi(form.RzFontComboBox2->fontName()));
+    label.setFontFace(core::toAnsi(form.scoreFont->fontName()));
     label.setFontSize(points);
     label.setText("-99999");
     return label.textSize().width();
@@ -69,11 +69,11 @@ int widestScore(TForm2& form, int points) {
 // in two rows of five inside the screen, none over another, spanning most of its width with
 // even margins at the sides and at least as much below, under the title, in the picture's
 // proportions within a pixel; the widest score inside a tile.
-void expectFillsTheBoardsScreen(TForm2& form, QSize picture) {
+void expectFillsTheBoardsScreen(SettingsDialog& form, QSize picture) {
     const QSize screen = form.parentWidget()->screen()->geometry().size();
-    const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
-    const int gap = form.RzSpinner6->value(), rowGap = form.RzSpinner7->value();
-    const int left = form.RzSpinner3->value(), top = form.RzSpinner5->value();
+    const int w = form.tileWidth->value(), h = form.tileHeight->value();
+    const int gap = form.columnGap->value(), rowGap = form.rowGap->value();
+    const int left = form.firstTileLeft->value(), top = form.firstTileTop->value();
     ASSERT_GT(w, 0);
     ASSERT_GT(h, 0);
     std::vector<QRect> tiles;
@@ -87,9 +87,9 @@ void expectFillsTheBoardsScreen(TForm2& form, QSize picture) {
     EXPECT_GE(grid.width() * 10, screen.width() * 8) << "the grid spans " << grid.width() << " of " << screen.width();
     EXPECT_LE(std::abs(grid.left() - (screen.width() - 1 - grid.right())), 2);
     EXPECT_GE(screen.height() - 1 - grid.bottom(), grid.left() - 2);
-    EXPECT_GE(grid.top(), form.RzSpinner10->value() + core::LineHeight(form.RzSpinner9->value()));
+    EXPECT_GE(grid.top(), form.titleTop->value() + core::LineHeight(form.titleSize->value()));
     EXPECT_LE(std::llabs(1LL * w * picture.height() - 1LL * h * picture.width()), std::max(picture.width(), picture.height()));
-    EXPECT_LE(widestScore(form, form.RzSpinner2->value()), w);
+    EXPECT_LE(widestScore(form, form.scoreSize->value()), w);
 }
 
 QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QImage(folder.file("pic/01.png")).size(); }
@@ -98,18 +98,18 @@ QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QIma
 
 TEST(DialogFit, TheButtonStandsInFreeSpaceOfItsGroup) {
     guitest::ProgramFolderFixture folder;
-    TForm2 form;
+    SettingsDialog form;
     form.show();
-    QPushButton* button = form.RzButton2;
-    EXPECT_EQ(button->parentWidget(), form.GroupBox4);
+    QPushButton* button = form.fitToScreenButton;
+    EXPECT_EQ(button->parentWidget(), form.layoutGroup);
     EXPECT_EQ(button->text(), QStringLiteral("适应屏幕"));
     EXPECT_TRUE(button->isVisible());
-    EXPECT_TRUE(form.GroupBox4->contentsRect().contains(button->geometry()));
+    EXPECT_TRUE(form.layoutGroup->contentsRect().contains(button->geometry()));
     EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
     // Clear of every other control and label of the group, by at least two pixels; a label's
     // trailing blanks count as part of it.
     int others = 0;
-    for (QWidget* child : form.GroupBox4->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : form.layoutGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child == button || !child->isVisible()) continue;
         ++others;
         EXPECT_FALSE(child->geometry().adjusted(-2, -2, 2, 2).intersects(button->geometry()))
@@ -122,19 +122,19 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     guitest::ProgramFolderFixture folder;
     const std::string ini = folder.readBytes("opt/opt.ini"), names = folder.readBytes("opt/dm.txt");
     Owner board;
-    TForm2 form(&board.window);
+    SettingsDialog form(&board.window);
     form.show();
     // What the button leaves alone.
     std::vector<std::pair<widgets::Spinner*, int>> untouched;
-    for (widgets::Spinner* s : {form.RzSpinner10, form.RzSpinner11}) untouched.emplace_back(s, s->value());
-    const QString pictureField = form.RzButtonEdit2->text();
+    for (widgets::Spinner* s : {form.titleTop, form.titleLeft}) untouched.emplace_back(s, s->value());
+    const QString pictureField = form.tilePicture->text();
 
-    form.RzButton2->click();
+    form.fitToScreenButton->click();
     expectFillsTheBoardsScreen(form, shippedTileSize(folder));
     std::map<std::string_view, int> filled;
     for (const Filled& f : kFilled) filled[f.name] = (form.*f.spinner)->value();
     for (const auto& [spinner, value] : untouched) EXPECT_EQ(spinner->value(), value);
-    EXPECT_EQ(form.RzButtonEdit2->text(), pictureField);
+    EXPECT_EQ(form.tilePicture->text(), pictureField);
     EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
     EXPECT_EQ(folder.readBytes("opt/dm.txt"), names);
     // Closing without saving writes nothing either.
@@ -148,7 +148,7 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     {
         guitest::Boxes boxes;
         form.show();
-        form.RzButton1->click();
+        form.saveButton->click();
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
     }
     core::SetProgramStarterForTesting({});
@@ -196,15 +196,15 @@ TEST(DialogFit, TheTilePicturesProportionsAreKept) {
         SCOPED_TRACE(c.what);
         if (!c.shippedThere) folder.remove("pic/01.png");
         Owner board;
-        TForm2 form(&board.window);
-        form.RzButtonEdit2->setText(c.path);
-        form.RzSpinner4->setValue(250);
-        form.RzSpinner8->setValue(100);
-        form.RzButton2->click();
+        SettingsDialog form(&board.window);
+        form.tilePicture->setText(c.path);
+        form.tileWidth->setValue(250);
+        form.tileHeight->setValue(100);
+        form.fitToScreenButton->click();
         const QSize proportions = c.proportions.isEmpty() ? shipped : c.proportions;
         expectFillsTheBoardsScreen(form, proportions);
         // Within a pixel of the picture's proportions.
-        const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
+        const int w = form.tileWidth->value(), h = form.tileHeight->value();
         EXPECT_LE(std::abs(w * proportions.height() - h * proportions.width()),
                   std::max(proportions.width(), proportions.height()));
     }
@@ -239,20 +239,20 @@ TEST(DialogFit, AFitStaysReadableWithAnyPictureOnAnyScreen) {
             ASSERT_TRUE(image.save(path, "PNG"));
             Owner board(on);
             ASSERT_EQ(board.window.screen(), on);
-            TForm2 form(&board.window);
-            form.RzButtonEdit2->setText(path);
+            SettingsDialog form(&board.window);
+            form.tilePicture->setText(path);
             guitest::Boxes boxes;
-            form.RzButton2->click();
+            form.fitToScreenButton->click();
 
-            const int w = form.RzSpinner4->value(), h = form.RzSpinner8->value();
-            const int gap = form.RzSpinner6->value(), rowGap = form.RzSpinner7->value();
-            const int left = form.RzSpinner3->value(), top = form.RzSpinner5->value();
-            const int name = form.RzSpinner1->value(), score = form.RzSpinner2->value();
+            const int w = form.tileWidth->value(), h = form.tileHeight->value();
+            const int gap = form.columnGap->value(), rowGap = form.rowGap->value();
+            const int left = form.firstTileLeft->value(), top = form.firstTileTop->value();
+            const int name = form.nameSize->value(), score = form.scoreSize->value();
             EXPECT_GE(name, 12);
             EXPECT_GE(score, 12);
             // "-99999" in the score font at its size, as Qt measures it, inside the tile.
             QFont scoreFont;
-            scoreFont.setFamilies({form.RzFontComboBox2->fontName(), QStringLiteral("WenQuanYi Micro Hei")});
+            scoreFont.setFamilies({form.scoreFont->fontName(), QStringLiteral("WenQuanYi Micro Hei")});
             scoreFont.setPointSize(score);
             EXPECT_LE(QFontMetrics(scoreFont).horizontalAdvance(QStringLiteral("-99999")), w) << "score " << score;
             const int scoreTop = core::ScoreRowTop(0, h, 46);

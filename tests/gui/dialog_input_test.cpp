@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "widgets/buttonedit.h"
 #include "widgets/colorpicker.h"
@@ -32,7 +32,7 @@ void pressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
 class DialogInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = std::make_unique<TForm2>();
+        form = std::make_unique<SettingsDialog>();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
@@ -40,19 +40,19 @@ protected:
     // Every one-line text field of the dialog, by the caption it goes by.
     std::vector<std::pair<const char*, QLineEdit*>> textFields() const {
         std::vector<std::pair<const char*, QLineEdit*>> fields = {
-            {"title", form->Edit1},
-            {"background", form->RzButtonEdit1}, {"tile", form->RzButtonEdit2},
-            {"add sound", form->RzButtonEdit3}, {"subtract sound", form->RzButtonEdit4},
-            {"team count", form->ComboBox1->lineEdit()}, {"initial score", form->ComboBox2->lineEdit()},
-            {"step", form->ComboBox3->lineEdit()},
+            {"title", form->titleText},
+            {"background", form->backgroundPicture}, {"tile", form->tilePicture},
+            {"add sound", form->addSound}, {"subtract sound", form->subtractSound},
+            {"team count", form->teamCount->lineEdit()}, {"initial score", form->initialScore->lineEdit()},
+            {"step", form->scoreStep->lineEdit()},
         };
         static const char* const names[] = {"", "name 1", "name 2", "name 3", "name 4", "name 5",
                                             "name 6", "name 7", "name 8", "name 9", "name 10"};
-        for (int n = 1; n <= 10; ++n) fields.emplace_back(names[n], form->LabeledEdit[n]);
+        for (int n = 1; n <= 10; ++n) fields.emplace_back(names[n], form->teamNames[n]);
         return fields;
     }
     guitest::ProgramFolderFixture folder;
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<SettingsDialog> form;
 };
 
 TEST_F(DialogInput, PastedLineBreaksBecomeBlanks) {
@@ -66,7 +66,7 @@ TEST_F(DialogInput, PastedLineBreaksBecomeBlanks) {
         {"lone CR", QStringLiteral("甲\r乙"), QStringLiteral("甲 乙")},
         {"one blank per break", QStringLiteral("\r\na\r\n\r\nb\n\r"), QStringLiteral(" a  b  ")},
     };
-    for (int n = 1; n <= 10; ++n) form->LabeledEdit[n]->setEnabled(true);
+    for (int n = 1; n <= 10; ++n) form->teamNames[n]->setEnabled(true);
     for (const auto& [name, field] : textFields()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name) + ", " + c.what);
@@ -89,7 +89,7 @@ TEST_F(DialogInput, LineBreaksPutInByTheProgramBecomeBlanks) {
         EXPECT_EQ(field->text(), QStringLiteral("pic/a b.jpg"));
         field->insert(QStringLiteral("\r\n"));
         EXPECT_EQ(field->text(), QStringLiteral("pic/a b.jpg "));
-        EXPECT_EQ(TForm2::ansiText(field), "pic/a b.jpg ");
+        EXPECT_EQ(SettingsDialog::ansiText(field), "pic/a b.jpg ");
     }
 }
 
@@ -98,36 +98,36 @@ TEST_F(DialogInput, EscapeLeavesTheDialogOpenAndKeepsTheTypedNames) {
     pressKey(form.get(), Qt::Key_Escape);
     ASSERT_TRUE(form->isVisible());
 
-    form->ComboBox1->setFocus();
-    form->ComboBox1->lineEdit()->selectAll();
-    typeInto(form->ComboBox1->lineEdit(), "10");
-    ASSERT_TRUE(form->LabeledEdit[2]->isEnabled());
-    form->LabeledEdit[2]->setFocus();
-    form->LabeledEdit[2]->clear();
-    typeInto(form->LabeledEdit[2], QStringLiteral("新名字"));
-    for (QWidget* focus : {static_cast<QWidget*>(form->LabeledEdit[2]), static_cast<QWidget*>(form->Edit1),
-                           static_cast<QWidget*>(form->ComboBox2->lineEdit()),
-                           static_cast<QWidget*>(form->RzFontComboBox1),
-                           static_cast<QWidget*>(form->RzColorEdit1)}) {
+    form->teamCount->setFocus();
+    form->teamCount->lineEdit()->selectAll();
+    typeInto(form->teamCount->lineEdit(), "10");
+    ASSERT_TRUE(form->teamNames[2]->isEnabled());
+    form->teamNames[2]->setFocus();
+    form->teamNames[2]->clear();
+    typeInto(form->teamNames[2], QStringLiteral("新名字"));
+    for (QWidget* focus : {static_cast<QWidget*>(form->teamNames[2]), static_cast<QWidget*>(form->titleText),
+                           static_cast<QWidget*>(form->initialScore->lineEdit()),
+                           static_cast<QWidget*>(form->titleFont),
+                           static_cast<QWidget*>(form->nameColour)}) {
         SCOPED_TRACE(focus->metaObject()->className());
         focus->setFocus();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         pressKey(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(form->isVisible());
     }
-    EXPECT_EQ(form->LabeledEdit[2]->text(), QStringLiteral("新名字"));
+    EXPECT_EQ(form->teamNames[2]->text(), QStringLiteral("新名字"));
 }
 
 TEST_F(DialogInput, EscapeStillClosesAnOpenDropDownOrPalette) {
-    form->ComboBox2->showPopup();
-    QAbstractItemView* list = form->ComboBox2->view();
+    form->initialScore->showPopup();
+    QAbstractItemView* list = form->initialScore->view();
     ASSERT_TRUE(guitest::waitFor([&] { return list->isVisible(); }));
     pressKey(list, Qt::Key_Escape);
     EXPECT_TRUE(guitest::waitFor([&] { return !list->isVisible(); }));
     EXPECT_TRUE(form->isVisible());
 
-    form->RzColorEdit1->showPalette();
-    QFrame* palette = form->RzColorEdit1->paletteWindow();
+    form->nameColour->showPalette();
+    QFrame* palette = form->nameColour->paletteWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return palette->isVisible(); }));
     // Keys go to the open popup, as the application routes them.
     ASSERT_EQ(QApplication::activePopupWidget(), palette);

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "support/gui_support.h"
 #include "widgets/button.h"
 #include "widgets/buttonedit.h"
@@ -23,53 +23,53 @@ namespace {
 
 struct Place { const char* name; QWidget* widget; QWidget* parent; QRect geometry; };
 
-std::vector<Place> designedPlaces(TForm2& f) {
+std::vector<Place> designedPlaces(SettingsDialog& f) {
     return {
-        {"GroupBox4", f.GroupBox4, &f, {8, 10, 305, 333}},
-        {"GroupBox5", f.GroupBox5, &f, {11, 347, 304, 110}},
-        {"GroupBox1", f.GroupBox1, &f, {320, 10, 705, 129}},
-        {"GroupBox2", f.GroupBox2, &f, {320, 153, 705, 187}},
-        {"GroupBox3", f.GroupBox3, &f, {323, 347, 698, 111}},
-        {"RzButton1", f.RzButton1, &f, {507, 473, 75, 25}},
-        {"Edit1", f.Edit1, f.GroupBox1, {104, 24, 576, 21}},
-        {"RzColorEdit3", f.RzColorEdit3, f.GroupBox1, {105, 56, 121, 21}},
-        {"RzSpinner9", f.RzSpinner9, f.GroupBox1, {328, 56, 121, 21}},
-        {"RzFontComboBox1", f.RzFontComboBox1, f.GroupBox1, {561, 56, 121, 22}},
-        {"RzSpinner10", f.RzSpinner10, f.GroupBox1, {166, 92, 121, 21}},
-        {"RzSpinner11", f.RzSpinner11, f.GroupBox1, {442, 92, 119, 21}},
-        {"CheckBox1", f.CheckBox1, f.GroupBox1, {567, 95, 125, 17}},
-        {"ComboBox1", f.ComboBox1, f.GroupBox2, {153, 27, 121, 21}},
-        {"RzColorEdit1", f.RzColorEdit1, f.GroupBox2, {96, 150, 121, 21}},
-        {"RzSpinner1", f.RzSpinner1, f.GroupBox2, {308, 150, 121, 21}},
-        {"RzFontComboBox3", f.RzFontComboBox3, f.GroupBox2, {560, 148, 121, 22}},
-        {"LabeledEdit1", f.LabeledEdit[1], f.GroupBox2, {22, 72, 121, 21}},
-        {"LabeledEdit5", f.LabeledEdit[5], f.GroupBox2, {560, 72, 121, 21}},
-        {"LabeledEdit6", f.LabeledEdit[6], f.GroupBox2, {22, 116, 121, 21}},
-        {"LabeledEdit8", f.LabeledEdit[8], f.GroupBox2, {291, 116, 121, 21}},
-        {"LabeledEdit10", f.LabeledEdit[10], f.GroupBox2, {560, 116, 121, 21}},
-        {"ComboBox2", f.ComboBox2, f.GroupBox3, {110, 26, 121, 21}},
-        {"ComboBox3", f.ComboBox3, f.GroupBox3, {327, 26, 121, 21}},
-        {"RzColorEdit2", f.RzColorEdit2, f.GroupBox3, {110, 67, 121, 21}},
-        {"RzSpinner2", f.RzSpinner2, f.GroupBox3, {328, 66, 121, 21}},
-        {"RzFontComboBox2", f.RzFontComboBox2, f.GroupBox3, {550, 66, 121, 22}},
-        {"RzButtonEdit1", f.RzButtonEdit1, f.GroupBox4, {97, 24, 192, 21}},
-        {"RzButtonEdit2", f.RzButtonEdit2, f.GroupBox4, {96, 56, 193, 21}},
-        {"RzSpinner8", f.RzSpinner8, f.GroupBox4, {169, 89, 121, 21}},
-        {"RzSpinner4", f.RzSpinner4, f.GroupBox4, {169, 132, 121, 21}},
-        {"RzSpinner6", f.RzSpinner6, f.GroupBox4, {169, 175, 121, 21}},
-        {"RzSpinner7", f.RzSpinner7, f.GroupBox4, {169, 218, 121, 21}},
-        {"RzSpinner5", f.RzSpinner5, f.GroupBox4, {169, 261, 121, 21}},
-        {"RzSpinner3", f.RzSpinner3, f.GroupBox4, {169, 304, 121, 21}},
-        {"RzButtonEdit3", f.RzButtonEdit3, f.GroupBox5, {88, 24, 193, 21}},
-        {"RzButtonEdit4", f.RzButtonEdit4, f.GroupBox5, {88, 59, 193, 21}},
-        {"CheckBox2", f.CheckBox2, f.GroupBox5, {184, 85, 97, 17}},
-        {"Label16", f.Label16, f.GroupBox1, {16, 32, -1, -1}},
-        {"Label21", f.Label21, f.GroupBox1, {294, 97, -1, -1}},
-        {"Label2", f.Label2, f.GroupBox3, {25, 30, 78, -1}},
-        {"Label3", f.Label3, f.GroupBox3, {248, 30, 72, -1}},
-        {"Label22", f.Label22, f.GroupBox4, {17, 28, 89, -1}},
-        {"Label11", f.Label11, f.GroupBox4, {16, 225, -1, -1}},
-        {"Label25", f.Label25, f.GroupBox5, {18, 63, 72, -1}},
+        {"layoutGroup", f.layoutGroup, &f, {8, 10, 305, 333}},
+        {"soundsGroup", f.soundsGroup, &f, {11, 347, 304, 110}},
+        {"titleGroup", f.titleGroup, &f, {320, 10, 705, 129}},
+        {"teamsGroup", f.teamsGroup, &f, {320, 153, 705, 187}},
+        {"scoresGroup", f.scoresGroup, &f, {323, 347, 698, 111}},
+        {"saveButton", f.saveButton, &f, {507, 473, 75, 25}},
+        {"titleText", f.titleText, f.titleGroup, {104, 24, 576, 21}},
+        {"titleColour", f.titleColour, f.titleGroup, {105, 56, 121, 21}},
+        {"titleSize", f.titleSize, f.titleGroup, {328, 56, 121, 21}},
+        {"titleFont", f.titleFont, f.titleGroup, {561, 56, 121, 22}},
+        {"titleTop", f.titleTop, f.titleGroup, {166, 92, 121, 21}},
+        {"titleLeft", f.titleLeft, f.titleGroup, {442, 92, 119, 21}},
+        {"titleCentred", f.titleCentred, f.titleGroup, {567, 95, 125, 17}},
+        {"teamCount", f.teamCount, f.teamsGroup, {153, 27, 121, 21}},
+        {"nameColour", f.nameColour, f.teamsGroup, {96, 150, 121, 21}},
+        {"nameSize", f.nameSize, f.teamsGroup, {308, 150, 121, 21}},
+        {"nameFont", f.nameFont, f.teamsGroup, {560, 148, 121, 22}},
+        {"LabeledEdit1", f.teamNames[1], f.teamsGroup, {22, 72, 121, 21}},
+        {"LabeledEdit5", f.teamNames[5], f.teamsGroup, {560, 72, 121, 21}},
+        {"LabeledEdit6", f.teamNames[6], f.teamsGroup, {22, 116, 121, 21}},
+        {"LabeledEdit8", f.teamNames[8], f.teamsGroup, {291, 116, 121, 21}},
+        {"LabeledEdit10", f.teamNames[10], f.teamsGroup, {560, 116, 121, 21}},
+        {"initialScore", f.initialScore, f.scoresGroup, {110, 26, 121, 21}},
+        {"scoreStep", f.scoreStep, f.scoresGroup, {327, 26, 121, 21}},
+        {"scoreColour", f.scoreColour, f.scoresGroup, {110, 67, 121, 21}},
+        {"scoreSize", f.scoreSize, f.scoresGroup, {328, 66, 121, 21}},
+        {"scoreFont", f.scoreFont, f.scoresGroup, {550, 66, 121, 22}},
+        {"backgroundPicture", f.backgroundPicture, f.layoutGroup, {97, 24, 192, 21}},
+        {"tilePicture", f.tilePicture, f.layoutGroup, {96, 56, 193, 21}},
+        {"tileHeight", f.tileHeight, f.layoutGroup, {169, 89, 121, 21}},
+        {"tileWidth", f.tileWidth, f.layoutGroup, {169, 132, 121, 21}},
+        {"columnGap", f.columnGap, f.layoutGroup, {169, 175, 121, 21}},
+        {"rowGap", f.rowGap, f.layoutGroup, {169, 218, 121, 21}},
+        {"firstTileTop", f.firstTileTop, f.layoutGroup, {169, 261, 121, 21}},
+        {"firstTileLeft", f.firstTileLeft, f.layoutGroup, {169, 304, 121, 21}},
+        {"addSound", f.addSound, f.soundsGroup, {88, 24, 193, 21}},
+        {"subtractSound", f.subtractSound, f.soundsGroup, {88, 59, 193, 21}},
+        {"soundOn", f.soundOn, f.soundsGroup, {184, 85, 97, 17}},
+        {"titleTextLabel", f.titleTextLabel, f.titleGroup, {16, 32, -1, -1}},
+        {"titleLeftLabel", f.titleLeftLabel, f.titleGroup, {294, 97, -1, -1}},
+        {"initialScoreLabel", f.initialScoreLabel, f.scoresGroup, {25, 30, 78, -1}},
+        {"scoreStepLabel", f.scoreStepLabel, f.scoresGroup, {248, 30, 72, -1}},
+        {"backgroundPictureLabel", f.backgroundPictureLabel, f.layoutGroup, {17, 28, 89, -1}},
+        {"rowGapLabel", f.rowGapLabel, f.layoutGroup, {16, 225, -1, -1}},
+        {"subtractSoundLabel", f.subtractSoundLabel, f.soundsGroup, {18, 63, 72, -1}},
     };
 }
 
@@ -83,7 +83,7 @@ void pressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
 class DialogLayout : public ::testing::Test {
 protected:
     guitest::ProgramFolderFixture folder;
-    TForm2 form;
+    SettingsDialog form;
 };
 
 TEST_F(DialogLayout, WindowIsAFixedOnTopDialogCentredOnTheScreen) {
@@ -121,18 +121,18 @@ TEST_F(DialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
             EXPECT_EQ(p.widget->height(), p.geometry.height());
         }
     }
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("主标题设置"));
-    EXPECT_EQ(form.GroupBox4->title(), QStringLiteral("界面设置"));
-    EXPECT_EQ(form.RzButton1->text(), QStringLiteral("保存设置"));
-    EXPECT_EQ(form.RzButton1->frameColour(), 7617536);
-    EXPECT_EQ(form.RzButton1->faceColour(), 15791348);
-    EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("主标题左右居中        "));
-    EXPECT_EQ(form.Label11->text(), QStringLiteral("上下队的间隔距离                        "));
+    EXPECT_EQ(form.titleGroup->title(), QStringLiteral("主标题设置"));
+    EXPECT_EQ(form.layoutGroup->title(), QStringLiteral("界面设置"));
+    EXPECT_EQ(form.saveButton->text(), QStringLiteral("保存设置"));
+    EXPECT_EQ(form.saveButton->frameColour(), 7617536);
+    EXPECT_EQ(form.saveButton->faceColour(), 15791348);
+    EXPECT_EQ(form.titleCentred->text(), QStringLiteral("主标题左右居中        "));
+    EXPECT_EQ(form.rowGapLabel->text(), QStringLiteral("上下队的间隔距离                        "));
     for (int n = 1; n <= 10; ++n) {
-        QLabel* label = form.LabeledEdit[n]->EditLabel();
+        QLabel* label = form.teamNames[n]->EditLabel();
         EXPECT_EQ(label->text(), QStringLiteral("第%1队名称      ").arg(n, 2, 10, QChar(u'0')));
-        EXPECT_EQ(label->x(), form.LabeledEdit[n]->x());
-        EXPECT_EQ(label->geometry().bottom() + 1 + 3, form.LabeledEdit[n]->y()) << n;
+        EXPECT_EQ(label->x(), form.teamNames[n]->x());
+        EXPECT_EQ(label->geometry().bottom() + 1 + 3, form.teamNames[n]->y()) << n;
     }
 }
 
@@ -161,30 +161,30 @@ TEST_F(DialogLayout, LabelsShowTheirWholeTextInACjkFontBeforeTheirControl) {
 }
 
 TEST_F(DialogLayout, ComponentsAreSetUpAsDesigned) {
-    EXPECT_EQ(form.ComboBox1->count(), 9);
-    EXPECT_EQ(form.ComboBox1->itemText(0), "2");
-    EXPECT_EQ(form.ComboBox1->itemText(8), "10");
-    ASSERT_EQ(form.ComboBox2->count(), 37);
-    ASSERT_EQ(form.ComboBox3->count(), 28);
+    EXPECT_EQ(form.teamCount->count(), 9);
+    EXPECT_EQ(form.teamCount->itemText(0), "2");
+    EXPECT_EQ(form.teamCount->itemText(8), "10");
+    ASSERT_EQ(form.initialScore->count(), 37);
+    ASSERT_EQ(form.scoreStep->count(), 28);
     const char* scores[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "30", "40",
                             "50", "60", "70", "80", "90", "100", "200", "300", "400", "500", "600",
                             "700", "800", "900", "1000", "2000", "3000", "4000", "5000", "6000",
                             "7000", "8000", "9000", "10000"};
-    for (int i = 0; i < 37; ++i) EXPECT_EQ(form.ComboBox2->itemText(i), scores[i]);
-    for (int i = 0; i < 28; ++i) EXPECT_EQ(form.ComboBox3->itemText(i), scores[i]);
-    for (widgets::ComboBox* c : {form.ComboBox1, form.ComboBox2, form.ComboBox3}) {
+    for (int i = 0; i < 37; ++i) EXPECT_EQ(form.initialScore->itemText(i), scores[i]);
+    for (int i = 0; i < 28; ++i) EXPECT_EQ(form.scoreStep->itemText(i), scores[i]);
+    for (widgets::ComboBox* c : {form.teamCount, form.initialScore, form.scoreStep}) {
         EXPECT_TRUE(c->isEditable());
         EXPECT_EQ(c->maxVisibleItems(), 8);
         EXPECT_NE(c->completer(), nullptr);
     }
-    for (widgets::FontPicker* p : {form.RzFontComboBox1, form.RzFontComboBox2, form.RzFontComboBox3}) {
+    for (widgets::FontPicker* p : {form.titleFont, form.scoreFont, form.nameFont}) {
         EXPECT_FALSE(p->isEditable());
         EXPECT_EQ(p->maxVisibleItems(), 14);
     }
     const struct { widgets::Spinner* s; int increment; } increments[] = {
-        {form.RzSpinner1, 2}, {form.RzSpinner2, 2}, {form.RzSpinner9, 2}, {form.RzSpinner3, 5},
-        {form.RzSpinner4, 5}, {form.RzSpinner5, 5}, {form.RzSpinner6, 5}, {form.RzSpinner7, 5},
-        {form.RzSpinner8, 5}, {form.RzSpinner10, 5}, {form.RzSpinner11, 5},
+        {form.nameSize, 2}, {form.scoreSize, 2}, {form.titleSize, 2}, {form.firstTileLeft, 5},
+        {form.tileWidth, 5}, {form.firstTileTop, 5}, {form.columnGap, 5}, {form.rowGap, 5},
+        {form.tileHeight, 5}, {form.titleTop, 5}, {form.titleLeft, 5},
     };
     for (const auto& i : increments) {
         EXPECT_EQ(i.s->increment(), i.increment);
@@ -202,16 +202,16 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
 
     // The name fields are disabled at the first showing and are passed over, and so is the
     // title-left spinner, as the shipped settings centre the title.
-    ASSERT_FALSE(form.RzSpinner11->isEnabled());
+    ASSERT_FALSE(form.titleLeft->isEnabled());
     const std::vector<QWidget*> expected = {
-        form.RzButton1, form.RzFontComboBox1, form.Edit1, form.RzSpinner9->editor(),
-        form.RzColorEdit3, form.RzSpinner10->editor(), form.CheckBox1,
-        form.ComboBox1, form.RzColorEdit1, form.RzSpinner1->editor(), form.RzFontComboBox3,
-        form.RzSpinner2->editor(), form.RzColorEdit2, form.ComboBox3, form.ComboBox2,
-        form.RzFontComboBox2, form.RzSpinner6->editor(), form.RzSpinner3->editor(),
-        form.RzSpinner4->editor(), form.RzSpinner7->editor(), form.RzSpinner5->editor(),
-        form.RzSpinner8->editor(), form.RzButtonEdit1, form.RzButtonEdit2, form.RzButton2, form.CheckBox2,
-        form.RzButtonEdit3, form.RzButtonEdit4, form.RzButton1,
+        form.saveButton, form.titleFont, form.titleText, form.titleSize->editor(),
+        form.titleColour, form.titleTop->editor(), form.titleCentred,
+        form.teamCount, form.nameColour, form.nameSize->editor(), form.nameFont,
+        form.scoreSize->editor(), form.scoreColour, form.scoreStep, form.initialScore,
+        form.scoreFont, form.columnGap->editor(), form.firstTileLeft->editor(),
+        form.tileWidth->editor(), form.rowGap->editor(), form.firstTileTop->editor(),
+        form.tileHeight->editor(), form.backgroundPicture, form.tilePicture, form.fitToScreenButton, form.soundOn,
+        form.addSound, form.subtractSound, form.saveButton,
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
@@ -221,11 +221,11 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
     }
 
     // With the fields enabled, they are reached in their own order: 1 to 5, then 10 down to 6.
-    form.ComboBox1->setFocus();
-    for (int n = 1; n <= 10; ++n) form.LabeledEdit[n]->setEnabled(true);
+    form.teamCount->setFocus();
+    for (int n = 1; n <= 10; ++n) form.teamNames[n]->setEnabled(true);
     for (int n : {1, 2, 3, 4, 5, 10, 9, 8, 7, 6}) {
         pressKey(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), form.LabeledEdit[n]) << n;
+        EXPECT_EQ(QApplication::focusWidget(), form.teamNames[n]) << n;
     }
 }
 

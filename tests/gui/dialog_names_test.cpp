@@ -8,7 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "core/settings.h"
 #include "widgets/checkbox.h"
@@ -48,15 +48,15 @@ void pick(widgets::ComboBox* combo, const QString& item) {
 }
 
 // Enabled fields as "1,2,3", and the names they show, "甲|乙|...".
-std::string enabledFields(TForm2& f) {
+std::string enabledFields(SettingsDialog& f) {
     std::string out;
     for (int n = 1; n <= 10; ++n)
-        if (f.LabeledEdit[n]->isEnabled()) out += (out.empty() ? "" : ",") + std::to_string(n);
+        if (f.teamNames[n]->isEnabled()) out += (out.empty() ? "" : ",") + std::to_string(n);
     return out;
 }
-QString shownNames(TForm2& f) {
+QString shownNames(SettingsDialog& f) {
     QStringList names;
-    for (int n = 1; n <= 10; ++n) names << f.LabeledEdit[n]->text();
+    for (int n = 1; n <= 10; ++n) names << f.teamNames[n]->text();
     return names.join(u'|');
 }
 
@@ -66,17 +66,17 @@ class DialogNames : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.writeBytes("opt/dm.txt", core::toAnsi(QString(kAll).replace(u'|', QStringLiteral("\r\n")) + "\r\n"));
-        form = std::make_unique<TForm2>();
+        form = std::make_unique<SettingsDialog>();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
     }
     guitest::ProgramFolderFixture folder;
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<SettingsDialog> form;
 };
 
 TEST_F(DialogNames, AtTheFirstShowingEveryFieldIsDisabledAndShowsItsName) {
-    EXPECT_EQ(form->ComboBox1->text(), "10");  // the shipped count
+    EXPECT_EQ(form->teamCount->text(), "10");  // the shipped count
     EXPECT_EQ(enabledFields(*form), "");
     EXPECT_EQ(shownNames(*form), kAll);
 }
@@ -92,16 +92,16 @@ TEST_F(DialogNames, PickingACountAppliesTheSlotMap) {
         SCOPED_TRACE(c.count);
         form->hide();
         form->show();  // refills the names
-        pick(form->ComboBox1, c.count);
-        EXPECT_EQ(form->ComboBox1->text(), c.count);
+        pick(form->teamCount, c.count);
+        EXPECT_EQ(form->teamCount->text(), c.count);
         EXPECT_EQ(enabledFields(*form), c.enabled);
         EXPECT_EQ(shownNames(*form), c.names);
     }
 }
 
 TEST_F(DialogNames, ANameEmptiedByTheMapComesBackOnlyAtTheNextShowing) {
-    pick(form->ComboBox1, "2");
-    pick(form->ComboBox1, "10");
+    pick(form->teamCount, "2");
+    pick(form->teamCount, "10");
     EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");
     EXPECT_EQ(shownNames(*form), QStringLiteral("一|二||||||||"));
     form->close();
@@ -122,30 +122,30 @@ TEST_F(DialogNames, TypedTextIsComparedExactly) {
         SCOPED_TRACE(c.typed);
         form->hide();
         form->show();
-        form->ComboBox1->setFocus();
-        form->ComboBox1->lineEdit()->selectAll();
-        typeInto(form->ComboBox1->lineEdit(), QString::fromUtf8(c.typed));
-        EXPECT_EQ(form->ComboBox1->lineEdit()->text().left(int(QString::fromUtf8(c.typed).size())), QString::fromUtf8(c.typed));
+        form->teamCount->setFocus();
+        form->teamCount->lineEdit()->selectAll();
+        typeInto(form->teamCount->lineEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(form->teamCount->lineEdit()->text().left(int(QString::fromUtf8(c.typed).size())), QString::fromUtf8(c.typed));
         EXPECT_EQ(enabledFields(*form), c.enabled);
         EXPECT_EQ(shownNames(*form), c.names ? QString::fromUtf8(c.names) : kAll);
     }
 }
 
 TEST_F(DialogNames, TypedTextIsCompletedFromTheItems) {
-    form->ComboBox1->setFocus();
-    form->ComboBox1->lineEdit()->selectAll();
-    typeInto(form->ComboBox1->lineEdit(), "1");
-    EXPECT_EQ(form->ComboBox1->lineEdit()->text(), "10");
-    EXPECT_EQ(form->ComboBox1->lineEdit()->selectedText(), "0");  // typing on replaces the rest
+    form->teamCount->setFocus();
+    form->teamCount->lineEdit()->selectAll();
+    typeInto(form->teamCount->lineEdit(), "1");
+    EXPECT_EQ(form->teamCount->lineEdit()->text(), "10");
+    EXPECT_EQ(form->teamCount->lineEdit()->selectedText(), "0");  // typing on replaces the rest
     EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");
-    typeInto(form->ComboBox1->lineEdit(), "1");
-    EXPECT_EQ(form->ComboBox1->lineEdit()->text(), "11");
+    typeInto(form->teamCount->lineEdit(), "1");
+    EXPECT_EQ(form->teamCount->lineEdit()->text(), "11");
     EXPECT_EQ(shownNames(*form), kAll);
 }
 
 TEST_F(DialogNames, TextSetByTheProgramDoesNotRunTheSlotMap) {
-    form->ComboBox1->setText("6");
-    form->ComboBox1->setEditText("2");
+    form->teamCount->setText("6");
+    form->teamCount->setEditText("2");
     EXPECT_EQ(enabledFields(*form), "");
     EXPECT_EQ(shownNames(*form), kAll);
 }
@@ -157,7 +157,7 @@ protected:
     void SetUp() override {
         core::WriteSetting("cansaidui_count", "6");
         DialogNames::SetUp();
-        ASSERT_EQ(form->ComboBox1->text(), "6");
+        ASSERT_EQ(form->teamCount->text(), "6");
     }
 };
 
@@ -184,18 +184,18 @@ TEST_F(StoredCount, LeavingTheCountWithoutAChangeRunsNoSlotMap) {
          }},
         {"a click on another field", [&] {
              combo->setFocus(Qt::MouseFocusReason);
-             form->Edit1->setFocus(Qt::MouseFocusReason);  // where a click puts it
-             leftClick(form->Edit1, form->Edit1->rect().center());
-             ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+             form->titleText->setFocus(Qt::MouseFocusReason);  // where a click puts it
+             leftClick(form->titleText, form->titleText->rect().center());
+             ASSERT_EQ(QApplication::focusWidget(), form->titleText);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trigger);
-        form = std::make_unique<TForm2>();  // as loaded, each time
+        form = std::make_unique<SettingsDialog>();  // as loaded, each time
         form->show();
         form->activateWindow();
         ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
-        combo = form->ComboBox1;
+        combo = form->teamCount;
         c.act();
         EXPECT_EQ(combo->text(), "6");
         EXPECT_EQ(enabledFields(*form), "");
@@ -204,14 +204,14 @@ TEST_F(StoredCount, LeavingTheCountWithoutAChangeRunsNoSlotMap) {
 }
 
 TEST_F(StoredCount, AStepToTheNextEntryByKeyRunsTheSlotMap) {
-    form->ComboBox1->setFocus(Qt::MouseFocusReason);
-    pressKey(form->ComboBox1, Qt::Key_Down);
-    EXPECT_EQ(form->ComboBox1->text(), "7");
+    form->teamCount->setFocus(Qt::MouseFocusReason);
+    pressKey(form->teamCount, Qt::Key_Down);
+    EXPECT_EQ(form->teamCount->text(), "7");
     EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,7,9");
 }
 
 TEST_F(StoredCount, TheOpenListShowsTheCurrentTextsEntry) {
-    widgets::ComboBox* combo = form->ComboBox1;
+    widgets::ComboBox* combo = form->teamCount;
     for (const char* text : {"6", "9"}) {
         SCOPED_TRACE(text);
         combo->setText(text);
@@ -238,11 +238,11 @@ TEST_F(StoredCount, TheOpenListShowsTheCurrentTextsEntry) {
 }
 
 TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
-    pick(form->ComboBox1, "10");
-    widgets::LabeledEdit* third = form->LabeledEdit[3];
+    pick(form->teamCount, "10");
+    widgets::LabeledEdit* third = form->teamNames[3];
     // Reached by Tab from the field before it: the name stays.
-    form->LabeledEdit[2]->setFocus();
-    pressKey(form->LabeledEdit[2], Qt::Key_Tab);
+    form->teamNames[2]->setFocus();
+    pressKey(form->teamNames[2], Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), third);
     EXPECT_EQ(third->text(), QStringLiteral("三"));
     // Clicked: emptied at once, and what is typed next is the whole name.
@@ -265,10 +265,10 @@ TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
 }
 
 TEST_F(DialogNames, ADisabledFieldTakesNoClick) {
-    pick(form->ComboBox1, "2");
+    pick(form->teamCount, "2");
     form->close();
     form->show();
-    widgets::LabeledEdit* fifth = form->LabeledEdit[5];
+    widgets::LabeledEdit* fifth = form->teamNames[5];
     ASSERT_FALSE(fifth->isEnabled());
     // A click on the dialog where the field stands reaches no handler.
     const QPoint at = fifth->mapTo(form.get(), fifth->rect().center());
@@ -279,14 +279,14 @@ TEST_F(DialogNames, ADisabledFieldTakesNoClick) {
 
 TEST_F(DialogNames, CheckingTheCentringBoxDisablesTheTitleLeftSpinner) {
     // The shipped settings centre the title: loading checked the box and ran its click.
-    EXPECT_TRUE(form->CheckBox1->isChecked());
-    EXPECT_FALSE(form->RzSpinner11->isEnabled());
-    form->CheckBox1->click();
-    EXPECT_FALSE(form->CheckBox1->isChecked());
-    EXPECT_TRUE(form->RzSpinner11->isEnabled());
-    pressKey(form->CheckBox1, Qt::Key_Space);
-    EXPECT_TRUE(form->CheckBox1->isChecked());
-    EXPECT_FALSE(form->RzSpinner11->isEnabled());
+    EXPECT_TRUE(form->titleCentred->isChecked());
+    EXPECT_FALSE(form->titleLeft->isEnabled());
+    form->titleCentred->click();
+    EXPECT_FALSE(form->titleCentred->isChecked());
+    EXPECT_TRUE(form->titleLeft->isEnabled());
+    pressKey(form->titleCentred, Qt::Key_Space);
+    EXPECT_TRUE(form->titleCentred->isChecked());
+    EXPECT_FALSE(form->titleLeft->isEnabled());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "widgets/buttonedit.h"
 #include "widgets/filedialogs.h"
@@ -41,13 +41,13 @@ protected:
             seen.places = !sidebar || !d.sidebarUrls().isEmpty() || sidebar->isVisible();
             answer(d);
         });
-        widgets::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
-                                          form.RzButtonEdit3, form.RzButtonEdit4};
+        widgets::ButtonEdit* fields[] = {nullptr, form.backgroundPicture, form.tilePicture,
+                                          form.addSound, form.subtractSound};
         fields[field]->lookupAction()->trigger();
     }
 
     guitest::ProgramFolderFixture folder;
-    TForm2 form;
+    SettingsDialog form;
     Seen seen;
 };
 
@@ -74,17 +74,17 @@ TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) 
         EXPECT_TRUE(seen.sizeGrip);
         EXPECT_FALSE(seen.places);
         EXPECT_EQ(seen.acceptLabel, QStringLiteral("打开(&O)"));
-        widgets::ButtonEdit* fields[] = {nullptr, form.RzButtonEdit1, form.RzButtonEdit2,
-                                          form.RzButtonEdit3, form.RzButtonEdit4};
+        widgets::ButtonEdit* fields[] = {nullptr, form.backgroundPicture, form.tilePicture,
+                                          form.addSound, form.subtractSound};
         EXPECT_EQ(fields[c.field]->text(), QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
-        EXPECT_EQ(TForm2::ansiText(fields[c.field]), core::toAnsi(fields[c.field]->text()));
+        EXPECT_EQ(SettingsDialog::ansiText(fields[c.field]), core::toAnsi(fields[c.field]->text()));
     }
 }
 
 TEST_F(DialogPickers, CancellingLeavesTheFieldUnchanged) {
-    form.RzButtonEdit3->setText("yx/old.wav");
+    form.addSound->setText("yx/old.wav");
     press(3, [](QFileDialog& d) { d.reject(); });
-    EXPECT_EQ(form.RzButtonEdit3->text(), "yx/old.wav");
+    EXPECT_EQ(form.addSound->text(), "yx/old.wav");
 }
 
 TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {

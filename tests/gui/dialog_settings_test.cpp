@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
 #include "widgets/button.h"
 #include "widgets/buttonedit.h"
@@ -110,20 +110,20 @@ protected:
     }
 
     // Writes the files and creates the dialog, which loads them.
-    TForm2& open(const Values& values, std::optional<std::string> names = kTenNames) {
+    SettingsDialog& open(const Values& values, std::optional<std::string> names = kTenNames) {
         folder.writeBytes("opt/opt.ini", iniText(values));
         if (names) folder.writeBytes("opt/dm.txt", *names);
         else folder.remove("opt/dm.txt");
-        form = std::make_unique<TForm2>();
+        form = std::make_unique<SettingsDialog>();
         form->show();
         return *form;
     }
-    void save() { form->RzButton1->click(); }
+    void save() { form->saveButton->click(); }
     std::string saved(const char* key) { return core::ReadSetting(key); }
 
     guitest::ProgramFolderFixture folder;
     Boxes boxes;
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<SettingsDialog> form;
     std::vector<QString> started;
     std::string iniWhenStarted, namesWhenStarted;
     size_t boxesWhenStarted = 0;
@@ -159,28 +159,28 @@ TEST_F(DialogSettings, CompleteFilesRoundTripUnchangedAndTheProgramRestarts) {
 }
 
 TEST_F(DialogSettings, LoadingPutsEachValueIntoItsControl) {
-    TForm2& f = open(completeValues());
-    EXPECT_EQ(f.RzButtonEdit1->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
-    EXPECT_EQ(f.RzSpinner8->value(), 262);
-    EXPECT_EQ(f.RzSpinner7->value(), 23);
-    EXPECT_EQ(f.RzSpinner3->value(), 64);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("知识竞赛 第一场"));
-    EXPECT_EQ(f.RzColorEdit3->value(), 255);
-    EXPECT_EQ(f.RzColorEdit2->value(), 1234567);
-    EXPECT_EQ(f.RzFontComboBox1->fontName(), core::fromAnsi(installedFont()));
-    EXPECT_EQ(f.RzSpinner11->value(), 448);
-    EXPECT_TRUE(f.RzSpinner11->isEnabled());
-    EXPECT_FALSE(f.CheckBox1->isChecked());
-    EXPECT_TRUE(f.CheckBox2->isChecked());
-    EXPECT_EQ(f.ComboBox1->text(), "6");
-    EXPECT_EQ(f.ComboBox2->text(), "100");
-    EXPECT_EQ(f.RzButtonEdit4->text(), QStringLiteral("yx/减分.wav"));
+    SettingsDialog& f = open(completeValues());
+    EXPECT_EQ(f.backgroundPicture->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
+    EXPECT_EQ(f.tileHeight->value(), 262);
+    EXPECT_EQ(f.rowGap->value(), 23);
+    EXPECT_EQ(f.firstTileLeft->value(), 64);
+    EXPECT_EQ(f.titleText->text(), QStringLiteral("知识竞赛 第一场"));
+    EXPECT_EQ(f.titleColour->value(), 255);
+    EXPECT_EQ(f.scoreColour->value(), 1234567);
+    EXPECT_EQ(f.titleFont->fontName(), core::fromAnsi(installedFont()));
+    EXPECT_EQ(f.titleLeft->value(), 448);
+    EXPECT_TRUE(f.titleLeft->isEnabled());
+    EXPECT_FALSE(f.titleCentred->isChecked());
+    EXPECT_TRUE(f.soundOn->isChecked());
+    EXPECT_EQ(f.teamCount->text(), "6");
+    EXPECT_EQ(f.initialScore->text(), "100");
+    EXPECT_EQ(f.subtractSound->text(), QStringLiteral("yx/减分.wav"));
     // The count was set by the program: the slot map has not run.
-    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(f.LabeledEdit[n]->isEnabled()) << n;
-    EXPECT_EQ(f.LabeledEdit[1]->text(), QStringLiteral("星火队"));
-    EXPECT_EQ(f.LabeledEdit[4]->text(), QString());
-    EXPECT_EQ(f.LabeledEdit[5]->text(), QStringLiteral("  "));
-    EXPECT_EQ(f.LabeledEdit[10]->text(), QStringLiteral("探索队"));
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(f.teamNames[n]->isEnabled()) << n;
+    EXPECT_EQ(f.teamNames[1]->text(), QStringLiteral("星火队"));
+    EXPECT_EQ(f.teamNames[4]->text(), QString());
+    EXPECT_EQ(f.teamNames[5]->text(), QStringLiteral("  "));
+    EXPECT_EQ(f.teamNames[10]->text(), QStringLiteral("探索队"));
 }
 
 // One stored value changed: what the dialog shows and what saving then writes.
@@ -189,60 +189,60 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
         const char* what;
         const char* key;
         std::optional<std::string> stored;
-        std::function<void(TForm2&)> check;
+        std::function<void(SettingsDialog&)> check;
         std::string written;
     } cases[] = {
         {"spinner above its range", "Pic_height", "1500",
-         [](TForm2& f) { EXPECT_EQ(f.RzSpinner8->value(), 1000); }, "1000"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.tileHeight->value(), 1000); }, "1000"},
         {"spinner below its range", "zhubiaoti_fontsize", "-5",
-         [](TForm2& f) { EXPECT_EQ(f.RzSpinner9->value(), 0); }, "0"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.titleSize->value(), 0); }, "0"},
         {"hexadecimal integer", "Pic_width", "$64",
-         [](TForm2& f) { EXPECT_EQ(f.RzSpinner4->value(), 100); }, "100"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.tileWidth->value(), 100); }, "100"},
         {"font not installed", "zhubiaoti_fontname", "No Such Font Face",
-         [](TForm2& f) { EXPECT_EQ(f.RzFontComboBox1->currentIndex(), -1); }, ""},
+         [](SettingsDialog& f) { EXPECT_EQ(f.titleFont->currentIndex(), -1); }, ""},
         {"font missing", "fenzhi_fontname", std::nullopt,
-         [](TForm2& f) { EXPECT_EQ(f.RzFontComboBox2->currentIndex(), -1); }, ""},
+         [](SettingsDialog& f) { EXPECT_EQ(f.scoreFont->currentIndex(), -1); }, ""},
         {"font in other letter case", "duiming_fontname", "dEJAVU sANS",
-         [](TForm2& f) { EXPECT_EQ(f.RzFontComboBox3->fontName(), "DejaVu Sans"); }, "DejaVu Sans"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.nameFont->fontName(), "DejaVu Sans"); }, "DejaVu Sans"},
         {"colour outside the palette", "duiming_fontcolor", "1234567",
-         [](TForm2& f) { EXPECT_EQ(f.RzColorEdit1->value(), 1234567); }, "1234567"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.nameColour->value(), 1234567); }, "1234567"},
         {"colour beyond 24 bits", "zhubiaoti_fontcolor", "-16777201",
-         [](TForm2& f) { EXPECT_EQ(f.RzColorEdit3->value(), -16777201); }, "-16777201"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.titleColour->value(), -16777201); }, "-16777201"},
         {"sound switch neither 1 nor 0", "kaiqiyinxiao", "yes",
-         [](TForm2& f) { EXPECT_FALSE(f.CheckBox2->isChecked()); }, "0"},
+         [](SettingsDialog& f) { EXPECT_FALSE(f.soundOn->isChecked()); }, "0"},
         {"centring yes", "zhubiaoti_juzhong", A("是"),
-         [](TForm2& f) {
-             EXPECT_TRUE(f.CheckBox1->isChecked());
-             EXPECT_FALSE(f.RzSpinner11->isEnabled());
+         [](SettingsDialog& f) {
+             EXPECT_TRUE(f.titleCentred->isChecked());
+             EXPECT_FALSE(f.titleLeft->isEnabled());
          },
          A("是")},
         {"centring neither yes nor no", "zhubiaoti_juzhong", "yes",
-         [](TForm2& f) {
-             EXPECT_FALSE(f.CheckBox1->isChecked());
-             EXPECT_TRUE(f.RzSpinner11->isEnabled());
+         [](SettingsDialog& f) {
+             EXPECT_FALSE(f.titleCentred->isChecked());
+             EXPECT_TRUE(f.titleLeft->isEnabled());
          },
          A("否")},
         {"count with a leading blank", "cansaidui_count", "\" 6\"",
-         [](TForm2& f) { EXPECT_EQ(f.ComboBox1->text(), " 6"); }, "6"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.teamCount->text(), " 6"); }, "6"},
         {"count not a number", "cansaidui_count", "abc",
-         [](TForm2& f) { EXPECT_EQ(f.ComboBox1->text(), "abc"); }, "abc"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.teamCount->text(), "abc"); }, "abc"},
         {"score with blanks around", "chushifenzhi", "\" 100 \"",
-         [](TForm2& f) { EXPECT_EQ(f.ComboBox2->text(), " 100 "); }, "100"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.initialScore->text(), " 100 "); }, "100"},
         {"step with a tab and a control byte", "jiajianfenzhi", "\"\t5\x01\"",
-         [](TForm2& f) { EXPECT_EQ(f.ComboBox3->text(), "\t5\x01"); }, "5"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.scoreStep->text(), "\t5\x01"); }, "5"},
         {"missing path", "beijing_pic", std::nullopt,
-         [](TForm2& f) { EXPECT_EQ(f.RzButtonEdit1->text(), "beijing_pic"); }, "beijing_pic"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.backgroundPicture->text(), "beijing_pic"); }, "beijing_pic"},
         {"missing caption", "zhubiaoti_caption", std::nullopt,
-         [](TForm2& f) { EXPECT_EQ(f.Edit1->text(), "zhubiaoti_caption"); }, "zhubiaoti_caption"},
+         [](SettingsDialog& f) { EXPECT_EQ(f.titleText->text(), "zhubiaoti_caption"); }, "zhubiaoti_caption"},
         {"bytes that are no cp936 text", "jiafenyinxiao", "yx/\x81.wav",
-         [](TForm2&) {}, "yx/\x81.wav"},
+         [](SettingsDialog&) {}, "yx/\x81.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Values values = completeValues();
         if (std::string(c.key) == "duiming_fontname" && installedFont() != "DejaVu Sans") continue;
         values[c.key] = c.stored;
-        TForm2& f = open(values);
+        SettingsDialog& f = open(values);
         c.check(f);
         save();
         EXPECT_EQ(saved(c.key), c.written);
@@ -260,21 +260,21 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
 TEST_F(DialogSettings, AMissingIntegerEndsLoadingWhichTheDialogSaysAndSavingWritesOnlyWhatWasLoadedOrChanged) {
     Values values = completeValues();
     values["Pic_height"] = std::nullopt;
-    TForm2& f = open(values);
+    SettingsDialog& f = open(values);
     // Said before the dialog shows the designed values from there on, naming the field.
     ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。")});
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("岚朔记分牌"));
-    EXPECT_EQ(f.RzButtonEdit1->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
-    EXPECT_EQ(f.RzButtonEdit2->text(), "pic/01.png");
-    EXPECT_EQ(f.RzSpinner4->value(), 0);  // after the end: as designed
+    EXPECT_EQ(f.backgroundPicture->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
+    EXPECT_EQ(f.tilePicture->text(), "pic/01.png");
+    EXPECT_EQ(f.tileWidth->value(), 0);  // after the end: as designed
     // The names are another file: loaded all the same.
-    EXPECT_EQ(f.LabeledEdit[1]->text(), QStringLiteral("星火队"));
-    EXPECT_EQ(f.LabeledEdit[10]->text(), QStringLiteral("探索队"));
+    EXPECT_EQ(f.teamNames[1]->text(), QStringLiteral("星火队"));
+    EXPECT_EQ(f.teamNames[10]->text(), QStringLiteral("探索队"));
     boxes.clear();
 
     // Only the title changed: the title and the two loaded keys are written, every other key
     // keeps its text, the absent one stays absent, and the names stay byte for byte.
-    f.Edit1->setText(QStringLiteral("决赛"));
+    f.titleText->setText(QStringLiteral("决赛"));
     save();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
     Values expected = values;
@@ -290,9 +290,9 @@ TEST_F(DialogSettings, AMissingIntegerEndsLoadingWhichTheDialogSaysAndSavingWrit
     f.show();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。")});
     boxes.clear();
-    f.RzSpinner8->setValue(300);
-    f.RzColorEdit2->setValue(255);
-    f.LabeledEdit[4]->setText(QStringLiteral("新队"));
+    f.tileHeight->setValue(300);
+    f.scoreColour->setValue(255);
+    f.teamNames[4]->setText(QStringLiteral("新队"));
     save();
     expected["Pic_height"] = "300";
     expected["fenzhi_fontcolor"] = "255";
@@ -310,11 +310,11 @@ TEST_F(DialogSettings, ATornFileLoadsWhatItHoldsAndAnUnchangedSaveLeavesBothFile
     const std::string torn = whole.substr(0, whole.find("zhubiaoti_fontcolor=") + 22);
     folder.writeBytes("opt/opt.ini", torn);
     folder.writeBytes("opt/dm.txt", "A\nB\rC\r\n\r\n");  // not as the dialog writes it
-    form = std::make_unique<TForm2>();
+    form = std::make_unique<SettingsDialog>();
     form->show();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“主标题大小”的值无法读取，请检查后再保存。")});
-    EXPECT_EQ(form->RzColorEdit3->value(), 25);
-    EXPECT_EQ(form->LabeledEdit[3]->text(), "C");
+    EXPECT_EQ(form->titleColour->value(), 25);
+    EXPECT_EQ(form->teamNames[3]->text(), "C");
     boxes.clear();
     save();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
@@ -325,26 +325,26 @@ TEST_F(DialogSettings, ATornFileLoadsWhatItHoldsAndAnUnchangedSaveLeavesBothFile
 TEST_F(DialogSettings, StartingScoreAndStepMustBeWholeNumbersByTheBoardsRule) {
     const struct {
         const char* what;
-        widgets::ComboBox* TForm2::*combo;
+        widgets::ComboBox* SettingsDialog::*combo;
         const char* text;
         const char* field;  // empty: accepted
         const char* key;
         const char* written;
     } cases[] = {
-        {"a unit after the step", &TForm2::ComboBox3, "2分", "加减分值", "jiajianfenzhi", nullptr},
-        {"a unit after the starting score", &TForm2::ComboBox2, "5分", "初始分值", "chushifenzhi", nullptr},
-        {"a fraction", &TForm2::ComboBox3, "2.5", "加减分值", "jiajianfenzhi", nullptr},
-        {"empty", &TForm2::ComboBox2, "  ", "初始分值", "chushifenzhi", nullptr},
-        {"beyond 32 bits", &TForm2::ComboBox2, "2147483648", "初始分值", "chushifenzhi", nullptr},
-        {"hexadecimal", &TForm2::ComboBox3, "$10", "", "jiajianfenzhi", "$10"},
-        {"negative, blanks around", &TForm2::ComboBox2, " -20 ", "", "chushifenzhi", "-20"},
+        {"a unit after the step", &SettingsDialog::scoreStep, "2分", "加减分值", "jiajianfenzhi", nullptr},
+        {"a unit after the starting score", &SettingsDialog::initialScore, "5分", "初始分值", "chushifenzhi", nullptr},
+        {"a fraction", &SettingsDialog::scoreStep, "2.5", "加减分值", "jiajianfenzhi", nullptr},
+        {"empty", &SettingsDialog::initialScore, "  ", "初始分值", "chushifenzhi", nullptr},
+        {"beyond 32 bits", &SettingsDialog::initialScore, "2147483648", "初始分值", "chushifenzhi", nullptr},
+        {"hexadecimal", &SettingsDialog::scoreStep, "$10", "", "jiajianfenzhi", "$10"},
+        {"negative, blanks around", &SettingsDialog::initialScore, " -20 ", "", "chushifenzhi", "-20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TForm2& f = open(completeValues());
+        SettingsDialog& f = open(completeValues());
         const std::string ini = folder.readBytes("opt/opt.ini");
         (f.*c.combo)->setEditText(QString::fromUtf8(c.text));
-        f.Edit1->setText(QStringLiteral("决赛"));
+        f.titleText->setText(QStringLiteral("决赛"));
         save();
         if (*c.field) {
             ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("“%1”必须是整数，请修改后再保存。").arg(QString::fromUtf8(c.field))});
@@ -382,11 +382,11 @@ TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TForm2& f = open(completeValues(), c.file);
+        SettingsDialog& f = open(completeValues(), c.file);
         for (int n = 1; n <= 10; ++n)
-            EXPECT_EQ(f.LabeledEdit[n]->text(), QString::fromUtf8(c.shown[size_t(n - 1)])) << n;
+            EXPECT_EQ(f.teamNames[n]->text(), QString::fromUtf8(c.shown[size_t(n - 1)])) << n;
         // Loading reached its end: the last setting before the names is in place.
-        EXPECT_TRUE(f.CheckBox2->isChecked());
+        EXPECT_TRUE(f.soundOn->isChecked());
         save();
         EXPECT_TRUE(boxes.texts().size() == 1 && boxes.texts()[0] == QStringLiteral("保存成功，软件即将重启！"));
         EXPECT_EQ(folder.readBytes("opt/dm.txt"), c.written);
@@ -395,11 +395,11 @@ TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {
 }
 
 TEST_F(DialogSettings, AWriteProtectedTeamFileSavesEveryKeyButNotTheNames) {
-    TForm2& f = open(completeValues());
+    SettingsDialog& f = open(completeValues());
     QFile::setPermissions(folder.file("opt/dm.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    f.RzSpinner3->setValue(70);
-    f.CheckBox2->setChecked(false);
-    f.LabeledEdit[1]->setText(QStringLiteral("新名字"));
+    f.firstTileLeft->setValue(70);
+    f.soundOn->setChecked(false);
+    f.teamNames[1]->setText(QStringLiteral("新名字"));
     save();
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("保存失败！请重启电脑试试。"));
@@ -412,12 +412,12 @@ TEST_F(DialogSettings, AWriteProtectedTeamFileSavesEveryKeyButNotTheNames) {
     // The names typed are what the next showing shows.
     f.hide();
     f.show();
-    EXPECT_EQ(f.LabeledEdit[1]->text(), QStringLiteral("新名字"));
-    EXPECT_EQ(f.LabeledEdit[2]->text(), QStringLiteral("雄鹰队"));
+    EXPECT_EQ(f.teamNames[1]->text(), QStringLiteral("新名字"));
+    EXPECT_EQ(f.teamNames[2]->text(), QStringLiteral("雄鹰队"));
 }
 
 TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesTheFile) {
-    TForm2& f = open(completeValues());
+    SettingsDialog& f = open(completeValues());
     folder.remove("opt");
     save();
     ASSERT_EQ(boxes.texts().size(), 1);
@@ -433,20 +433,20 @@ TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesThe
 TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
     const struct {
         const char* what;
-        std::function<void(TForm2&)> type;
+        std::function<void(SettingsDialog&)> type;
         const char* field;
     } cases[] = {
-        {"title", [](TForm2& f) { f.Edit1->setText(QStringLiteral("决赛 😀")); }, "主标题名称"},
-        {"team name", [](TForm2& f) { f.LabeledEdit[7]->setText(QStringLiteral("队😀")); }, "第07队名称"},
-        {"count", [](TForm2& f) { f.ComboBox1->setEditText(QStringLiteral("6😀")); }, "参赛队数量"},
-        {"sound", [](TForm2& f) { f.RzButtonEdit3->setText(QStringLiteral("yx/😀.wav")); }, "加分音效"},
+        {"title", [](SettingsDialog& f) { f.titleText->setText(QStringLiteral("决赛 😀")); }, "主标题名称"},
+        {"team name", [](SettingsDialog& f) { f.teamNames[7]->setText(QStringLiteral("队😀")); }, "第07队名称"},
+        {"count", [](SettingsDialog& f) { f.teamCount->setEditText(QStringLiteral("6😀")); }, "参赛队数量"},
+        {"sound", [](SettingsDialog& f) { f.addSound->setText(QStringLiteral("yx/😀.wav")); }, "加分音效"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TForm2& f = open(completeValues());
+        SettingsDialog& f = open(completeValues());
         const std::string ini = folder.readBytes("opt/opt.ini");
         c.type(f);
-        f.CheckBox1->setChecked(true);
+        f.titleCentred->setChecked(true);
         save();
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_EQ(boxes.texts()[0], QStringLiteral("“%1”中有无法保存的字符，请修改后再保存。").arg(QString::fromUtf8(c.field)));
@@ -460,8 +460,8 @@ TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
 
 TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgramKeepsRunning) {
     startSucceeds = false;
-    TForm2& f = open(completeValues());
-    f.RzSpinner8->setValue(300);
+    SettingsDialog& f = open(completeValues());
+    f.tileHeight->setValue(300);
     save();
     ASSERT_EQ(boxes.texts().size(), 2);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("保存成功，软件即将重启！"));
@@ -472,7 +472,7 @@ TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgr
 }
 
 TEST_F(DialogSettings, ASaveWithoutASettingsFileCreatesItWithTheKeysInTheirOrder) {
-    TForm2& f = open(completeValues());
+    SettingsDialog& f = open(completeValues());
     folder.remove("opt/opt.ini");
     save();
     Values values = completeValues();
@@ -483,16 +483,16 @@ TEST_F(DialogSettings, ASaveWithoutASettingsFileCreatesItWithTheKeysInTheirOrder
 }
 
 TEST_F(DialogSettings, ChangesSurviveClosingButNamesAreRefilled) {
-    TForm2& f = open(completeValues());
-    f.RzSpinner2->setValue(12);
-    f.Edit1->setText(QStringLiteral("未保存"));
-    f.LabeledEdit[3]->setText(QStringLiteral("临时"));
+    SettingsDialog& f = open(completeValues());
+    f.scoreSize->setValue(12);
+    f.titleText->setText(QStringLiteral("未保存"));
+    f.teamNames[3]->setText(QStringLiteral("临时"));
     f.close();
     EXPECT_FALSE(f.isVisible());
     f.show();
-    EXPECT_EQ(f.RzSpinner2->value(), 12);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("未保存"));
-    EXPECT_EQ(f.LabeledEdit[3]->text(), QStringLiteral("飞龙队"));
+    EXPECT_EQ(f.scoreSize->value(), 12);
+    EXPECT_EQ(f.titleText->text(), QStringLiteral("未保存"));
+    EXPECT_EQ(f.teamNames[3]->text(), QStringLiteral("飞龙队"));
     EXPECT_TRUE(started.empty());
 }
 

@@ -19,7 +19,7 @@
 
 #include "board/form1.h"
 #include "support/board_testing.h"
-#include "dialog/form2.h"
+#include "dialog/settingsdialog.h"
 #include "support/gui_support.h"
 #include "widgets/modal.h"
 #include "widgets/aalabel.h"
@@ -201,7 +201,7 @@ TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
 
 TEST_F(MenuTest, NotOverTheBoardsOwnWindowsOfItsChildren) {
     TForm1 board;
-    TForm2 dialog(&board);
+    SettingsDialog dialog(&board);
     board.show();
     dialog.show();  // not modal here, so only the window decides
     QApplication::processEvents();
@@ -426,7 +426,7 @@ TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
 
 TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
     TForm1 board;
-    TForm2 dialog(&board);
+    SettingsDialog dialog(&board);
     board.setSettingsDialog(&dialog);
     board.show();
     guitest::Boxes boxes(QStringLiteral("是"));

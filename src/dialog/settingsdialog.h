@@ -1,5 +1,5 @@
 #pragma once
-// The settings dialog, created hidden at start-up; its constructor runs FormCreate.
+// The settings dialog, created hidden at start-up; its constructor runs loadFiles.
 #include <QDialog>
 #include <QPointer>
 #include <array>
@@ -30,43 +30,45 @@ class Spinner;
 class QScreen;
 class QScrollArea;
 
-class TForm2 : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit SettingsDialog(QWidget* parent = nullptr);
     // What a successful save does to start the program anew from the saved files: returns
     // whether the new instance started. Unset: start the executable and end this one.
     void setRestart(std::function<bool()> restart) { restart_ = std::move(restart); }
 
     // Controls.
-    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5;
-    widgets::Button* RzButton1;
-    widgets::Button* RzButton2;  // 适应屏幕
-    widgets::Spinner *RzSpinner1, *RzSpinner2, *RzSpinner3, *RzSpinner4, *RzSpinner5,
-        *RzSpinner6, *RzSpinner7, *RzSpinner8, *RzSpinner9, *RzSpinner10, *RzSpinner11;
-    widgets::ColorPicker *RzColorEdit1, *RzColorEdit2, *RzColorEdit3;
-    widgets::FontPicker *RzFontComboBox1, *RzFontComboBox2, *RzFontComboBox3;
-    widgets::ButtonEdit *RzButtonEdit1, *RzButtonEdit2, *RzButtonEdit3, *RzButtonEdit4;
-    std::array<widgets::LabeledEdit*, 11> LabeledEdit{};  // [1] .. [10], [0] unused
-    QLineEdit* Edit1;
-    widgets::ComboBox *ComboBox1, *ComboBox2, *ComboBox3;
-    widgets::CheckBox *CheckBox1, *CheckBox2;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
-        *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18,
-        *Label19, *Label20, *Label21, *Label22, *Label23, *Label24, *Label25;
-    std::vector<std::string> Memo1;  // the team-name lines, never shown
-    widgets::OpenFileOptions OpenPictureDialog1;
-    widgets::OpenFileOptions OpenDialog1;
+    QGroupBox *titleGroup, *teamsGroup, *scoresGroup, *layoutGroup, *soundsGroup;
+    widgets::Button* saveButton;
+    widgets::Button* fitToScreenButton;  // 适应屏幕
+    widgets::Spinner *titleSize, *titleTop, *titleLeft, *nameSize, *scoreSize, *tileHeight,
+        *tileWidth, *columnGap, *rowGap, *firstTileTop, *firstTileLeft;
+    widgets::ColorPicker *titleColour, *nameColour, *scoreColour;
+    widgets::FontPicker *titleFont, *nameFont, *scoreFont;
+    widgets::ButtonEdit *backgroundPicture, *tilePicture, *addSound, *subtractSound;
+    std::array<widgets::LabeledEdit*, 11> teamNames{};  // by slot, [1] .. [10]; [0] unused
+    QLineEdit* titleText;
+    widgets::ComboBox *teamCount, *initialScore, *scoreStep;
+    widgets::CheckBox *titleCentred, *soundOn;
+    QLabel *titleTextLabel, *titleColourLabel, *titleSizeLabel, *titleFontLabel, *titleTopLabel,
+        *titleLeftLabel, *teamCountLabel, *nameColourLabel, *nameSizeLabel, *nameFontLabel,
+        *initialScoreLabel, *scoreStepLabel, *scoreColourLabel, *scoreSizeLabel, *scoreFontLabel,
+        *backgroundPictureLabel, *tilePictureLabel, *tileHeightLabel, *tileWidthLabel, *columnGapLabel,
+        *rowGapLabel, *firstTileTopLabel, *firstTileLeftLabel, *addSoundLabel, *subtractSoundLabel;
+    std::vector<std::string> teamNameLines;  // the team-name lines, never shown
+    widgets::OpenFileOptions pictureDialog;
+    widgets::OpenFileOptions soundDialog;
 
     // Handlers.
-    void FormCreate();
-    void FormShow();
-    void ComboBox1Change();
-    void LabeledEditClick(int slot);
-    void RzButtonEditButtonClick(int field);
-    void CheckBox1Click();
-    void RzButton1Click();
-    void RzButton2Click();
+    void loadFiles();
+    void fillNameFields();
+    void applyTeamCount();
+    void emptyNameField(int slot);
+    void pickFile(int field);
+    void followTitleCentring();
+    void save();
+    void fitToScreen();
 
     // Shows the dialog modally over `owner`, centred on its screen; 适应屏幕 fits `boardScreen`.
     int openOver(QWidget* owner, QScreen* boardScreen);
@@ -104,7 +106,7 @@ private:
     void setUpTabOrder();
     void connectHandlers();
     void centreOnScreen();
-    void fitScreen();
+    void scrollOnSmallScreen();
     QScreen* dialogScreen() const;
     QScrollArea* scroll_ = nullptr;  // made only on a screen too small for the dialog
     QScreen* boardScreen() const;  // the screen the board is on
