@@ -55,7 +55,7 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "widgets/aalabel.h"
 #include "core/ansi.h"
 #include "widgets/errorbox.h"
@@ -65,7 +65,7 @@
 namespace {
 
 // Slot 1 scores 9, shown and centred, so that the next press changes the label's width.
-void startFromNine(TForm1& form) {
+void startFromNine(BoardWindow& form) {
     core::ScoreTexts nine = form.scores().texts();
     nine[0] = "9";
     form.scores().replace(nine, core::ScoreCause::Restore);
@@ -151,9 +151,9 @@ int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
     // The board's files are those of the program folder the child runs in.
     if (board) {
         core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
-        return RunScoreboard(argc, argv, [](TForm1& form) {
+        return RunScoreboard(argc, argv, [](BoardWindow& form) {
             auto passBefore = std::make_shared<std::optional<bool>>();
-            new FirstPaint(form.image(0), [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
+            new FirstPaint(form.background(), [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
             // Registered before the settings dialog is made, so that its building is not counted;
             // the score glyphs' warm-up, registered by the board itself, runs before it.
             form.whenFirstFrameDrawn([passBefore] { report(passBefore->value_or(false)); });
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
     QDir::setCurrent(folder);
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     core::SetProgramFolder(core::toAnsi(folder + "/"));
-    TForm1 form;
+    BoardWindow form;
     form.showMaximized();
     QElapsedTimer wait;
     wait.start();
@@ -390,7 +390,7 @@ int main(int argc, char** argv) {
     // The first press after start-up, with its pass and repaint.
     double firstPressCpu = 0;
     {
-        QWidget* tile = form.image(1);
+        QWidget* tile = form.tile(1);
         const QPoint at(tile->width() - 10, tile->height() - 4);
         const double start = cpuMs();
         send(tile, QEvent::MouseButtonPress, at);
@@ -417,11 +417,11 @@ int main(int argc, char** argv) {
 
     // Presses on the right and left half in turn, across a change of width (9 and 10): the
     // score is set through the model, which the label shows.
-    widgets::AALabel* score = form.ScoreLabel(1);
+    widgets::AALabel* score = form.scoreLabel(1);
     startFromNine(form);
     while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    QWidget* tile = form.image(1);
+    QWidget* tile = form.tile(1);
     const int low = tile->height() - 4;
     std::vector<double> pressCpu;
     std::vector<double> areaRatio;

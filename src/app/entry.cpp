@@ -8,7 +8,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "board/handover.h"
 #include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
@@ -26,7 +26,7 @@ QIcon programIcon() {
 
 }  // namespace
 
-int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
+int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)>& beforeShow) {
     // Started by a settings save: the saving instance's scores and places, read before
     // anything else so that it waits no longer than it must.
     const BoardHandOff handOff = TakeBoardHandOff(argc, argv);
@@ -37,30 +37,30 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& be
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(programIcon());
 
-    TForm1 Form1(handOff.carried);
+    BoardWindow board(handOff.carried);
     // The hidden settings dialog is made, and loads the two files, as soon as the board's
     // first frame is drawn, so that building it does not hold the board back; the menu makes
     // it at once should it be asked for sooner.
     QTranslator qtChinese;
-    std::unique_ptr<SettingsDialog> Form2;
-    auto makeForm2 = [&]() -> SettingsDialog* {
-        if (!Form2) {
+    std::unique_ptr<SettingsDialog> settingsDialog;
+    auto makeSettingsDialog = [&]() -> SettingsDialog* {
+        if (!settingsDialog) {
             // The toolkit's own texts (file dialogs, edit menus) in Chinese; the board shows none.
             if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
                 QCoreApplication::installTranslator(&qtChinese);
             // No parent: the entry owns it, and each opening says over which window it shows.
-            Form2 = std::make_unique<SettingsDialog>();
-            Form2->setRestart([&] { return Form1.handOver(); });
+            settingsDialog = std::make_unique<SettingsDialog>();
+            settingsDialog->setRestart([&] { return board.handOver(); });
         }
-        return Form2.get();
+        return settingsDialog.get();
     };
-    Form1.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { makeForm2()->openOver(owner, boardScreen); });
+    board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { makeSettingsDialog()->openOver(owner, boardScreen); });
 
-    if (beforeShow) beforeShow(Form1);
-    Form1.whenFirstFrameDrawn([&] { makeForm2(); });
+    if (beforeShow) beforeShow(board);
+    board.whenFirstFrameDrawn([&] { makeSettingsDialog(); });
     // The saving instance ends once this board is on the screen.
-    if (handOff.predecessor) Form1.whenFirstFrameDrawn([&] { handOff.predecessor->tellDrawn(); });
-    Form1.showAtStart();
+    if (handOff.predecessor) board.whenFirstFrameDrawn([&] { handOff.predecessor->tellDrawn(); });
+    board.showAtStart();
     return application.exec();
 }

@@ -3,8 +3,8 @@
 // dialog, then the message loop with the board maximised.
 #include <functional>
 
-class TForm1;
+class BoardWindow;
 
 // `beforeShow` runs just before the board is shown (the start-up benchmark watches its
 // first frame from there).
-int RunScoreboard(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow = {});
+int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)>& beforeShow = {});

@@ -3,7 +3,7 @@
 
 #include <QFileInfo>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "core/ansi.h"
 #include "core/export.h"
 #include "core/failure.h"
@@ -12,7 +12,7 @@
 #include "widgets/aalabel.h"
 #include "widgets/messagebox.h"
 
-BoardChangeLog::BoardChangeLog(TForm1* board)
+BoardChangeLog::BoardChangeLog(BoardWindow* board)
     : QObject(board), board_(board),
       log_(std::make_unique<core::ChangeLog>(core::fromAnsi(core::ProgramFolder() + "opt/logs"))) {
     board_->scores().observe([this](const core::ScoreChange& change) { record(change); });
@@ -20,7 +20,7 @@ BoardChangeLog::BoardChangeLog(TForm1* board)
 
 void BoardChangeLog::record(const core::ScoreChange& change) {
     core::ScoreTexts names;
-    for (int slot = 1; slot <= core::kSlotCount; ++slot) names[size_t(slot - 1)] = board_->NameLabel(slot)->text();
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) names[size_t(slot - 1)] = board_->nameLabel(slot)->text();
     const auto entries = core::ChangeLogEntries(change, names, core::LocalNow());
     if (entries.empty()) return;
     log_->record(entries);

@@ -6,12 +6,12 @@
 
 #include "core/changelog.h"
 
-class TForm1;
+class BoardWindow;
 
 class BoardChangeLog : public QObject {
     Q_OBJECT
 public:
-    explicit BoardChangeLog(TForm1* board);
+    explicit BoardChangeLog(BoardWindow* board);
     ~BoardChangeLog() override;
 
     // A fresh contest, or the one of the journal found at start.
@@ -36,6 +36,6 @@ signals:
 private:
     void record(const core::ScoreChange& change);
 
-    TForm1* board_;
+    BoardWindow* board_;
     std::unique_ptr<core::ChangeLog> log_;
 };

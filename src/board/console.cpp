@@ -20,7 +20,7 @@
 
 #include "board/changelog.h"
 #include "board/countdown.h"
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "board/ranking.h"
 #include "core/ansi.h"
 #include "core/consolescreens.h"
@@ -70,7 +70,7 @@ QPushButton* makeButton(const QString& text, const QFont& font, QWidget* parent,
 
 }  // namespace
 
-OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), board_(board) {
+OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Window), board_(board) {
     setObjectName("OperatorConsole");
     setWindowTitle(QStringLiteral("岚朔记分牌 操作台"));
     // The board's close question ends the program; the console alone never does.
@@ -85,7 +85,7 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     auto* panel = new QWidget(content);
     int top = 0;
     for (int slot = 1; slot <= core::kSlotCount; ++slot) {
-        if (board_->TeamTile(slot)->isHidden()) continue;
+        if (board_->tile(slot)->isHidden()) continue;
         Row& row = rows_[size_t(slot)];
         row.frame = new QWidget(panel);
         row.frame->setObjectName(QStringLiteral("ConsoleRow%1").arg(slot));
@@ -101,16 +101,16 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
             return l;
         };
         row.mark = label({}, rowFont, kMarkLeft, kMarkWidth, Qt::AlignLeft);
-        row.name = label(core::fromAnsi(board_->NameLabel(slot)->text()), rowFont, kNameLeft, kNameWidth, Qt::AlignLeft);
+        row.name = label(core::fromAnsi(board_->nameLabel(slot)->text()), rowFont, kNameLeft, kNameWidth, Qt::AlignLeft);
         row.score = label({}, scoreFont, kScoreLeft, kScoreWidth, Qt::AlignRight);
         const int stepTop = (kRowHeight - kStepHeight) / 2;
         row.subtract = makeButton(QStringLiteral("−"), scoreFont, row.frame, {kSubtractLeft, stepTop, kStepWidth, kStepHeight});
         row.add = makeButton(QStringLiteral("+"), scoreFont, row.frame, {kAddLeft, stepTop, kStepWidth, kStepHeight});
         connect(row.subtract, &QPushButton::clicked, this, [this, slot] {
-            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Subtract, core::PressSource::Console); });
+            widgets::unguarded([&] { board_->pressSlot(slot, core::PressDirection::Subtract, core::PressSource::Console); });
         });
         connect(row.add, &QPushButton::clicked, this, [this, slot] {
-            widgets::unguarded([&] { board_->PressSlot(slot, core::PressDirection::Add, core::PressSource::Console); });
+            widgets::unguarded([&] { board_->pressSlot(slot, core::PressDirection::Add, core::PressSource::Console); });
         });
         for (QWidget* w : {row.frame, static_cast<QWidget*>(row.mark), static_cast<QWidget*>(row.name),
                            static_cast<QWidget*>(row.score)})
@@ -120,19 +120,19 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
     }
 
     top += kCommandsGap - kRowSpacing;
-    auto command = [&](QPushButton*& button, const char* caption, void (TForm1::*handler)(), int at) {
+    auto command = [&](QPushButton*& button, const char* caption, void (BoardWindow::*handler)(), int at) {
         const QRect place((at % 3) * (kCommandWidth + kCommandSpacing),
                           top + (at / 3) * (kCommandHeight + kCommandSpacing), kCommandWidth, kCommandHeight);
         button = makeButton(QString::fromUtf8(caption), buttonFont, panel, place);
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { widgets::unguarded([&] { (board_->*handler)(); }); });
     };
-    command(UndoButton, "撤销", &TForm1::Undo, 0);
-    command(RedoButton, "重做", &TForm1::Redo, 1);
-    command(SettingsButton, "设置", &TForm1::N1Click, 2);
-    command(ResetButton, "初始化得分", &TForm1::N5Click, 3);
-    command(ExportButton, "保存导出得分", &TForm1::N4Click, 4);
-    command(ExitButton, "退出软件", &TForm1::N9Click, 5);
+    command(UndoButton, "撤销", &BoardWindow::undo, 0);
+    command(RedoButton, "重做", &BoardWindow::redo, 1);
+    command(SettingsButton, "设置", &BoardWindow::openSettings, 2);
+    command(ResetButton, "初始化得分", &BoardWindow::resetScores, 3);
+    command(ExportButton, "保存导出得分", &BoardWindow::exportScores, 4);
+    command(ExitButton, "退出软件", &BoardWindow::exitProgram, 5);
     panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
 
     // To the right: the contest's tools above the last changes.
@@ -158,7 +158,7 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         ProtectionLine->setText(on ? QStringLiteral("得分保护：已开启") : QStringLiteral("得分保护：未开启"));
     };
     showProtection(board_->protectionOn());
-    connect(board_, &TForm1::protectionChanged, this, showProtection);
+    connect(board_, &BoardWindow::protectionChanged, this, showProtection);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -172,7 +172,7 @@ OperatorConsole::OperatorConsole(TForm1* board) : QWidget(nullptr, Qt::Window), 
         for (int slot = 1; slot <= core::kSlotCount; ++slot)
             if (change.changed(slot)) showScore(slot);
     });
-    connect(board_, &TForm1::selectionChanged, this, &OperatorConsole::markSlot);
+    connect(board_, &BoardWindow::selectionChanged, this, &OperatorConsole::markSlot);
     markSlot(board_->selectedSlot());
 }
 
@@ -303,21 +303,20 @@ void putOnScreen(QWidget* window, QScreen* target) {
     window->move(target->availableGeometry().topLeft());
 }
 
-bool TForm1::consoleOpen() const { return consoleOpen_; }
+bool BoardWindow::consoleOpen() const { return consoleOpen_; }
 
-QWidget* TForm1::boxOwner() {
+QWidget* BoardWindow::boxOwner() {
     if (consoleOpen_) return console_.get();
     return this;
 }
 
-void TForm1::N8Click() { toggleConsole(); }
 
-void TForm1::toggleConsole() {
+void BoardWindow::toggleConsole() {
     if (consoleOpen_) closeConsole();
     else openConsole();
 }
 
-void TForm1::openConsole() {
+void BoardWindow::openConsole() {
     if (consoleOpen_) return;
     if (!console_) {
         console_ = std::make_unique<OperatorConsole>(this);
@@ -349,10 +348,10 @@ void TForm1::openConsole() {
     consolePlacedOn_ = consoleScreen;
     console_->raise();
     console_->activateWindow();
-    if (QAction* entry = PopupMenu1->findChild<QAction*>("N8")) entry->setChecked(true);
+    if (QAction* entry = menu_->findChild<QAction*>("MenuConsole")) entry->setChecked(true);
 }
 
-void TForm1::closeConsole() {
+void BoardWindow::closeConsole() {
     if (!consoleOpen_) return;
     consoleOpen_ = false;
     console_->hide();
@@ -364,17 +363,17 @@ void TForm1::closeConsole() {
         else showNormal();
     }
     activateWindow();
-    if (QAction* entry = PopupMenu1->findChild<QAction*>("N8")) entry->setChecked(false);
+    if (QAction* entry = menu_->findChild<QAction*>("MenuConsole")) entry->setChecked(false);
 }
 
 // On a shared screen the console keeps above the board; on a screen of its own it is a
 // window like any other.
-void TForm1::keepConsoleAbove(bool above) {
+void BoardWindow::keepConsoleAbove(bool above) {
     console_->winId();  // the native window, to hang the console on the board
     if (QWindow* window = console_->windowHandle()) window->setTransientParent(above ? windowHandle() : nullptr);
 }
 
-void TForm1::placeConsoleBeside() {
+void BoardWindow::placeConsoleBeside() {
     // The console's frame once it has one, else the board's as the likely one.
     QMargins frame;
     if (const QWindow* window = console_->windowHandle()) frame = window->frameMargins();
@@ -386,13 +385,13 @@ void TForm1::placeConsoleBeside() {
     console_->resize(place.width() - frame.left() - frame.right(), place.height() - frame.top() - frame.bottom());
 }
 
-void TForm1::setupScreens() {
+void BoardWindow::setupScreens() {
     connect(qApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen* gone) { widgets::unguarded([&] { screenRemoved(gone); }); });
 }
 
 // Told before the toolkit moves what was left on the screen to the primary one.
-void TForm1::screenRemoved(QScreen* gone) {
+void BoardWindow::screenRemoved(QScreen* gone) {
     const bool boardGone = screen() == gone;
     const bool consoleGone = consoleOpen_ && console_->screen() == gone;
     if (!boardGone && !consoleGone) return;

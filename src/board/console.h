@@ -14,12 +14,12 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 class QScreen;
-class TForm1;
+class BoardWindow;
 
 class OperatorConsole : public QWidget {
     Q_OBJECT
 public:
-    explicit OperatorConsole(TForm1* board);
+    explicit OperatorConsole(BoardWindow* board);
     ~OperatorConsole() override;
 
     struct Row {
@@ -77,7 +77,7 @@ private:
     void showRemote();
     void saveRemoteSettings();
 
-    TForm1* board_;
+    BoardWindow* board_;
     std::array<Row, 11> rows_{};
     int marked_ = 0;
 };

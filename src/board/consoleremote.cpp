@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "board/console.h"
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "core/remotesettings.h"
 #include "remote/qrcode.h"
 #include "remote/server.h"

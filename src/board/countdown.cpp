@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "core/ansi.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -26,7 +26,7 @@ constexpr nanoseconds kSoundLead = milliseconds(200);
 // The time at the board's top right, its digits a tenth of the board's height.
 class BoardCountdown::Display : public QWidget {
 public:
-    explicit Display(TForm1* board) : QWidget(board), board_(board) {
+    explicit Display(BoardWindow* board) : QWidget(board), board_(board) {
         setObjectName("CountdownDisplay");
         setAttribute(Qt::WA_TransparentForMouseEvents);
         board->installEventFilter(this);
@@ -45,7 +45,7 @@ public:
     bool red() const { return red_; }
 
     void place() {
-        QFont f = board_->label(21)->drawingFont();
+        QFont f = board_->titleLabel()->drawingFont();
         f.setPixelSize(std::max(1, board_->height() / 10));
         font_ = f;
         const QFontMetrics metrics(font_);
@@ -64,18 +64,18 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(font_);
-        p.setPen(red_ ? QColor(Qt::red) : widgets::drawnColourOf(board_->label(21)->fontColor()));
+        p.setPen(red_ ? QColor(Qt::red) : widgets::drawnColourOf(board_->titleLabel()->fontColor()));
         p.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
     }
 
 private:
-    TForm1* board_;
+    BoardWindow* board_;
     QString text_;
     bool red_ = false;
     QFont font_;
 };
 
-BoardCountdown::BoardCountdown(TForm1* board)
+BoardCountdown::BoardCountdown(BoardWindow* board)
     : QObject(board), board_(board), display_(new Display(board)), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);

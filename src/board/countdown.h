@@ -11,12 +11,12 @@
 
 class QTimer;
 class QWidget;
-class TForm1;
+class BoardWindow;
 
 class BoardCountdown : public QObject {
     Q_OBJECT
 public:
-    explicit BoardCountdown(TForm1* board);
+    explicit BoardCountdown(BoardWindow* board);
 
     const core::Countdown& state() const { return countdown_; }
     // The console's and the keys' commands.
@@ -38,7 +38,7 @@ private:
     void planSound(std::chrono::nanoseconds now);
     const media::Sound& soundFor(core::Countdown::Cue cue);
 
-    TForm1* board_;
+    BoardWindow* board_;
     core::Countdown countdown_;
     class Display;
     Display* display_;

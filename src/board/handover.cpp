@@ -5,7 +5,7 @@
 
 #include "board/changelog.h"
 #include "board/console.h"
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "board/handover.h"
 #include "core/consolescreens.h"
 #include "core/system.h"
@@ -24,7 +24,7 @@ QScreen* screenNamed(const QString& name, int index) {
 
 }  // namespace
 
-bool TForm1::handOver() {
+bool BoardWindow::handOver() {
     if (successor_) return true;
     core::HandOff handOff;
     handOff.record = journalRecord();
@@ -53,7 +53,7 @@ bool TForm1::handOver() {
 }
 
 // The board's and the console's captions while the new instance comes up.
-void TForm1::markRestarting(bool restarting) {
+void BoardWindow::markRestarting(bool restarting) {
     for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(console_.get())}) {
         if (!window) continue;
         const QString caption = window->windowTitle();
@@ -62,7 +62,7 @@ void TForm1::markRestarting(bool restarting) {
     }
 }
 
-void TForm1::successorDone(bool drawn) {
+void BoardWindow::successorDone(bool drawn) {
     if (drawn) {
         core::EndApplication();
         return;
@@ -73,7 +73,7 @@ void TForm1::successorDone(bool drawn) {
     widgets::ShowMessage(boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
 }
 
-void TForm1::showAtStart() {
+void BoardWindow::showAtStart() {
     if (!carried_) {
         showMaximized();
         return;

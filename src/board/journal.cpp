@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "board/console.h"
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "core/ansi.h"
 #include "core/durable.h"
 #include "board/changelog.h"
@@ -28,7 +28,7 @@ constexpr size_t kJournalReadLimit = 21 * (core::kJournalMaxText + 16);
 
 }  // namespace
 
-void TForm1::setupJournal() {
+void BoardWindow::setupJournal() {
     startScores_ = scores_.texts();
     if (carried_) {
         // The history starts here: the carried scores are this board's start.
@@ -63,9 +63,9 @@ void TForm1::setupJournal() {
     journalWait_->start();
 }
 
-bool TForm1::waitsForJournal() const { return journalWait_ && journalWait_->isActive(); }
+bool BoardWindow::waitsForJournal() const { return journalWait_ && journalWait_->isActive(); }
 
-bool TForm1::takeJournal() {
+bool BoardWindow::takeJournal() {
     journalLock_ = core::FolderLock::TryTake(core::JournalFolder());
     if (!journalLock_) return false;
     journal_ = std::make_unique<core::JournalWriter>(core::JournalFilePath());
@@ -96,13 +96,13 @@ bool TForm1::takeJournal() {
     return true;
 }
 
-void TForm1::askAboutJournal(const core::JournalRecord& found) {
+void BoardWindow::askAboutJournal(const core::JournalRecord& found) {
     if (!journal_ || journalSettled_) return;
     const core::ScoreTexts restored = core::ScoresForTeams(found, journalRecord().names, startScores_);
     QStringList teams;
     for (int slot = 1; slot <= core::kSlotCount; ++slot)
         if (isSlotShown(slot))
-            teams << core::fromAnsi(NameLabel(slot)->text()) + QStringLiteral("：") +
+            teams << core::fromAnsi(nameLabel(slot)->text()) + QStringLiteral("：") +
                          core::fromAnsi(restored[size_t(slot - 1)]);
     const bool restore = widgets::AskYesNo(
         this, QStringLiteral("上次的比赛没有正常结束！点\"是\"恢复上次的得分，点\"否\"重新开始！") + u'\n' +
@@ -123,37 +123,37 @@ void TForm1::askAboutJournal(const core::JournalRecord& found) {
 
 // From here on every change is written; one made while the board waited is written now, and
 // a carried board writes its own names at once.
-void TForm1::settleJournal() {
+void BoardWindow::settleJournal() {
     journalSettled_ = true;
     if (scores_.texts() != startScores_ || carried_) journal_->write(journalRecord());
 }
 
-void TForm1::endJournal() {
+void BoardWindow::endJournal() {
     if (!journal_) return;
     journal_->remove();
     journal_->flush();
     journal_.reset();
 }
 
-void TForm1::flushJournal() {
+void BoardWindow::flushJournal() {
     if (journal_) journal_->flush();
 }
 
-core::JournalRecord TForm1::journalRecord() const {
+core::JournalRecord BoardWindow::journalRecord() const {
     core::JournalRecord record;
-    for (int slot = 1; slot <= core::kSlotCount; ++slot) record.names[size_t(slot - 1)] = NameLabel(slot)->text();
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) record.names[size_t(slot - 1)] = nameLabel(slot)->text();
     record.scores = scores_.texts();
     return record;
 }
 
-void TForm1::journalResult(bool ok) {
+void BoardWindow::journalResult(bool ok) {
     journalWriteFailed_ = !ok;
     updateProtection();
 }
 
-bool TForm1::protectionOn() const { return journal_ && !journalWriteFailed_; }
+bool BoardWindow::protectionOn() const { return journal_ && !journalWriteFailed_; }
 
-void TForm1::updateProtection() {
+void BoardWindow::updateProtection() {
     const bool on = protectionOn();
     if (on != protectionShown_) {
         protectionShown_ = on;
@@ -163,7 +163,7 @@ void TForm1::updateProtection() {
 }
 
 // Once per run, on the operator's screen, once the board is up.
-void TForm1::tellProtectionOff() {
+void BoardWindow::tellProtectionOff() {
     if (protectionTold_) return;
     protectionTold_ = true;
     whenFirstFrameDrawn([this] {

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "core/keytable.h"
@@ -14,7 +14,7 @@ namespace {
 
 class BoardKeys : public QObject {
 public:
-    explicit BoardKeys(TForm1* board) : QObject(board), board_(board) {}
+    explicit BoardKeys(BoardWindow* board) : QObject(board), board_(board) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,7 +40,7 @@ protected:
         if (type == QEvent::KeyPress && !isRepeat) lastPress_ = {key->key(), key->timestamp()};
         const bool heldOnly = isRepeat && !core::ActsOnRepeat(binding->command);
         if (type == QEvent::KeyPress && !heldOnly)
-            widgets::unguarded([&] { board_->RunKeyCommand(*binding); });
+            widgets::unguarded([&] { board_->runKeyCommand(*binding); });
         return true;
     }
 
@@ -61,33 +61,33 @@ private:
         int key = 0;
         quint64 timestamp = 0;
     } lastRelease_, lastPress_;
-    TForm1* board_;
+    BoardWindow* board_;
 };
 
 }  // namespace
 
-void TForm1::setupKeys() {
+void BoardWindow::setupKeys() {
     keyWindows_.push_back(this);
     qApp->installEventFilter(new BoardKeys(this));
     // Installed last, so that it sees every key before the key table takes it.
     setupSelection();
 }
 
-void TForm1::addKeyWindow(QWidget* window) { keyWindows_.push_back(window); }
+void BoardWindow::addKeyWindow(QWidget* window) { keyWindows_.push_back(window); }
 
-bool TForm1::isKeyWindow(const QWidget* window) const {
+bool BoardWindow::isKeyWindow(const QWidget* window) const {
     for (const QPointer<QWidget>& w : keyWindows_)
         if (w == window) return true;
     return false;
 }
 
-void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
+void BoardWindow::runKeyCommand(const core::KeyBinding& binding) {
     switch (binding.command) {
     case core::KeyCommand::Undo:
-        Undo();
+        undo();
         break;
     case core::KeyCommand::Redo:
-        Redo();
+        redo();
         break;
     case core::KeyCommand::SelectSlot:
         selectSlot(binding.slot);
@@ -99,10 +99,10 @@ void TForm1::RunKeyCommand(const core::KeyBinding& binding) {
         selectNeighbour(-1);
         break;
     case core::KeyCommand::Add:
-        PressSelected(core::PressDirection::Add);
+        pressSelected(core::PressDirection::Add);
         break;
     case core::KeyCommand::Subtract:
-        PressSelected(core::PressDirection::Subtract);
+        pressSelected(core::PressDirection::Subtract);
         break;
     case core::KeyCommand::ToggleFullScreen:
         toggleFullScreen();

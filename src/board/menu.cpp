@@ -9,7 +9,7 @@
 
 #include "core/export.h"
 #include "board/console.h"
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "remote/server.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
@@ -26,20 +26,20 @@ namespace {
 struct MenuEntry {
     const char* name;
     const char* caption;  // nullptr: a separator
-    void (TForm1::*handler)();
+    void (BoardWindow::*handler)();
 };
 
 // Captions carry no '&': they have no access keys.
-constexpr MenuEntry kPopupMenu1[] = {
-    {"N1", "设置", &TForm1::N1Click},
-    {"N5", "初始化得分", &TForm1::N5Click},
-    {"N4", "保存导出得分", &TForm1::N4Click},
-    {"N9", "退出软件", &TForm1::N9Click},
-    {"N3", nullptr, nullptr},
-    {"N2", "岚朔科技官方网站", &TForm1::N2Click},
-    {"N6", "岚朔科技官方淘宝店", &TForm1::N6Click},
-    {"N7", nullptr, nullptr},
-    {"N8", "操作台", &TForm1::N8Click},
+constexpr MenuEntry kMenuEntries[] = {
+    {"MenuSettings", "设置", &BoardWindow::openSettings},
+    {"MenuReset", "初始化得分", &BoardWindow::resetScores},
+    {"MenuExport", "保存导出得分", &BoardWindow::exportScores},
+    {"MenuExit", "退出软件", &BoardWindow::exitProgram},
+    {"MenuLinksSeparator", nullptr, nullptr},
+    {"MenuSite", "岚朔科技官方网站", &BoardWindow::openSite},
+    {"MenuShop", "岚朔科技官方淘宝店", &BoardWindow::openShop},
+    {"MenuConsoleSeparator", nullptr, nullptr},
+    {"MenuConsole", "操作台", &BoardWindow::toggleConsole},
 };
 
 // Opens the board's menu when the right button is released anywhere over the board. Qt on X11
@@ -47,7 +47,7 @@ constexpr MenuEntry kPopupMenu1[] = {
 // instead. Watching the whole application covers every widget of the board, whenever made.
 class PopupOnRightRelease : public QObject {
 public:
-    PopupOnRightRelease(TForm1* board, QMenu* menu) : QObject(board), board_(board), menu_(menu) {}
+    PopupOnRightRelease(BoardWindow* board, QMenu* menu) : QObject(board), board_(board), menu_(menu) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -72,37 +72,37 @@ private:
         menu_->popup(at);
     }
 
-    TForm1* board_;
+    BoardWindow* board_;
     QMenu* menu_;
 };
 
 }  // namespace
 
-void TForm1::setupPopupMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    for (const MenuEntry& entry : kPopupMenu1) {
-        QAction* action = entry.caption ? PopupMenu1->addAction(QString::fromUtf8(entry.caption))
-                                        : PopupMenu1->addSeparator();
+void BoardWindow::setupMenu() {
+    menu_ = new QMenu(this);
+    menu_->setObjectName("menu_");
+    for (const MenuEntry& entry : kMenuEntries) {
+        QAction* action = entry.caption ? menu_->addAction(QString::fromUtf8(entry.caption))
+                                        : menu_->addSeparator();
         action->setObjectName(entry.name);
         if (entry.handler)
             connect(action, &QAction::triggered, this,
                     [this, handler = entry.handler] { widgets::unguarded([&] { (this->*handler)(); }); });
     }
     // Checked while the console is open.
-    PopupMenu1->findChild<QAction*>("N8")->setCheckable(true);
-    qApp->installEventFilter(new PopupOnRightRelease(this, PopupMenu1));
+    menu_->findChild<QAction*>("MenuConsole")->setCheckable(true);
+    qApp->installEventFilter(new PopupOnRightRelease(this, menu_));
 }
 
-void TForm1::N1Click() {
-    if (openSettings_) openSettings_(boxOwner(), screen());
+void BoardWindow::openSettings() {
+    if (settingsOpener_) settingsOpener_(boxOwner(), screen());
 }
 
-void TForm1::setSettingsDialog(QDialog* dialog) {
-    openSettings_ = [dialog](QWidget* owner, QScreen*) { widgets::ExecOver(dialog, owner); };
+void BoardWindow::setSettingsDialog(QDialog* dialog) {
+    settingsOpener_ = [dialog](QWidget* owner, QScreen*) { widgets::ExecOver(dialog, owner); };
 }
 
-void TForm1::N5Click() {
+void BoardWindow::resetScores() {
     if (handingOver()) return;
     if (!widgets::AskYesNo(
             boxOwner(), QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
@@ -115,36 +115,36 @@ void TForm1::N5Click() {
 
 // A desktop folder that the system does not name is a failure: the record is never written
 // anywhere else.
-void TForm1::N4Click() {
+void BoardWindow::exportScores() {
     const bool saved = core::guarded([&] {
-        Memo1.clear();
+        std::vector<std::string> recordLines;
         for (int slot = 1; slot <= 10; ++slot)
-            Memo1.push_back(core::ScoreRecordLine(NameLabel(slot)->text(), scores_.text(slot)));
+            recordLines.push_back(core::ScoreRecordLine(nameLabel(slot)->text(), scores_.text(slot)));
         const std::optional<QString> desktop = core::DesktopFolder();
         if (!desktop) throw core::WriteError("No desktop folder");
         core::WriteScoreRecord(*desktop, core::ScoreRecordFileName(core::LocalNow()),
-                                core::ScoreRecordBytes(Memo1));
+                                core::ScoreRecordBytes(recordLines));
         widgets::ShowMessage(boxOwner(), QStringLiteral("得分记录已成功保存到电脑桌面。"));
     });
     if (!saved) widgets::ShowMessage(boxOwner(), QStringLiteral("保存失败。"));
 }
 
-void TForm1::N9Click() { close(); }
+void BoardWindow::exitProgram() { close(); }
 
-void TForm1::N2Click() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
+void BoardWindow::openSite() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
 
-void TForm1::N6Click() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }
+void BoardWindow::openShop() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }
 
-bool TForm1::FormClose() {
+bool BoardWindow::askToClose() {
     return widgets::AskYesNo(
         boxOwner(), QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
 }
 
 // Every close of the window asks, whoever asks for it. Ending the application directly
 // (core::EndApplication) closes no window and so asks nothing.
-void TForm1::closeEvent(QCloseEvent* event) {
+void BoardWindow::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    widgets::unguarded([&] { mayClose = FormClose(); });
+    widgets::unguarded([&] { mayClose = askToClose(); });
     if (!mayClose) {
         event->ignore();
         return;

@@ -2,23 +2,23 @@
 #include <optional>
 #include <string>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "core/failure.h"
 #include "core/scoring.h"
 #include "widgets/cursors.h"
 #include "widgets/picturebox.h"
 
-void TForm1::ImageMouseDown(int slot, Qt::MouseButton, int x) {
+void BoardWindow::pressTile(int slot, Qt::MouseButton, int x) {
     // Every tile counts against tile 1's midline.
-    PressSlot(slot, core::DirectionAt(x, Image[1]->width() / 2), core::PressSource::Pointer);
+    pressSlot(slot, core::DirectionAt(x, tiles_[1]->width() / 2), core::PressSource::Pointer);
 }
 
-void TForm1::PressSlot(int slot, core::PressDirection direction, core::PressSource source) {
+void BoardWindow::pressSlot(int slot, core::PressDirection direction, core::PressSource source) {
     // Handed over: the new board took these scores; a change now would be lost.
     if (handingOver()) return;
     core::guarded([&] {
-        if (!scores_.press(slot, ScoreStep, direction, source)) return;
-        if (SoundSwitch == "1") {
+        if (!scores_.press(slot, scoreStep_, direction, source)) return;
+        if (soundSwitch_ == "1") {
             startLoadingSounds();
             const Sounds& sounds = sounds_.get();
             (direction == core::PressDirection::Add ? sounds.add : sounds.subtract).play();
@@ -27,25 +27,25 @@ void TForm1::PressSlot(int slot, core::PressDirection direction, core::PressSour
     requestRecentre();
 }
 
-void TForm1::Undo() {
+void BoardWindow::undo() {
     if (handingOver()) return;
     history_.undo();
     requestRecentre();
 }
 
-void TForm1::Redo() {
+void BoardWindow::redo() {
     if (handingOver()) return;
     history_.redo();
     requestRecentre();
 }
 
-void TForm1::ImageMouseMove(int slot, int x) {
-    switch (core::DirectionAt(x, Image[slot]->width() / 2)) {
+void BoardWindow::showPressCursor(int slot, int x) {
+    switch (core::DirectionAt(x, tiles_[slot]->width() / 2)) {
     case core::PressDirection::Subtract:
-        Image[slot]->setCursor(widgets::MinusCursor());
+        tiles_[slot]->setCursor(widgets::MinusCursor());
         break;
     case core::PressDirection::Add:
-        Image[slot]->setCursor(widgets::PlusCursor());
+        tiles_[slot]->setCursor(widgets::PlusCursor());
         break;
     case core::PressDirection::None:
         break;

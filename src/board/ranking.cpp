@@ -4,14 +4,14 @@
 #include <QLabel>
 #include <QVariantAnimation>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
-BoardRanking::BoardRanking(TForm1* board) : QObject(board), board_(board), animation_(new QVariantAnimation(this)) {
-    for (int slot = 1; slot <= core::kSlotCount; ++slot) home_[size_t(slot)] = board_->TeamTile(slot)->pos();
+BoardRanking::BoardRanking(BoardWindow* board) : QObject(board), board_(board), animation_(new QVariantAnimation(this)) {
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) home_[size_t(slot)] = board_->tile(slot)->pos();
     animation_->setDuration(kMoveMs);
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
@@ -63,7 +63,7 @@ void BoardRanking::resort() {
             badge->setObjectName(QStringLiteral("RankBadge%1").arg(team.slot));
             badge->setAlignment(Qt::AlignCenter);
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-            const int size = std::max(22, board_->TeamTile(team.slot)->height() / 7);
+            const int size = std::max(22, board_->tile(team.slot)->height() / 7);
             badge->setFixedSize(size, size);
             QFont font = badge->font();
             font.setPixelSize(size * 3 / 5);
@@ -73,7 +73,7 @@ void BoardRanking::resort() {
                                      .arg(size / 2));
         }
         badge->setText(QString::number(team.rank));
-        badge->move(board_->TeamTile(team.slot)->pos() + QPoint(kBadgeInset, kBadgeInset));
+        badge->move(board_->tile(team.slot)->pos() + QPoint(kBadgeInset, kBadgeInset));
         badge->show();
         badge->raise();
     }
@@ -97,7 +97,7 @@ void BoardRanking::shift(int slot, QPoint offset) {
     const QPoint delta = offset - offset_[size_t(slot)];
     if (delta.isNull()) return;
     offset_[size_t(slot)] = offset;
-    for (QWidget* w : {static_cast<QWidget*>(board_->TeamTile(slot)), static_cast<QWidget*>(board_->NameLabel(slot)),
-                       static_cast<QWidget*>(board_->ScoreLabel(slot)), static_cast<QWidget*>(badges_[size_t(slot)])})
+    for (QWidget* w : {static_cast<QWidget*>(board_->tile(slot)), static_cast<QWidget*>(board_->nameLabel(slot)),
+                       static_cast<QWidget*>(board_->scoreLabel(slot)), static_cast<QWidget*>(badges_[size_t(slot)])})
         if (w) w->move(w->pos() + delta);
 }

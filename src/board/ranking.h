@@ -13,7 +13,7 @@
 
 class QLabel;
 class QVariantAnimation;
-class TForm1;
+class BoardWindow;
 
 class BoardRanking : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // little of the name.
     static constexpr int kBadgeInset = -8;
 
-    explicit BoardRanking(TForm1* board);
+    explicit BoardRanking(BoardWindow* board);
 
     bool shown() const { return shown_; }
     void toggle() { setShown(!shown_); }
@@ -44,7 +44,7 @@ private:
     void moveTo(double progress);
     void shift(int slot, QPoint offset);
 
-    TForm1* board_;
+    BoardWindow* board_;
     bool shown_ = false;
     std::vector<core::RankedTeam> ranked_;
     std::array<QPoint, core::kSlotCount + 1> home_{};  // each tile's own place

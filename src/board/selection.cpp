@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
@@ -31,12 +31,12 @@ private:
 
 }  // namespace
 
-void TForm1::setupSelection() {
+void BoardWindow::setupSelection() {
     selectionFrame_ = new widgets::SelectionFrame(canvas_);
     selectionTimer_ = new QTimer(this);
     selectionTimer_->setSingleShot(true);
     selectionTimer_->setInterval(kSelectionMs);
-    connect(selectionTimer_, &QTimer::timeout, this, &TForm1::clearSelection);
+    connect(selectionTimer_, &QTimer::timeout, this, &BoardWindow::clearSelection);
     qApp->installEventFilter(new EventWatch(this, [this](QObject* watched, QEvent* event) {
         if (!selectedSlot_) return;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -57,24 +57,24 @@ void TForm1::setupSelection() {
     }));
 }
 
-bool TForm1::isSlotShown(int slot) const {
-    return slot >= 1 && slot <= core::kSlotCount && !TeamTile(slot)->isHidden();
+bool BoardWindow::isSlotShown(int slot) const {
+    return slot >= 1 && slot <= core::kSlotCount && !tile(slot)->isHidden();
 }
 
-void TForm1::selectSlot(int slot) {
+void BoardWindow::selectSlot(int slot) {
     if (!isSlotShown(slot)) return;
     selectionTimer_->start();
     if (slot == selectedSlot_) return;
     selectedSlot_ = slot;
-    selectionFrame_->surround(TeamTile(slot)->geometry());
+    selectionFrame_->surround(tile(slot)->geometry());
     emit selectionChanged(slot);
 }
 
-void TForm1::followSelectedTile() {
-    if (selectedSlot_) selectionFrame_->surround(TeamTile(selectedSlot_)->geometry());
+void BoardWindow::followSelectedTile() {
+    if (selectedSlot_) selectionFrame_->surround(tile(selectedSlot_)->geometry());
 }
 
-void TForm1::clearSelection() {
+void BoardWindow::clearSelection() {
     selectionTimer_->stop();
     if (!selectedSlot_) return;
     selectedSlot_ = 0;
@@ -82,7 +82,7 @@ void TForm1::clearSelection() {
     emit selectionChanged(0);
 }
 
-void TForm1::selectNeighbour(int step) {
+void BoardWindow::selectNeighbour(int step) {
     // From no selection, the next is the first shown slot and the previous the last.
     int slot = selectedSlot_ ? selectedSlot_ : (step > 0 ? core::kSlotCount : 1);
     for (int i = 0; i < core::kSlotCount; ++i) {
@@ -94,11 +94,11 @@ void TForm1::selectNeighbour(int step) {
     }
 }
 
-void TForm1::PressSelected(core::PressDirection direction) {
+void BoardWindow::pressSelected(core::PressDirection direction) {
     if (!isSlotShown(selectedSlot_)) {
         selectNeighbour(+1);
         return;
     }
     selectionTimer_->start();
-    PressSlot(selectedSlot_, direction, core::PressSource::Key);
+    pressSlot(selectedSlot_, direction, core::PressSource::Key);
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "dialog/settingsdialog.h"
 #include "widgets/button.h"
 #include "core/ansi.h"

@@ -75,22 +75,22 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
         Desktop desktop;
         {
             Boxes boxes;
-            TForm1 form;
+            BoardWindow form;
             EXPECT_EQ(boxes.texts().size(), row.errorBox ? 1 : 0) << boxes.texts().join("|").toStdString();
             EXPECT_EQ(form.scoreStep(), row.step);
-            EXPECT_EQ(form.TeamTile(1)->isVisibleTo(&form), row.namesShown || row.errorBox);
+            EXPECT_EQ(form.tile(1)->isVisibleTo(&form), row.namesShown || row.errorBox);
             form.setWindowState(Qt::WindowNoState);
             form.resize(1400, 820);
             form.show();
             EXPECT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0 && !form.recentrePending(); }));
             // A press plays the add sound when sounds are on; a missing file plays nothing.
-            const std::string score = form.ScoreLabel(1)->text();
-            form.ImageMouseDown(1, Qt::LeftButton, form.TeamTile(1)->width() - 5);
-            if (row.step == 1) EXPECT_EQ(form.ScoreLabel(1)->text(), "1");
-            else EXPECT_EQ(form.ScoreLabel(1)->text(), score);
+            const std::string score = form.scoreLabel(1)->text();
+            form.pressTile(1, Qt::LeftButton, form.tile(1)->width() - 5);
+            if (row.step == 1) EXPECT_EQ(form.scoreLabel(1)->text(), "1");
+            else EXPECT_EQ(form.scoreLabel(1)->text(), score);
 
             // The export touches only the desktop.
-            form.N4Click();
+            form.exportScores();
             EXPECT_EQ(boxes.texts().last(), kExported);
             const std::string record = desktop.record();
             EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 10);
@@ -219,18 +219,18 @@ TEST_F(FullDisk, ExportFailsAndLeavesTheOldRecordWhole) {
         if (oldRecord) write(desktop.recordPath(), "old record\r\n");
         disk.fill();
         Boxes boxes;
-        TForm1 form;
-        form.N4Click();
+        BoardWindow form;
+        form.exportScores();
         EXPECT_EQ(boxes.texts(), QStringList{kExportFailed});
         EXPECT_EQ(desktop.record(), oldRecord ? "old record\r\n" : "<missing>");
         EXPECT_EQ(desktop.files(), oldRecord ? QStringList{QFileInfo(desktop.recordPath()).fileName()} : QStringList());
-        EXPECT_EQ(form.ScoreLabel(1)->text(), "0");  // the board keeps its scores
+        EXPECT_EQ(form.scoreLabel(1)->text(), "0");  // the board keeps its scores
     }
     // With room again the same export succeeds.
     QFile::remove(disk.path + "/filler");
     Boxes boxes;
-    TForm1 form;
-    form.N4Click();
+    BoardWindow form;
+    form.exportScores();
     EXPECT_EQ(boxes.texts(), QStringList{kExported});
     EXPECT_EQ(desktop.record().substr(0, 6), A("星火队"));
 }

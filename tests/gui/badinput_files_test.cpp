@@ -27,7 +27,7 @@ std::string randomBytes(size_t size, uint32_t seed) {
 }
 
 // Shows the board, lets it draw and re-centre, and returns what it drew.
-QImage shown(TForm1& form) {
+QImage shown(BoardWindow& form) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
@@ -62,14 +62,14 @@ TEST(LargeSettingsFile, TheBoardAndTheDialogReadTheirKeysAndSaveItWhole) {
         QElapsedTimer clock;
         clock.start();
         const double cpuBefore = cpuclock::processMs();
-        auto form = std::make_unique<TForm1>();
+        auto form = std::make_unique<BoardWindow>();
         const double boardCpu = cpuclock::processMs() - cpuBefore;
         const qint64 board = clock.restart();
-        EXPECT_EQ(form->label(21)->text(), A("知识竞赛"));
+        EXPECT_EQ(form->titleLabel()->text(), A("知识竞赛"));
         EXPECT_EQ(form->scoreStep(), 1);
-        EXPECT_EQ(form->TeamTile(6)->geometry(), QRect(64, 391, 192, 262));
-        EXPECT_EQ(form->NameLabel(1)->fontSize(), 30);
-        EXPECT_EQ(form->ScoreLabel(10)->fontColor(), 3937500);
+        EXPECT_EQ(form->tile(6)->geometry(), QRect(64, 391, 192, 262));
+        EXPECT_EQ(form->nameLabel(1)->fontSize(), 30);
+        EXPECT_EQ(form->scoreLabel(10)->fontColor(), 3937500);
         form.reset();
 
         Saving saving;
@@ -113,7 +113,7 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
     const struct {
         const char* what;
         std::string ini;
-        int32_t step;         // ScoreStep: 1 when group E began, 0 when it could not
+        int32_t step;         // scoreStep_: 1 when group E began, 0 when it could not
         std::string title;    // the title when group E got that far
         bool gridConfigured;  // group E reached the tiles
         bool dialogLoadsAll;  // the dialog's loading ran to its end (else it ends at Pic_height)
@@ -133,10 +133,10 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
         Folder f(c.ini);
         {
             Boxes boxes;
-            TForm1 form;
+            BoardWindow form;
             EXPECT_EQ(form.scoreStep(), c.step);
-            EXPECT_EQ(form.label(21)->text(), c.title);
-            EXPECT_EQ(form.TeamTile(6)->geometry() == QRect(64, 391, 192, 262), c.gridConfigured);
+            EXPECT_EQ(form.titleLabel()->text(), c.title);
+            EXPECT_EQ(form.tile(6)->geometry() == QRect(64, 391, 192, 262), c.gridConfigured);
             shown(form);
             EXPECT_EQ(boxes.texts(), QStringList());
         }
@@ -214,16 +214,16 @@ TEST(BadTeamNames, TheBoardShowsThemAndTheExportKeepsTheirBytes) {
         Desktop desktop;
         Boxes boxes;
         const double cpuBefore = cpuclock::processMs();
-        TForm1 form;
+        BoardWindow form;
         const QImage image = shown(form);
         EXPECT_LT(cpuclock::processMs() - cpuBefore, 10000);
         EXPECT_FALSE(image.isNull());
-        EXPECT_EQ(form.NameLabel(2)->text(), c.label);
-        EXPECT_EQ(form.TeamTile(2)->isVisible(), c.shown);
+        EXPECT_EQ(form.nameLabel(2)->text(), c.label);
+        EXPECT_EQ(form.tile(2)->isVisible(), c.shown);
         EXPECT_EQ(core::fromAnsi(c.label).contains(QChar::ReplacementCharacter), c.replacement);
-        if (c.shown) { EXPECT_GT(form.NameLabel(2)->width(), 0); }
+        if (c.shown) { EXPECT_GT(form.nameLabel(2)->width(), 0); }
 
-        form.N4Click();
+        form.exportScores();
         EXPECT_EQ(boxes.texts(), QStringList{kExported});
         const std::string record = desktop.record();
         const std::string second = c.label + scoreWord() + "0\r\n";
@@ -235,10 +235,10 @@ TEST(BadTeamNames, RandomBytesStartTheBoard) {
     for (uint32_t seed : {11u, 12u, 13u}) {
         Folder f(workedIni(), randomBytes(256 << 10, seed));
         Boxes boxes;
-        TForm1 form;
+        BoardWindow form;
         shown(form);
         for (int slot = 1; slot <= 10; ++slot)
-            EXPECT_LE(form.NameLabel(slot)->text().size(), 4096u) << seed;
+            EXPECT_LE(form.nameLabel(slot)->text().size(), 4096u) << seed;
         EXPECT_EQ(boxes.texts(), QStringList());
     }
 }
@@ -262,10 +262,10 @@ TEST(BadTitle, IsDrawnWithAReplacementCharacterAndSavedUnchanged) {
         for (auto& [key, value] : values)
             if (key == "zhubiaoti_caption") value = title;
         Folder f(iniOf(values));
-        TForm1 form;
+        BoardWindow form;
         shown(form);
-        EXPECT_EQ(form.label(21)->text(), title);
-        EXPECT_GT(form.label(21)->width(), 0);
+        EXPECT_EQ(form.titleLabel()->text(), title);
+        EXPECT_GT(form.titleLabel()->width(), 0);
         EXPECT_TRUE(core::fromAnsi(title).contains(QChar::ReplacementCharacter));
         Saving saving;
         EXPECT_EQ(saving.save(), QStringList{kSaved});

@@ -171,8 +171,8 @@ std::map<std::string, std::string> settingsWith(const char* key, const std::stri
 
 QImage referenceBackground() {
     Board board;
-    TForm1 form;
-    return form.image(0)->picture()->image();
+    BoardWindow form;
+    return form.background()->picture()->image();
 }
 
 TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
@@ -184,12 +184,12 @@ TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
         writeSettings(board.folder, settingsWith("beijing_pic", place(board.folder, bad)));
         Boxes boxes;
         const double cpuBefore = cpuclock::processMs();
-        TForm1 form;
+        BoardWindow form;
         EXPECT_LT(cpuclock::processMs() - cpuBefore, 5000);
         EXPECT_EQ(boxes.texts(), QStringList());
-        EXPECT_EQ(form.image(0)->picture()->image(), shipped);
+        EXPECT_EQ(form.background()->picture()->image(), shipped);
         EXPECT_EQ(form.scoreStep(), 1);  // start-up went on to the end
-        EXPECT_EQ(form.ScoreLabel(1)->text(), "0");
+        EXPECT_EQ(form.scoreLabel(1)->text(), "0");
     }
 }
 
@@ -200,13 +200,13 @@ TEST(BadPictures, TilePictureFallsBackToTheShippedOne) {
         writeSettings(board.folder, settingsWith("cansaiduibeijing_pic", place(board.folder, bad)));
         const QImage shipped = media::LoadPng(core::toAnsi(board.folder.file("pic/01.png")));
         Boxes boxes;
-        TForm1 form;
+        BoardWindow form;
         EXPECT_EQ(boxes.texts(), QStringList());
         for (int slot = 1; slot <= 10; ++slot) {
-            ASSERT_TRUE(form.image(slot)->picture());
-            EXPECT_EQ(form.image(slot)->picture()->image(), shipped);
+            ASSERT_TRUE(form.tile(slot)->picture());
+            EXPECT_EQ(form.tile(slot)->picture()->image(), shipped);
         }
-        EXPECT_EQ(form.ScoreLabel(10)->text(), "0");
+        EXPECT_EQ(form.scoreLabel(10)->text(), "0");
     }
 }
 
@@ -220,15 +220,15 @@ TEST(BadPictures, BothBackgroundsBadShowTheErrorBoxOverTheDesignedGradient) {
         Board board(values);
         place(board.folder, bad, QStringLiteral("pic/背景.jpg") + (QString(bad.name).endsWith('/') ? "/" : ""));
         Boxes boxes;
-        TForm1 form;
+        BoardWindow form;
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("背景.jpg"))) << boxes.texts()[0].toStdString();
         // The designed picture is a tall gradient; nothing after the fallback ran.
-        const QImage designed = form.image(0)->picture()->image();
+        const QImage designed = form.background()->picture()->image();
         EXPECT_GT(designed.height(), designed.width());
-        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.image(slot)->picture());
-        EXPECT_EQ(form.label(21)->text(), "");
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.tile(slot)->picture());
+        EXPECT_EQ(form.titleLabel()->text(), "");
         boardtest::showWhole(form);
         const QImage shown = form.grab().toImage();
         const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
@@ -244,12 +244,12 @@ TEST(BadPictures, BothTilePicturesBadShowTheErrorBoxAndLeaveTilesEmpty) {
         Board board(values);
         place(board.folder, bad, QStringLiteral("pic/01.png") + (QString(bad.name).endsWith('/') ? "/" : ""));
         Boxes boxes;
-        TForm1 form;
+        BoardWindow form;
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("01.png"))) << boxes.texts()[0].toStdString();
-        EXPECT_TRUE(form.image(0)->picture());
-        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.image(slot)->picture());
+        EXPECT_TRUE(form.background()->picture());
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.tile(slot)->picture());
         boardtest::showWhole(form);  // draws without a picture
     }
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
+#include "support/board_testing.h"
 #include "support/gui_support.h"
 #include "widgets/aalabel.h"
 #include "core/ansi.h"
@@ -57,7 +58,7 @@ public:
 };
 
 // Shows the window at a size that holds the whole grid and waits for the first pass.
-inline void showWhole(TForm1& form) {
+inline void showWhole(BoardWindow& form) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
@@ -72,7 +73,7 @@ inline void send(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPo
 }
 
 // Puts a score text into a slot as if it had been scored there.
-inline void setScore(TForm1& form, int slot, const std::string& text) {
+inline void setScore(BoardWindow& form, int slot, const std::string& text) {
     core::ScoreTexts texts = form.scores().texts();
     texts[size_t(slot - 1)] = text;
     form.scores().replace(texts, core::ScoreCause::Restore);
@@ -80,8 +81,8 @@ inline void setScore(TForm1& form, int slot, const std::string& text) {
 
 // One press at column x of slot's tile, low on the tile where no label lies. Only a left
 // press is released: a right release is the menu's.
-inline void click(TForm1& form, int slot, int x, Qt::MouseButton button = Qt::LeftButton) {
-    QWidget* tile = form.image(slot);
+inline void click(BoardWindow& form, int slot, int x, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* tile = form.tile(slot);
     const QPoint at(x, tile->height() - 4);
     send(tile, QEvent::MouseButtonPress, button, at);
     if (button == Qt::LeftButton) send(tile, QEvent::MouseButtonRelease, button, at);

@@ -21,7 +21,7 @@ const QString kJournal = QStringLiteral("opt/scores.journal");
 const QString kNotRestarted = QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。");
 constexpr int kRight = 180;
 
-void click(TForm1& form, int slot, int x) { form.ImageMouseDown(slot, Qt::LeftButton, x); }
+void click(BoardWindow& form, int slot, int x) { form.pressTile(slot, Qt::LeftButton, x); }
 
 // Stands in for the new instance: keeps what it was handed and the channel's `done`.
 struct FakeSuccessor {
@@ -62,7 +62,7 @@ TEST(HandOver, TheSavingBoardHandsItsScoresAndPlacesOverAndEndsOnceTheNewOneHasD
     Board board;
     guitest::Boxes boxes;
     FakeSuccessor successor;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     click(form, 2, kRight);
     click(form, 2, kRight);
@@ -81,8 +81,8 @@ TEST(HandOver, TheSavingBoardHandsItsScoresAndPlacesOverAndEndsOnceTheNewOneHasD
 
     // Handed over, the board shows the same until it ends: no press, key, undo or reset.
     click(form, 2, kRight);
-    form.Undo();
-    form.N5Click();
+    form.undo();
+    form.resetScores();
     EXPECT_EQ(form.scores().texts(), successor.handed->record.scores);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(successor.ended, 0) << "ended before the new board was drawn";
@@ -94,7 +94,7 @@ TEST(HandOver, ANewInstanceThatEndsBeforeItsFirstFrameLeavesTheOldBoardWorking) 
     Board board;
     guitest::Boxes boxes;
     FakeSuccessor successor;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     click(form, 4, kRight);
     ASSERT_TRUE(form.handOver());
@@ -107,7 +107,7 @@ TEST(HandOver, ANewInstanceThatEndsBeforeItsFirstFrameLeavesTheOldBoardWorking) 
     EXPECT_FALSE(form.handingOver());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
     click(form, 4, kRight);
-    EXPECT_EQ(form.ScoreLabel(4)->text(), "2") << "the board scores again";
+    EXPECT_EQ(form.scoreLabel(4)->text(), "2") << "the board scores again";
     form.flushJournal();
     EXPECT_EQ(core::ReadJournal(board.folder.readBytes(kJournal))->scores[3], "2");
 
@@ -116,14 +116,14 @@ TEST(HandOver, ANewInstanceThatEndsBeforeItsFirstFrameLeavesTheOldBoardWorking) 
     EXPECT_FALSE(form.handOver());
     EXPECT_FALSE(form.handingOver());
     click(form, 4, kRight);
-    EXPECT_EQ(form.ScoreLabel(4)->text(), "3");
+    EXPECT_EQ(form.scoreLabel(4)->text(), "3");
 }
 
 TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
     Board board;
     guitest::Boxes boxes;
     FakeSuccessor successor;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     form.enterFullScreen();
     form.openConsole();
@@ -147,18 +147,18 @@ TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHi
     // The saving board's journal, which it holds until it ends.
     board.folder.writeBytes(kJournal, core::JournalBytes(handed.record));
     guitest::Boxes boxes;
-    TForm1 form(handed);
+    BoardWindow form(handed);
     std::vector<std::string> atFirstFrame;
     form.whenFirstFrameDrawn([&] {
-        for (int slot = 1; slot <= 4; ++slot) atFirstFrame.push_back(form.ScoreLabel(slot)->text());
+        for (int slot = 1; slot <= 4; ++slot) atFirstFrame.push_back(form.scoreLabel(slot)->text());
     });
     boardtest::showWhole(form);
     ASSERT_TRUE(guitest::waitFor([&] { return !atFirstFrame.empty(); }));
     EXPECT_EQ(atFirstFrame, (std::vector<std::string>{"10", "-5", "15", "0"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.shown().empty()) << "asked about its own scores";
-    form.Undo();
-    EXPECT_EQ(form.ScoreLabel(1)->text(), "10") << "an undo back to the start before the save";
+    form.undo();
+    EXPECT_EQ(form.scoreLabel(1)->text(), "10") << "an undo back to the start before the save";
     // The journal is the new board's now: its names and the scores they took.
     form.flushJournal();
     const auto journal = core::ReadJournal(board.folder.readBytes(kJournal));
@@ -167,8 +167,8 @@ TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHi
     EXPECT_EQ(journal->scores[0], "10");
     EXPECT_EQ(journal->scores[3], "0");
     click(form, 1, kRight);
-    form.Undo();
-    EXPECT_EQ(form.ScoreLabel(1)->text(), "10");
+    form.undo();
+    EXPECT_EQ(form.scoreLabel(1)->text(), "10");
 }
 
 TEST(CarriedBoard, AJournalOfAnotherRunIsStillAskedAbout) {
@@ -178,11 +178,11 @@ TEST(CarriedBoard, AJournalOfAnotherRunIsStillAskedAbout) {
     other.scores[0] = "99";
     board.folder.writeBytes(kJournal, core::JournalBytes(other));
     guitest::Boxes boxes(QStringLiteral("否"));
-    TForm1 form(handed);
+    BoardWindow form(handed);
     boardtest::showWhole(form);
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("上次的比赛没有正常结束！")));
-    EXPECT_EQ(form.ScoreLabel(1)->text(), "3") << "No keeps the carried scores";
+    EXPECT_EQ(form.scoreLabel(1)->text(), "3") << "No keeps the carried scores";
 }
 
 TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
@@ -191,7 +191,7 @@ TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
     handed.consoleOpen = true;
     handed.boardPlace = core::WindowPlace::FullScreen;
     guitest::Boxes boxes;
-    TForm1 form(handed);
+    BoardWindow form(handed);
     form.showAtStart();
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
     EXPECT_TRUE(form.consoleOpen());

@@ -62,8 +62,8 @@ std::optional<core::JournalRecord> journalOn(const Board& board) {
     return core::ReadJournal(board.folder.readBytes(kJournal));
 }
 
-void settle(TForm1& form) {
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.timer1()->isActive(); }));
+void settle(BoardWindow& form) {
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST(BoardJournal, AskedAfterTheFirstFrameYesRestoresAllTenAsOneStep) {
     Board board;
     board.folder.writeBytes(kJournal, core::JournalBytes(earlierRun()));
     guitest::Boxes boxes(QStringLiteral("是"));
-    TForm1 form;
+    BoardWindow form;
     ASSERT_TRUE(form.writesJournal());
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.shown().empty()) << "asked before the first frame";
@@ -90,14 +90,14 @@ TEST(BoardJournal, AskedAfterTheFirstFrameYesRestoresAllTenAsOneStep) {
     // No name of the journal is on the board now: every team keeps its slot's score.
     EXPECT_EQ(form.scores().texts(), earlierRun().scores);
     for (int slot = 1; slot <= 10; ++slot)
-        EXPECT_EQ(form.ScoreLabel(slot)->text(), earlierRun().scores[size_t(slot - 1)]);
-    EXPECT_EQ(form.NameLabel(1)->text(), boardtest::ansi("星火队"));
+        EXPECT_EQ(form.scoreLabel(slot)->text(), earlierRun().scores[size_t(slot - 1)]);
+    EXPECT_EQ(form.nameLabel(1)->text(), boardtest::ansi("星火队"));
     const int passes = form.recentrePassCount();
-    form.Undo();
+    form.undo();
     settle(form);
     EXPECT_EQ(form.scores().texts(), all("0")) << "the restore is one undo step";
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
-    form.Redo();
+    form.redo();
     EXPECT_EQ(form.scores().texts(), earlierRun().scores);
     form.flushJournal();
     ASSERT_TRUE(journalOn(board));
@@ -109,7 +109,7 @@ TEST(BoardJournal, NoRemovesTheJournalAndTheNextChangeWritesANewOne) {
     Board board;
     board.folder.writeBytes(kJournal, core::JournalBytes(earlierRun()));
     guitest::Boxes boxes(QStringLiteral("否"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{questionFor(earlierRun().scores)});
@@ -144,7 +144,7 @@ TEST(BoardJournal, NothingIsAskedWithoutAJournalOrWithOneEqualToTheStartOrUnread
         Board board;
         if (c.bytes) board.folder.writeBytes(kJournal, *c.bytes);
         guitest::Boxes boxes(QStringLiteral("是"));
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         bool drawn = false;
         form.whenFirstFrameDrawn([&] { drawn = true; });
@@ -164,7 +164,7 @@ TEST(BoardJournal, NothingIsAskedWithoutAJournalOrWithOneEqualToTheStartOrUnread
 TEST(BoardJournal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     Board board;
     guitest::Boxes boxes(QStringLiteral("是"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     form.flushJournal();
     EXPECT_FALSE(QFile::exists(board.folder.file(kJournal)));
@@ -174,10 +174,10 @@ TEST(BoardJournal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     form.flushJournal();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts());
-    form.Undo();
+    form.undo();
     form.flushJournal();
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts()) << "an undo is a change too";
-    form.N5Click();  // the reset, answered Yes
+    form.resetScores();  // the reset, answered Yes
     form.flushJournal();
     EXPECT_EQ(journalOn(board)->scores, all("0"));
     click(form, 2, kRight);
@@ -191,7 +191,7 @@ TEST(BoardJournal, ClosingAnsweredNoAndEndingOtherwiseKeepTheJournal) {
     Board board;
     {
         guitest::Boxes boxes(QStringLiteral("否"));
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         click(form, 4, kRight);
         form.close();
@@ -203,13 +203,13 @@ TEST(BoardJournal, ClosingAnsweredNoAndEndingOtherwiseKeepTheJournal) {
     }
     ASSERT_TRUE(journalOn(board));
     guitest::Boxes boxes(QStringLiteral("是"));
-    TForm1 next;
+    BoardWindow next;
     boardtest::showWhole(next);
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     core::ScoreTexts expected = all("0");
     expected[3] = "1";
     EXPECT_EQ(boxes.texts(), QStringList{questionFor(expected)});
-    EXPECT_EQ(next.ScoreLabel(4)->text(), "1");
+    EXPECT_EQ(next.scoreLabel(4)->text(), "1");
 }
 
 // The steady clock of the board's wait for its folder, moved by the test.
@@ -224,7 +224,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     FakeSteadyClock clock;
     board.folder.writeBytes(kJournal, core::JournalBytes(earlierRun()));
     guitest::Boxes boxes(QStringLiteral("否"));
-    auto first = std::make_unique<TForm1>();
+    auto first = std::make_unique<BoardWindow>();
     boardtest::showWhole(*first);
     ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 1; }));
     click(*first, 5, kRight);
@@ -232,7 +232,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     const std::string written = board.folder.readBytes(kJournal);
     boxes.clear();
 
-    TForm1 second;
+    BoardWindow second;
     boardtest::showWhole(second);
     second.openConsole();
     const QLabel* line = second.console()->ProtectionLine;
@@ -242,7 +242,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(second, 9, kRight);
     click(second, 9, kRight);
-    EXPECT_EQ(second.ScoreLabel(9)->text(), "2") << "the second board scores as usual";
+    EXPECT_EQ(second.scoreLabel(9)->text(), "2") << "the second board scores as usual";
     // Told once the five seconds are over, on the operator's window, and only once.
     clock.now += 4990;
     QCoreApplication::processEvents();
@@ -277,7 +277,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
 TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     Board board;
     guitest::Boxes boxes;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     form.openConsole();
     const QLabel* line = form.console()->ProtectionLine;
@@ -292,7 +292,7 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(form, 2, kRight);
     form.flushJournal();
-    EXPECT_EQ(form.ScoreLabel(2)->text(), "2");
+    EXPECT_EQ(form.scoreLabel(2)->text(), "2");
     EXPECT_FALSE(QFile::exists(board.folder.file(kJournal)));
     ASSERT_TRUE(QDir(board.folder.file("opt/scores.journal.tmp")).removeRecursively());
     click(form, 2, kRight);
@@ -313,7 +313,7 @@ TEST(BoardJournal, AFifoOrAFolderAtTheJournalsNameIsNoJournal) {
         if (std::string(what) == "fifo") ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         else ASSERT_TRUE(QDir().mkpath(path));
         guitest::Boxes boxes;
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         EXPECT_TRUE(form.writesJournal());
         QCoreApplication::processEvents();
@@ -374,7 +374,7 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         if (std::string(what) == "full disk") disk.fill();
         else ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
         guitest::Boxes boxes;
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         EXPECT_TRUE(form.writesJournal()) << "it holds its folder";
         ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); })) << "not told before any change";
@@ -385,7 +385,7 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_EQ(form.console()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
         click(form, 3, kRight);
         form.flushJournal();
-        EXPECT_EQ(form.ScoreLabel(3)->text(), "1");
+        EXPECT_EQ(form.scoreLabel(3)->text(), "1");
         EXPECT_FALSE(QFile::exists(disk.journal()));
         EXPECT_FALSE(QFile::exists(disk.journal() + ".probe"));
         QCoreApplication::processEvents();

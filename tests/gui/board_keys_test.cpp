@@ -35,21 +35,21 @@ std::map<std::string, const char*> withStep(const char* step, const char* start 
 }
 
 // Delivered as the window system delivers keys: to the window, then to its focus widget.
-void key(TForm1& form, Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+void key(BoardWindow& form, Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(form.windowHandle(), k, modifiers);
 }
 
-void settle(TForm1& form) {
+void settle(BoardWindow& form) {
     ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
 }
 
 // The board as drawn, in client-area coordinates.
-QImage drawn(TForm1& form) { return form.clientArea()->grab().toImage(); }
+QImage drawn(BoardWindow& form) { return form.clientArea()->grab().toImage(); }
 
 // X repeats a held key as release and press pairs, each pair at one time, delivered to the
 // window; Qt marks them as repeats, or (when it has not yet read the press) does not.
 enum class Marked { AsRepeats, NotMarked };
-void holdKey(TForm1& form, Qt::Key k, int repeats, Qt::KeyboardModifiers modifiers = {},
+void holdKey(BoardWindow& form, Qt::Key k, int repeats, Qt::KeyboardModifiers modifiers = {},
              Marked marked = Marked::AsRepeats) {
     static quint64 time = 1000;
     const auto send = [&](QEvent::Type type, bool autoRepeat) {
@@ -70,9 +70,9 @@ void holdKey(TForm1& form, Qt::Key k, int repeats, Qt::KeyboardModifiers modifie
 
 TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
     Board board(withStep("1"), kSomeHidden);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
-    QSignalSpy changed(&form, &TForm1::selectionChanged);
+    QSignalSpy changed(&form, &BoardWindow::selectionChanged);
     const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int selected; } presses[] = {
         {Qt::Key_1, {}, 0},  // hidden: nothing
         {Qt::Key_2, {}, 2},  {Qt::Key_4, {}, 2},  {Qt::Key_3, {}, 3},  {Qt::Key_5, {}, 5},
@@ -92,7 +92,7 @@ TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
     }
     EXPECT_EQ(changed.count(), signals_);
     // No key scored.
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), "100") << slot;
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.scoreLabel(slot)->text(), "100") << slot;
     // The programmatic API keeps the same rule.
     form.selectSlot(7);
     EXPECT_EQ(form.selectedSlot(), 2);
@@ -102,7 +102,7 @@ TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
 
 TEST(BoardKeys, NextAndPreviousWrapRoundTheShownSlots) {
     Board board(withStep("1"), kSomeHidden);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int selected; } presses[] = {
         {Qt::Key_Right, {}, kFirstShown},  // from none, the first shown
@@ -129,7 +129,7 @@ TEST(BoardKeys, NextAndPreviousWrapRoundTheShownSlots) {
 
 TEST(BoardKeys, NoShownSlotNoSelection) {
     Board board(withStep("1"), {});
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     for (Qt::Key k : {Qt::Key_1, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down}) {
         key(form, k);
@@ -140,18 +140,18 @@ TEST(BoardKeys, NoShownSlotNoSelection) {
 
 TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
     Board board(withStep("5"));
-    TForm1 form;
+    BoardWindow form;
     // Children that take keys of their own: a text field takes digits and arrows, a button
     // Space and arrows, the scroll area arrows and Tab.
     auto* field = new QLineEdit(form.clientArea());
     field->setGeometry(1200, 10, 80, 24);
     auto* button = new QPushButton("x", form.clientArea());
     button->setGeometry(1200, 40, 80, 24);
-    form.image(4)->setFocusPolicy(Qt::StrongFocus);
+    form.tile(4)->setFocusPolicy(Qt::StrongFocus);
     boardtest::showWhole(form);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.image(4), form.ScoreLabel(3)};
+    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.tile(4), form.scoreLabel(3)};
     int expected = 100;
     for (QWidget* child : children) {
         form.clearSelection();
@@ -170,7 +170,7 @@ TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
         key(form, Qt::Key_Up);
         key(form, Qt::Key_Down);
         expected += 5;
-        EXPECT_EQ(form.ScoreLabel(3)->text(), core::IntToStr(expected)) << what;
+        EXPECT_EQ(form.scoreLabel(3)->text(), core::IntToStr(expected)) << what;
         EXPECT_EQ(QApplication::focusWidget(), child) << what << ": a key moved the focus";
         EXPECT_TRUE(field->text().isEmpty()) << what << ": the text field took a key";
     }
@@ -178,7 +178,7 @@ TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
 
 TEST(BoardKeys, NoKeyActsWhileAModalWindowIsOpen) {
     Board board(withStep("1"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     key(form, Qt::Key_2);
     ASSERT_EQ(form.selectedSlot(), 2);
@@ -192,18 +192,18 @@ TEST(BoardKeys, NoKeyActsWhileAModalWindowIsOpen) {
         QTest::keyClick(&modal, k == Qt::Key_Escape ? Qt::Key_5 : k);
     }
     EXPECT_EQ(form.selectedSlot(), 2);
-    EXPECT_EQ(form.ScoreLabel(2)->text(), "100");
+    EXPECT_EQ(form.scoreLabel(2)->text(), "100");
     EXPECT_FALSE(form.isFullScreen());
     modal.hide();
     key(form, Qt::Key_Up);
-    EXPECT_EQ(form.ScoreLabel(2)->text(), "101");
+    EXPECT_EQ(form.scoreLabel(2)->text(), "101");
 }
 
 // A key score is a press on the tile's right or left half: the same text, clamp, observers
 // and re-centring pass. Each case is scored once by the mouse and once by the key.
 TEST(BoardKeys, AKeyScoreIsAPressOnThatHalfOfTheTile) {
     Board board(withStep("1"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     std::vector<core::ScoreChange> seen;
     form.scores().observe([&](const core::ScoreChange& change) { seen.push_back(change); });
@@ -231,7 +231,7 @@ TEST(BoardKeys, AKeyScoreIsAPressOnThatHalfOfTheTile) {
                 const int passes = form.recentrePassCount();
                 act();
                 settle(form);
-                return std::make_tuple(form.ScoreLabel(slot)->text(), seen.size(),
+                return std::make_tuple(form.scoreLabel(slot)->text(), seen.size(),
                                        seen.empty() ? core::ScoreTexts{} : seen.back().after,
                                        seen.empty() ? core::ScoreCause::Start : seen.back().cause,
                                        form.recentrePassCount() - passes);
@@ -252,7 +252,7 @@ TEST(BoardKeys, TheFirstScoringKeyWithoutASelectionSelectsAndScoresNothing) {
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Down, Qt::Key_PageDown,
                       Qt::Key_Minus}) {
         Board board(withStep("1"), kSomeHidden);
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         const core::ScoreTexts before = form.scores().texts();
         const int passes = form.recentrePassCount();
@@ -262,7 +262,7 @@ TEST(BoardKeys, TheFirstScoringKeyWithoutASelectionSelectsAndScoresNothing) {
         EXPECT_FALSE(form.recentrePending()) << std::hex << k;
         EXPECT_EQ(form.recentrePassCount(), passes);
         key(form, k);
-        EXPECT_NE(form.ScoreLabel(kFirstShown)->text(), "100") << std::hex << k << ": the second key scores";
+        EXPECT_NE(form.scoreLabel(kFirstShown)->text(), "100") << std::hex << k << ": the second key scores";
     }
 }
 
@@ -277,7 +277,7 @@ TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
     for (const auto& h : held) {
         SCOPED_TRACE(marked == Marked::AsRepeats ? "marked as repeats" : "not marked");
         Board board(withStep("7"), kSomeHidden);
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         std::vector<core::ScoreChange> seen;
         form.scores().observe([&](const core::ScoreChange& change) { seen.push_back(change); });
@@ -287,7 +287,7 @@ TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
         EXPECT_TRUE(seen.empty()) << std::hex << h.key;
         holdKey(form, h.key, 10, h.modifiers, marked);
         settle(form);
-        EXPECT_EQ(form.ScoreLabel(kFirstShown)->text(), h.after) << std::hex << h.key;
+        EXPECT_EQ(form.scoreLabel(kFirstShown)->text(), h.after) << std::hex << h.key;
         EXPECT_EQ(seen.size(), 1u) << std::hex << h.key;
         // Each new press is one more step.
         holdKey(form, h.key, 3, h.modifiers, marked);
@@ -295,13 +295,13 @@ TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
     }
     // Selection keys move on with every repeat.
     Board board(withStep("7"), kSomeHidden);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     holdKey(form, Qt::Key_Right, 2);
     EXPECT_EQ(form.selectedSlot(), 5) << "2, 3, 5";
     holdKey(form, Qt::Key_Left, 1);
     EXPECT_EQ(form.selectedSlot(), 2) << "3, 2";
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), "100") << slot;
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.scoreLabel(slot)->text(), "100") << slot;
 }
 
 TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
@@ -310,18 +310,18 @@ TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
     values["Pic1ToPic2_space"] = "4";
     values["Pic1ToPic6_space"] = "4";
     Board board(values);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     // The background is drawn smoothly once its stretched copy is made.
     drawn(form);
-    ASSERT_TRUE(guitest::waitFor([&] { return form.image(0)->picture()->stretchedIfMade(form.image(0)->size()); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.background()->picture()->stretchedIfMade(form.background()->size()); }));
     const QImage plain = drawn(form);
     const int w = widgets::SelectionFrame::kWidth;
     for (int slot : {1, 7}) {
         key(form, Qt::Key(Qt::Key_0 + slot));
         ASSERT_EQ(form.selectedSlot(), slot);
         const QImage framed = drawn(form);
-        const QRect tile = form.image(slot)->geometry();
+        const QRect tile = form.tile(slot)->geometry();
         const QRect ring = tile.adjusted(-w, -w, w, w);
         for (int y = 0; y < framed.height(); y += 3)
             for (int x = 0; x < framed.width(); x += 3) {
@@ -345,24 +345,24 @@ TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
 
 TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
     Board board(withStep("1"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
-    QSignalSpy changed(&form, &TForm1::selectionChanged);
+    QSignalSpy changed(&form, &BoardWindow::selectionChanged);
     // A press on a tile scores as ever and ends the selection.
     key(form, Qt::Key_5);
     click(form, 2, 150);
     EXPECT_EQ(form.selectedSlot(), 0);
-    EXPECT_EQ(form.ScoreLabel(2)->text(), "101");
+    EXPECT_EQ(form.scoreLabel(2)->text(), "101");
     EXPECT_FALSE(form.selectionFrame()->isVisible());
     // A press on the background, of any button.
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         key(form, Qt::Key_5);
-        boardtest::send(form.image(0), QEvent::MouseButtonPress, button, QPoint(5, 5));
+        boardtest::send(form.background(), QEvent::MouseButtonPress, button, QPoint(5, 5));
         EXPECT_EQ(form.selectedSlot(), 0) << button;
     }
     // Through the window, on a label.
     key(form, Qt::Key_5);
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.label(21)->mapTo(&form, QPoint(2, 2)));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.titleLabel()->mapTo(&form, QPoint(2, 2)));
     EXPECT_EQ(form.selectedSlot(), 0);
     // Esc.
     key(form, Qt::Key_5);
@@ -393,7 +393,7 @@ TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
 
 TEST(BoardKeys, FullScreenKeys) {
     Board board(withStep("1"));
-    TForm1 form;
+    BoardWindow form;
     form.showMaximized();
     // Exposed, and given its maximised size: under load the first expose may come before it.
     ASSERT_TRUE(guitest::waitFor([&] {
@@ -402,7 +402,7 @@ TEST(BoardKeys, FullScreenKeys) {
     }));
     const QRect screen = form.screen()->geometry();
     const QSize maximised = form.size();
-    auto title = [&] { return form.label(21); };
+    auto title = [&] { return form.titleLabel(); };
     auto expectTitleCentred = [&](const char* what) {
         EXPECT_EQ(title()->x(), core::CentredTitleLeft(form.frameGeometry().width(), title()->width())) << what;
     };
@@ -412,7 +412,7 @@ TEST(BoardKeys, FullScreenKeys) {
         EXPECT_EQ(bool(form.windowState() & Qt::WindowMaximized), !full) << what;
         // What follows the window's size: the client area, the background, the title.
         EXPECT_EQ(form.scrollArea()->size(), form.size()) << what;
-        EXPECT_EQ(form.image(0)->size(), form.scrollArea()->viewport()->size()) << what;
+        EXPECT_EQ(form.background()->size(), form.scrollArea()->viewport()->size()) << what;
         expectTitleCentred(what);
     };
     key(form, Qt::Key_F11);
@@ -448,7 +448,7 @@ TEST(BoardKeys, FullScreenKeys) {
     expectFull(false, "F11 with a selection");
     EXPECT_EQ(form.selectedSlot(), 4);
     EXPECT_EQ(form.selectionFrame()->geometry(),
-              form.image(4)->geometry().adjusted(-6, -6, 6, 6));
+              form.tile(4)->geometry().adjusted(-6, -6, 6, 6));
     // A held F11 toggles once: its repeats change nothing.
     key(form, Qt::Key_F11);
     expectFull(true, "F11 before it is held");

@@ -29,36 +29,36 @@ constexpr int kDesignedScores[10][3] = {{24, 241, 45}, {264, 249, 45}, {488, 305
                                         {904, 241, 45}, {32, 513, 45}, {272, 513, 45}, {480, 537, 45},
                                         {688, 505, 45}, {920, 481, 67}};
 
-void expectCentred(const TForm1& form) {
+void expectCentred(const BoardWindow& form) {
     for (int i = 1; i <= 20; ++i) {
         const int slot = i <= 10 ? i : i - 10;
-        const widgets::AALabel* label = form.label(i);
-        EXPECT_EQ(label->x(), core::CentredLeft(form.image(slot)->x(), form.image(1)->width(), label->width()))
+        const widgets::AALabel* label = BoardTesting::label(form, i);
+        EXPECT_EQ(label->x(), core::CentredLeft(form.tile(slot)->x(), form.tile(1)->width(), label->width()))
             << "label " << i;
     }
 }
 
-void expectDesignedTilesAndLabels(const TForm1& form, bool tileSizes = true) {
+void expectDesignedTilesAndLabels(const BoardWindow& form, bool tileSizes = true) {
     for (int slot = 1; slot <= 10; ++slot) {
-        const QRect tile = form.image(slot)->geometry();
+        const QRect tile = form.tile(slot)->geometry();
         EXPECT_EQ(tile.topLeft(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1])) << slot;
         if (tileSizes) { EXPECT_EQ(tile.size(), QSize(192, 262)) << slot; }
-        EXPECT_EQ(form.NameLabel(slot)->geometry(),
+        EXPECT_EQ(form.nameLabel(slot)->geometry(),
                   QRect(kDesignedNames[slot - 1][0], kDesignedNames[slot - 1][1], kDesignedNames[slot - 1][2], 46))
             << slot;
-        EXPECT_EQ(form.ScoreLabel(slot)->geometry(), QRect(kDesignedScores[slot - 1][0], kDesignedScores[slot - 1][1],
+        EXPECT_EQ(form.scoreLabel(slot)->geometry(), QRect(kDesignedScores[slot - 1][0], kDesignedScores[slot - 1][1],
                                                            kDesignedScores[slot - 1][2], 46))
             << slot;
     }
 }
 
-void expectDesignedFonts(const TForm1& form, int last) {
+void expectDesignedFonts(const BoardWindow& form, int last) {
     const std::string face = ansi("方正大黑_GBK");
     for (int i = 1; i <= last; ++i) {
-        EXPECT_EQ(form.label(i)->fontFace(), face) << i;
-        EXPECT_EQ(form.label(i)->fontSize(), 30) << i;
+        EXPECT_EQ(BoardTesting::label(form, i)->fontFace(), face) << i;
+        EXPECT_EQ(BoardTesting::label(form, i)->fontSize(), 30) << i;
         const int32_t colour = i <= 10 ? 0xFFFFFF : i <= 20 ? 3937500 : 0xF0FBFF;
-        EXPECT_EQ(form.label(i)->fontColor(), colour) << i;
+        EXPECT_EQ(BoardTesting::label(form, i)->fontColor(), colour) << i;
     }
 }
 
@@ -66,65 +66,65 @@ void expectDesignedFonts(const TForm1& form, int last) {
 
 TEST(BoardLayout, DesignedWindow) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
     EXPECT_EQ(form.windowIconText(), QStringLiteral("岚朔记分牌"));  // the taskbar button's text
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(form.timer1()->interval(), 1);
-    EXPECT_TRUE(form.timer1()->isSingleShot());
+    EXPECT_EQ(BoardTesting::recentreTimer(form)->interval(), 1);
+    EXPECT_TRUE(BoardTesting::recentreTimer(form)->isSingleShot());
     // Stacking, back to front: every name label before its own tile, scores and title in front of all.
     const QObjectList order = form.clientArea()->children();
     auto at = [&](const QWidget* w) { return order.indexOf(const_cast<QWidget*>(w)); };
-    EXPECT_EQ(at(form.image(0)), 0);
+    EXPECT_EQ(at(form.background()), 0);
     const int expected[] = {0, 10, 110, 3, 2, 1, 102, 103, 4, 5, 6, 7, 8, 9, 101, 104, 105, 106, 107,
                             108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121};
     for (size_t i = 1; i < std::size(expected); ++i) {
-        auto widget = [&](int id) -> QWidget* { return id < 100 ? static_cast<QWidget*>(form.image(id)) : form.label(id - 100); };
+        auto widget = [&](int id) -> QWidget* { return id < 100 ? static_cast<QWidget*>(id == 0 ? form.background() : form.tile(id)) : BoardTesting::label(form, id - 100); };
         EXPECT_LT(at(widget(expected[i - 1])), at(widget(expected[i]))) << expected[i];
     }
 }
 
 TEST(BoardLayout, WorkedGridExample) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     for (int slot = 1; slot <= 10; ++slot) {
-        const QRect tile = form.image(slot)->geometry();
+        const QRect tile = form.tile(slot)->geometry();
         EXPECT_EQ(tile, QRect(kTileLefts[(slot - 1) % 5], slot <= 5 ? 106 : 391, 192, 262)) << slot;
-        EXPECT_EQ(form.NameLabel(slot)->y(), slot <= 5 ? 116 : 401) << slot;
-        EXPECT_EQ(form.ScoreLabel(slot)->y(), slot <= 5 ? 214 : 499) << slot;
-        EXPECT_FALSE(form.TeamTile(slot)->isHidden());
-        EXPECT_EQ(form.ScoreLabel(slot)->text(), "0");
+        EXPECT_EQ(form.nameLabel(slot)->y(), slot <= 5 ? 116 : 401) << slot;
+        EXPECT_EQ(form.scoreLabel(slot)->y(), slot <= 5 ? 214 : 499) << slot;
+        EXPECT_FALSE(form.tile(slot)->isHidden());
+        EXPECT_EQ(form.scoreLabel(slot)->text(), "0");
     }
-    EXPECT_EQ(form.NameLabel(1)->text(), ansi("星火队"));
-    EXPECT_EQ(form.label(21)->text(), ansi("知识竞赛"));
-    EXPECT_EQ(form.label(21)->y(), 16);
+    EXPECT_EQ(form.nameLabel(1)->text(), ansi("星火队"));
+    EXPECT_EQ(form.titleLabel()->text(), ansi("知识竞赛"));
+    EXPECT_EQ(form.titleLabel()->y(), 16);
     EXPECT_EQ(form.scoreStep(), 1);
     EXPECT_TRUE(form.recentrePending());  // start-up asks for the pass
 
     boardtest::showWhole(form);
     EXPECT_EQ(form.scrollArea()->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(form.image(0)->geometry(), QRect(QPoint(0, 0), form.scrollArea()->viewport()->size()));
+    EXPECT_EQ(form.background()->geometry(), QRect(QPoint(0, 0), form.scrollArea()->viewport()->size()));
     for (int i = 1; i <= 21; ++i) {
-        EXPECT_FALSE(form.label(i)->sizePending()) << i;
-        EXPECT_EQ(form.label(i)->size(), form.label(i)->textSize()) << i;
+        EXPECT_FALSE(BoardTesting::label(form, i)->sizePending()) << i;
+        EXPECT_EQ(BoardTesting::label(form, i)->size(), BoardTesting::label(form, i)->textSize()) << i;
     }
     expectCentred(form);
-    EXPECT_EQ(form.label(21)->x(), core::CentredTitleLeft(form.frameGeometry().width(), form.label(21)->width()));
+    EXPECT_EQ(form.titleLabel()->x(), core::CentredTitleLeft(form.frameGeometry().width(), form.titleLabel()->width()));
 }
 
 TEST(BoardLayout, CentringTruncatesWithWideLabels) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     // A resize centres at once with the widths the labels have.
     const int widths[][2] = {{251, 35}, {155, 82}, {45, 137}, {67, 126}};
     for (const auto& [width, left] : widths) {
-        for (int slot : {1, 6}) form.NameLabel(slot)->resize(width, 46);
-        form.ScoreLabel(5)->resize(width, 46);
+        for (int slot : {1, 6}) form.nameLabel(slot)->resize(width, 46);
+        form.scoreLabel(5)->resize(width, 46);
         form.resize(form.width() + 1, form.height());
-        EXPECT_EQ(form.NameLabel(1)->x(), left) << width;
-        EXPECT_EQ(form.NameLabel(6)->x(), left) << width;
-        EXPECT_EQ(form.ScoreLabel(5)->x(), left - 64 + 936) << width;
+        EXPECT_EQ(form.nameLabel(1)->x(), left) << width;
+        EXPECT_EQ(form.nameLabel(6)->x(), left) << width;
+        EXPECT_EQ(form.scoreLabel(5)->x(), left - 64 + 936) << width;
     }
 }
 
@@ -132,37 +132,37 @@ TEST(BoardLayout, SmallTileHeightPutsScoresAtTheTileTop) {
     auto values = workedSettings();
     values["Pic_height"] = "45";
     Board board(values);
-    TForm1 form;
-    EXPECT_EQ(form.ScoreLabel(1)->y(), 106);
-    EXPECT_EQ(form.ScoreLabel(6)->y(), 106 + 45 + 23);
+    BoardWindow form;
+    EXPECT_EQ(form.scoreLabel(1)->y(), 106);
+    EXPECT_EQ(form.scoreLabel(6)->y(), 106 + 45 + 23);
 }
 
 TEST(BoardLayout, EmptySlotsAreHiddenInPlace) {
     Board board(workedSettings(), {"A", "", "C", " \t ", "  E  "});
-    TForm1 form;
+    BoardWindow form;
     const bool shown[10] = {true, false, true, false, true, false, false, false, false, false};
     for (int slot = 1; slot <= 10; ++slot) {
-        for (QWidget* w : {static_cast<QWidget*>(form.TeamTile(slot)), static_cast<QWidget*>(form.NameLabel(slot)),
-                           static_cast<QWidget*>(form.ScoreLabel(slot))})
+        for (QWidget* w : {static_cast<QWidget*>(form.tile(slot)), static_cast<QWidget*>(form.nameLabel(slot)),
+                           static_cast<QWidget*>(form.scoreLabel(slot))})
             EXPECT_EQ(!w->isHidden(), shown[slot - 1]) << slot;
-        EXPECT_EQ(form.TeamTile(slot)->pos(), QPoint(kTileLefts[(slot - 1) % 5], slot <= 5 ? 106 : 391));
+        EXPECT_EQ(form.tile(slot)->pos(), QPoint(kTileLefts[(slot - 1) % 5], slot <= 5 ? 106 : 391));
     }
-    EXPECT_EQ(form.NameLabel(5)->text(), "  E  ");
-    EXPECT_EQ(form.NameLabel(4)->text(), " \t ");
+    EXPECT_EQ(form.nameLabel(5)->text(), "  E  ");
+    EXPECT_EQ(form.nameLabel(4)->text(), " \t ");
     boardtest::showWhole(form);
-    EXPECT_TRUE(form.TeamTile(2)->isHidden());
+    EXPECT_TRUE(form.tile(2)->isHidden());
     expectCentred(form);  // hidden slots are placed too
 }
 
 TEST(BoardLayout, NoTeamFileHidesEverySlot) {
     Board board;
     board.folder.remove("opt/dm.txt");
-    TForm1 form;
+    BoardWindow form;
     for (int slot = 1; slot <= 10; ++slot) {
-        EXPECT_TRUE(form.TeamTile(slot)->isHidden());
-        EXPECT_EQ(form.NameLabel(slot)->text(), "");
+        EXPECT_TRUE(form.tile(slot)->isHidden());
+        EXPECT_EQ(form.nameLabel(slot)->text(), "");
     }
-    EXPECT_FALSE(form.label(21)->isHidden());
+    EXPECT_FALSE(form.titleLabel()->isHidden());
 }
 
 TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
@@ -186,28 +186,28 @@ TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
         values["Pic1_left"] = "30";
         values[c.key] = c.value;
         Board board(values);
-        TForm1 form;
+        BoardWindow form;
         EXPECT_EQ(form.scoreStep(), c.step);
         EXPECT_FALSE(form.recentrePending());
         for (int slot = 1; slot <= 10; ++slot) {
-            EXPECT_EQ(form.ScoreLabel(slot)->text(), c.scoresSet ? "0" : "");
-            EXPECT_EQ(form.NameLabel(slot)->text(), "");
+            EXPECT_EQ(form.scoreLabel(slot)->text(), c.scoresSet ? "0" : "");
+            EXPECT_EQ(form.nameLabel(slot)->text(), "");
         }
-        EXPECT_EQ(form.label(21)->text(), c.titleSet ? ansi("知识竞赛") : "");
-        EXPECT_EQ(form.label(21)->y(), c.titleSet ? 16 : 33);
+        EXPECT_EQ(form.titleLabel()->text(), c.titleSet ? ansi("知识竞赛") : "");
+        EXPECT_EQ(form.titleLabel()->y(), c.titleSet ? 16 : 33);
         expectDesignedFonts(form, c.titleSet ? 20 : 21);
-        if (c.titleSet) { EXPECT_EQ(form.label(21)->fontColor(), 15793151); }
+        if (c.titleSet) { EXPECT_EQ(form.titleLabel()->fontColor(), 15793151); }
         if (c.gridSet) continue;
         if (c.scoresSet) {
             // The tiles took the common size, tile 1 its place; the rest stayed where designed.
-            EXPECT_EQ(form.image(1)->geometry(), QRect(30, 106, 200, 250));
+            EXPECT_EQ(form.tile(1)->geometry(), QRect(30, 106, 200, 250));
             for (int slot = 2; slot <= 10; ++slot) {
-                EXPECT_EQ(form.image(slot)->size(), QSize(200, 250));
-                EXPECT_EQ(form.image(slot)->pos(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1]));
+                EXPECT_EQ(form.tile(slot)->size(), QSize(200, 250));
+                EXPECT_EQ(form.tile(slot)->pos(), QPoint(kDesignedTiles[slot - 1][0], kDesignedTiles[slot - 1][1]));
             }
             for (int slot = 1; slot <= 10; ++slot) {
-                EXPECT_EQ(form.NameLabel(slot)->y(), kDesignedNames[slot - 1][1]);
-                EXPECT_EQ(form.ScoreLabel(slot)->y(), kDesignedScores[slot - 1][1]);
+                EXPECT_EQ(form.nameLabel(slot)->y(), kDesignedNames[slot - 1][1]);
+                EXPECT_EQ(form.scoreLabel(slot)->y(), kDesignedScores[slot - 1][1]);
             }
         } else {
             expectDesignedTilesAndLabels(form);
@@ -221,9 +221,9 @@ TEST(BoardLayout, StartingScoresInOtherNumericForms) {
         auto values = workedSettings();
         values["chushifenzhi"] = c.value;
         Board board(values);
-        TForm1 form;
+        BoardWindow form;
         EXPECT_EQ(form.initialScore(), core::StrToInt(c.text));
-        for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.ScoreLabel(slot)->text(), c.text) << c.value;
+        for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.scoreLabel(slot)->text(), c.text) << c.value;
     }
 }
 
@@ -232,12 +232,12 @@ TEST(BoardLayout, TilePictureFallsBackToTheShippedOne) {
     values["cansaiduibeijing_pic"] = "pic/背景.jpg";  // a JPEG is no PNG
     values["beijing_pic"] = "pic/01.png";             // a PNG background is chosen by its extension
     Board board(values);
-    TForm1 form;
+    BoardWindow form;
     const QImage shipped = media::LoadPng(board.folder.path().toStdString() + "pic/01.png");
-    ASSERT_TRUE(form.image(1)->picture());
-    EXPECT_EQ(form.image(1)->picture()->image(), shipped);
-    for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.image(slot)->picture(), form.image(1)->picture());
-    EXPECT_EQ(form.image(0)->picture()->image().size(), shipped.size());
+    ASSERT_TRUE(form.tile(1)->picture());
+    EXPECT_EQ(form.tile(1)->picture()->image(), shipped);
+    for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.tile(slot)->picture(), form.tile(1)->picture());
+    EXPECT_EQ(form.background()->picture()->image().size(), shipped.size());
 }
 
 TEST(BoardLayout, BothBackgroundsFailing) {
@@ -246,19 +246,19 @@ TEST(BoardLayout, BothBackgroundsFailing) {
     Board board(values);
     board.folder.remove(QStringLiteral("pic/背景.jpg"));
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    TForm1 form;
+    BoardWindow form;
     const auto boxes = widgets::TakeShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes[0].title, QStringLiteral("岚朔记分牌"));
     // The designed gradient stays; nothing later in start-up ran.
-    ASSERT_TRUE(form.image(0)->picture());
-    EXPECT_FALSE(form.image(0)->picture()->image().isNull());
+    ASSERT_TRUE(form.background()->picture());
+    EXPECT_FALSE(form.background()->picture()->image().isNull());
     for (int slot = 1; slot <= 10; ++slot) {
-        EXPECT_FALSE(form.image(slot)->picture());
-        EXPECT_FALSE(form.TeamTile(slot)->isHidden());
+        EXPECT_FALSE(form.tile(slot)->picture());
+        EXPECT_FALSE(form.tile(slot)->isHidden());
     }
-    for (int i = 1; i <= 21; ++i) EXPECT_EQ(form.label(i)->text(), "");
+    for (int i = 1; i <= 21; ++i) EXPECT_EQ(BoardTesting::label(form, i)->text(), "");
     expectDesignedTilesAndLabels(form);
     EXPECT_FALSE(form.recentrePending());
     boardtest::showWhole(form);  // FormShow asks for the pass
@@ -271,10 +271,10 @@ TEST(BoardLayout, BothTilePicturesFailing) {
     Board board(values);
     board.folder.remove("pic/01.png");
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    TForm1 form;
+    BoardWindow form;
     EXPECT_EQ(widgets::TakeShownBoxes().size(), 1u);
-    EXPECT_TRUE(form.image(0)->picture());
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.image(slot)->picture());
+    EXPECT_TRUE(form.background()->picture());
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.tile(slot)->picture());
     EXPECT_EQ(form.scoreStep(), 0);
 }
 
@@ -288,9 +288,9 @@ TEST(BoardLayout, TitlePlacement) {
         values["zhubiaoti_juzhong"] = c.juzhong;
         values["zhubiaoti_left"] = c.left;
         Board board(values);
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
-        const widgets::AALabel* title = form.label(21);
+        const widgets::AALabel* title = form.titleLabel();
         const int expected = c.expected != -1 ? c.expected
                                               : core::CentredTitleLeft(form.frameGeometry().width(), title->width());
         EXPECT_EQ(title->x(), expected);
@@ -307,9 +307,9 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     values["zhubiaoti_left"] = "left";
     Board board(values);
     guitest::Boxes boxes;
-    TForm1 form;  // group E ends, silently, at the title's left
+    BoardWindow form;  // group E ends, silently, at the title's left
     EXPECT_TRUE(boxes.texts().isEmpty());
-    EXPECT_EQ(form.image(1)->pos(), QPoint(64, 123));
+    EXPECT_EQ(form.tile(1)->pos(), QPoint(64, 123));
     form.setWindowState(Qt::WindowNoState);
     form.resize(1400, 820);
     form.show();
@@ -318,20 +318,20 @@ TEST(BoardLayout, TitleLeftThatIsNotANumberIsReportedOnShowAndResize) {
     // FormShow stopped before asking for the pass; a resize reports again and centres the labels.
     EXPECT_EQ(form.recentrePassCount(), 0);
     // Once drawn, the labels have their new widths, but nothing centred them yet.
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.ScoreLabel(10)->sizePending(); }));
-    EXPECT_EQ(form.ScoreLabel(10)->x(), core::CentredLeft(form.image(10)->x(), 192, 67));
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.scoreLabel(10)->sizePending(); }));
+    EXPECT_EQ(form.scoreLabel(10)->x(), core::CentredLeft(form.tile(10)->x(), 192, 67));
     const qsizetype seen = boxes.texts().size();
     form.resize(1300, 820);
     EXPECT_TRUE(guitest::waitFor([&] { return boxes.texts().size() > seen; }));
     for (int slot = 1; slot <= 10; ++slot)
-        EXPECT_EQ(form.ScoreLabel(slot)->x(),
-                  core::CentredLeft(form.image(slot)->x(), 192, form.ScoreLabel(slot)->width()));
-    EXPECT_EQ(form.label(21)->x(), 448);
+        EXPECT_EQ(form.scoreLabel(slot)->x(),
+                  core::CentredLeft(form.tile(slot)->x(), 192, form.scoreLabel(slot)->width()));
+    EXPECT_EQ(form.titleLabel()->x(), 448);
 }
 
 TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     form.setWindowState(Qt::WindowNoState);
     form.resize(1300, 600);  // the lower row reaches 653
     form.show();
@@ -342,40 +342,40 @@ TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 653 - area->viewport()->height());
     // The background covers what is shown, wherever the view stands.
-    EXPECT_EQ(form.image(0)->geometry(), QRect(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size()));
+    EXPECT_EQ(form.background()->geometry(), QRect(QPoint(0, area->verticalScrollBar()->value()), area->viewport()->size()));
     form.resize(1400, 820);
     EXPECT_TRUE(guitest::waitFor([&] { return !area->verticalScrollBar()->isVisible(); }));
-    EXPECT_EQ(form.image(0)->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
+    EXPECT_EQ(form.background()->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
 }
 
 TEST(BoardLayout, RestoredBoundsAreTheDesignedOuterSize) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     form.showMaximized();
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
-    const QPoint tile = form.image(3)->pos();
+    const QPoint tile = form.tile(3)->pos();
     form.showNormal();
     EXPECT_TRUE(guitest::waitFor([&] { return form.frameGeometry().size() == QSize(1320, 680); }));
     EXPECT_EQ(form.frameGeometry(), QRect(373, 124, 1320, 680));
     // The tiles keep their places; a centred title follows the new width.
-    EXPECT_EQ(form.image(3)->pos(), tile);
-    EXPECT_EQ(form.label(21)->x(), core::CentredTitleLeft(1320, form.label(21)->width()));
+    EXPECT_EQ(form.tile(3)->pos(), tile);
+    EXPECT_EQ(form.titleLabel()->x(), core::CentredTitleLeft(1320, form.titleLabel()->width()));
 }
 
 // Records where each label stands when it is first drawn.
 class FirstDraws : public QObject {
 public:
-    explicit FirstDraws(const TForm1& form) : form_(form) { qApp->installEventFilter(this); }
+    explicit FirstDraws(const BoardWindow& form) : form_(form) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             for (int i = 1; i <= 21; ++i)
-                if (object == form_.label(i) && !places[i].isValid()) places[i] = form_.label(i)->geometry();
+                if (object == BoardTesting::label(form_, i) && !places[i].isValid()) places[i] = BoardTesting::label(form_, i)->geometry();
         return false;
     }
     std::array<QRect, 22> places{};
 
 private:
-    const TForm1& form_;
+    const BoardWindow& form_;
 };
 
 TEST(BoardLayout, FirstFrameShowsEveryLabelSizedAndCentred) {
@@ -383,19 +383,19 @@ TEST(BoardLayout, FirstFrameShowsEveryLabelSizedAndCentred) {
         auto values = workedSettings();
         values["zhubiaoti_juzhong"] = centred;
         Board board(values);
-        TForm1 form;
+        BoardWindow form;
         FirstDraws draws(form);
         boardtest::showWhole(form);
         for (int i = 1; i <= 21; ++i) {
             EXPECT_TRUE(draws.places[i].isValid()) << i;
-            EXPECT_EQ(draws.places[i], form.label(i)->geometry()) << "label " << i << ", centred " << centred;
+            EXPECT_EQ(draws.places[i], BoardTesting::label(form, i)->geometry()) << "label " << i << ", centred " << centred;
         }
     }
 }
 
 TEST(BoardLayout, CallsAfterTheFirstFrameRunOnceWhenItIsDrawn) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     FirstDraws draws(form);
     int calls = 0;
     bool drawnBefore = false;

@@ -31,7 +31,7 @@ bool sameCursor(const QCursor& a, const QCursor& b) {
     return a.pixmap().toImage() == b.pixmap().toImage() && a.hotSpot() == b.hotSpot();
 }
 
-void settle(TForm1& form) {
+void settle(BoardWindow& form) {
     ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
 }
 
@@ -45,15 +45,15 @@ TEST(BoardScoring, MidlineTableForEveryButton) {
     };
     for (const auto& w : widths) {
         Board board(settingsWith(w.width, "5"));
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
             for (const Case& c : w.columns)
                 for (int slot : {1, 7}) {
-                    const int before = core::StrToInt(form.ScoreLabel(slot)->text());
+                    const int before = core::StrToInt(form.scoreLabel(slot)->text());
                     const int passes = form.recentrePassCount();
                     click(form, slot, c.x, button);
-                    EXPECT_EQ(core::StrToInt(form.ScoreLabel(slot)->text()), before + c.change)
+                    EXPECT_EQ(core::StrToInt(form.scoreLabel(slot)->text()), before + c.change)
                         << "width " << w.width << " column " << c.x << " button " << button << " slot " << slot;
                     settle(form);
                     EXPECT_EQ(form.recentrePassCount(), passes + 1) << "every press asks for the pass";
@@ -66,28 +66,28 @@ TEST(BoardScoring, PressesCountAgainstTileOnesMidline) {
     auto values = settingsWith("100", "5");
     values["Pic1_top"] = nullptr;
     Board board(values);
-    TForm1 form;
-    ASSERT_EQ(form.image(1)->width(), 100);
-    ASSERT_EQ(form.image(3)->width(), 192);
+    BoardWindow form;
+    ASSERT_EQ(form.tile(1)->width(), 100);
+    ASSERT_EQ(form.tile(3)->width(), 192);
     click(form, 3, 60);  // right of tile 1's midline 50, left of tile 3's own 96
-    EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
+    EXPECT_EQ(form.scoreLabel(3)->text(), "105");
     click(form, 3, 50);
-    EXPECT_EQ(form.ScoreLabel(3)->text(), "105");
+    EXPECT_EQ(form.scoreLabel(3)->text(), "105");
     // Moves use the tile's own midline.
-    boardtest::send(form.image(3), QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
-    EXPECT_TRUE(sameCursor(form.image(3)->cursor(), widgets::MinusCursor()));
+    boardtest::send(form.tile(3), QEvent::MouseMove, Qt::NoButton, QPoint(60, 200));
+    EXPECT_TRUE(sameCursor(form.tile(3)->cursor(), widgets::MinusCursor()));
 }
 
 TEST(BoardScoring, DoubleClickCountsTwoPresses) {
     Board board(settingsWith("192", "3", "0"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     // Through the window, as the system delivers it: press, release, double click, release.
-    auto at = [&](int x) { return form.image(2)->mapTo(&form, QPoint(x, 250)); };
+    auto at = [&](int x) { return form.tile(2)->mapTo(&form, QPoint(x, 250)); };
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(150));
-    EXPECT_EQ(form.ScoreLabel(2)->text(), "6");
+    EXPECT_EQ(form.scoreLabel(2)->text(), "6");
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, at(10));
-    EXPECT_EQ(form.ScoreLabel(2)->text(), "0");
+    EXPECT_EQ(form.scoreLabel(2)->text(), "0");
 }
 
 TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
@@ -99,14 +99,14 @@ TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
         {"2147483640", "100", 150, "2147483647"}, {"-2147483640", "-100", 150, "-2147483648"},
     };
     Board board(settingsWith("192", "1"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     for (const auto& c : cases) {
         BoardTesting::setScoreStep(form, core::StrToInt(c.step));
         boardtest::setScore(form, 4, c.text);
         const int passes = form.recentrePassCount();
         click(form, 4, c.x);
-        EXPECT_EQ(form.ScoreLabel(4)->text(), c.after) << c.text << " step " << c.step;
+        EXPECT_EQ(form.scoreLabel(4)->text(), c.after) << c.text << " step " << c.step;
         settle(form);
         EXPECT_EQ(form.recentrePassCount(), passes + 1) << c.text;
     }
@@ -114,17 +114,17 @@ TEST(BoardScoring, ScoreTextsInOtherFormsAndNonNumbers) {
 
 TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
     Board board(settingsWith("192", "1", "0"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     const int passes = form.recentrePassCount();
-    const int oldWidth = form.ScoreLabel(1)->width();
+    const int oldWidth = form.scoreLabel(1)->width();
     for (int i = 0; i < 10; ++i) click(form, 1, 150);
-    EXPECT_EQ(form.ScoreLabel(1)->text(), "10");
-    EXPECT_EQ(form.ScoreLabel(1)->width(), oldWidth);  // the box keeps its size until drawn
+    EXPECT_EQ(form.scoreLabel(1)->text(), "10");
+    EXPECT_EQ(form.scoreLabel(1)->width(), oldWidth);  // the box keeps its size until drawn
     EXPECT_TRUE(form.recentrePending());
     settle(form);
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
-    widgets::AALabel* label = form.ScoreLabel(1);
+    widgets::AALabel* label = form.scoreLabel(1);
     EXPECT_GT(label->width(), oldWidth);
     EXPECT_EQ(label->width(), label->textSize().width());
     EXPECT_EQ(label->x(), core::CentredLeft(64, 192, label->width()));
@@ -132,44 +132,44 @@ TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
 
 TEST(BoardScoring, APressOnALabelChangesNothing) {
     Board board(settingsWith("192", "1", "5"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     form.activateWindow();
     for (int slot : {1, 8}) {
-        for (widgets::AALabel* label : {form.ScoreLabel(slot), form.NameLabel(slot)}) {
+        for (widgets::AALabel* label : {form.scoreLabel(slot), form.nameLabel(slot)}) {
             const QPoint inWindow = label->mapTo(&form, label->rect().center());
             // Delivered through the window, to whatever lies on top at that point.
             QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inWindow);
             boardtest::send(label, QEvent::MouseButtonPress, Qt::RightButton, label->rect().center());
-            EXPECT_EQ(form.ScoreLabel(slot)->text(), "5") << slot;
+            EXPECT_EQ(form.scoreLabel(slot)->text(), "5") << slot;
             EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
         }
         // The same route reaches the tile where no label lies.
-        const QPoint onTile = form.image(slot)->mapTo(&form, QPoint(150, 250));
+        const QPoint onTile = form.tile(slot)->mapTo(&form, QPoint(150, 250));
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, onTile);
-        EXPECT_EQ(form.ScoreLabel(slot)->text(), "6") << slot;
+        EXPECT_EQ(form.scoreLabel(slot)->text(), "6") << slot;
     }
 }
 
 TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {
     Board board(settingsWith("193", "1"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
-    EXPECT_TRUE(form.image(1)->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(form.image(1)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form.tile(1)->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(form.tile(1)->cursor().shape(), Qt::ArrowCursor);
     const QCursor plus = widgets::PlusCursor(), minus = widgets::MinusCursor();
     const struct { int x; const QCursor* expected; } moves[] = {
         {10, &minus}, {96, &minus}, {97, &plus}, {96, &plus}, {95, &minus}, {192, &plus},
     };
     for (int slot : {1, 10}) {
-        QWidget* tile = form.image(slot);
+        QWidget* tile = form.tile(slot);
         for (const auto& m : moves) {
             boardtest::send(tile, QEvent::MouseMove, Qt::NoButton, QPoint(m.x, 200));
             EXPECT_TRUE(sameCursor(tile->cursor(), *m.expected)) << "slot " << slot << " column " << m.x;
         }
     }
     // A move over one tile leaves the others alone.
-    EXPECT_FALSE(form.image(5)->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(form.tile(5)->testAttribute(Qt::WA_SetCursor));
 }
 
 namespace {
@@ -207,13 +207,13 @@ private:
 
 TEST(BoardScoring, APressRepaintsOnlyTheChangedLabel) {
     Board board(settingsWith("192", "1", "9"));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     // A large background is drawn quickly at first and repainted whole once its smooth copy
     // is made after the first frame: that repaint comes first.
-    const widgets::PictureBox* background = form.image(0);
+    const widgets::PictureBox* background = form.background();
     ASSERT_TRUE(guitest::waitFor([&] { return background->picture()->stretchedIfMade(background->size()); }));
-    widgets::AALabel* label = form.ScoreLabel(7);
+    widgets::AALabel* label = form.scoreLabel(7);
     PaintedRegion painted(form.clientArea());
     ASSERT_TRUE(painted.settled());
     painted.region = {};

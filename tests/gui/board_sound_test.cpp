@@ -34,13 +34,13 @@ bool allSilent(const std::string& out, size_t from) {
 // One press and the CPU time its handler took on the GUI thread. A press that waited for its
 // sound would show in the output instead: the second sound would start only where the first
 // ended (ASecondPressCutsOffTheFirstSound).
-double pressCpuMs(TForm1& form, int slot, int x) {
+double pressCpuMs(BoardWindow& form, int slot, int x) {
     const double start = cpuclock::threadMs();
     click(form, slot, x);
     return cpuclock::threadMs() - start;
 }
 
-int score(TForm1& form, int slot) { return core::StrToInt(form.ScoreLabel(slot)->text()); }
+int score(BoardWindow& form, int slot) { return core::StrToInt(form.scoreLabel(slot)->text()); }
 
 constexpr int kLeft = 10, kRight = 180;  // on a tile 192 wide
 
@@ -60,7 +60,7 @@ TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
         const std::string what = value ? std::string("\"") + value + "\"" : "absent";
         Board board(soundSettings(value));
         writeSounds(board);
-        auto form = std::make_unique<TForm1>();
+        auto form = std::make_unique<BoardWindow>();
         boardtest::showWhole(*form);
         click(*form, 2, kRight);
         click(*form, 2, kRight);
@@ -73,7 +73,7 @@ TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
 
     Board board(soundSettings("1"));
     writeSounds(board);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     EXPECT_TRUE(guitest::waitFor(deviceOpened, 10000))
         << "start-up with sounds on opens the device once the board is drawn, before any press";
@@ -90,7 +90,7 @@ TEST(BoardSound, SoundsOffNeverOpenTheDeviceAndSoundsOnOpenItAtStartUp) {
 TEST(BoardSound, RightHalfPlaysTheAddSoundLeftHalfTheSubtractSound) {
     Board board(soundSettings("1"));
     writeSounds(board);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     const struct {
         int slot, x, change;
@@ -125,7 +125,7 @@ TEST(BoardSound, ASecondPressCutsOffTheFirstSound) {
     Board board(soundSettings("1"));
     const std::string longAdd = pattern(3 * 44100, 0x2B00);  // 3 s
     writeSounds(board, wav(longAdd));
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
 
     const size_t start = quietOffset();
@@ -177,7 +177,7 @@ TEST(BoardSound, ASoundThatCannotBePlayedIsSilentAndTheScoreChangesAllTheSame) {
         board.folder.writeBytes("yx/subtract.wav", wav(subtractSamples()));
         board.folder.remove("yx/add.wav");
         if (c.writeFile) board.folder.writeBytes("yx/add.wav", c.bytes);
-        TForm1 form;
+        BoardWindow form;
         boardtest::showWhole(form);
         const size_t start = quietOffset();
         const double ms = pressCpuMs(form, 4, kRight);
@@ -199,7 +199,7 @@ TEST(BoardSound, ASoundThatCannotBePlayedIsSilentAndTheScoreChangesAllTheSame) {
 TEST(BoardSound, ScoringKeysPlayTheSoundsOfTheirHalf) {
     Board board(soundSettings("1"));
     writeSounds(board);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     form.selectSlot(9);
     const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int x; } keys[] = {
@@ -233,16 +233,16 @@ TEST(BoardSound, ScoringKeysPlayTheSoundsOfTheirHalf) {
 TEST(BoardSound, UndoAndRedoPlayNothing) {
     Board board(soundSettings("1"));
     writeSounds(board);
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     const size_t before = quietOffset();
     click(form, 2, kRight);
     click(form, 3, kLeft);
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), before) != std::string::npos; }, 10000));
     const size_t start = quietOffset();
-    form.Undo();
-    form.Undo();
-    form.Redo();
+    form.undo();
+    form.undo();
+    form.redo();
     EXPECT_EQ(score(form, 2), 51);
     EXPECT_EQ(score(form, 3), 50);
     // A quarter of a second of what the device plays after them: silence.
@@ -257,7 +257,7 @@ TEST(BoardSound, UndoAndRedoPlayNothing) {
 TEST(BoardSound, APressBeforeTheFirstFramePlaysItsSound) {
     Board board(soundSettings("1"));
     writeSounds(board);
-    TForm1 form;  // never shown, so never drawn
+    BoardWindow form;  // never shown, so never drawn
     const size_t start = quietOffset();
     click(form, 3, kRight);
     EXPECT_EQ(score(form, 3), 51);

@@ -18,10 +18,10 @@ namespace {
 
 constexpr int kLeft = 10, kRight = 180;
 
-std::string score(TForm1& form, int slot) { return form.ScoreLabel(slot)->text(); }
+std::string score(BoardWindow& form, int slot) { return form.scoreLabel(slot)->text(); }
 
-void settle(TForm1& form) {
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.timer1()->isActive(); }));
+void settle(BoardWindow& form) {
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
 }
 
 // A key as the window system delivers it: to the widget that has the focus.
@@ -35,7 +35,7 @@ void key(Qt::Key k, Qt::KeyboardModifiers modifiers) {
 
 TEST(BoardUndo, KeysUndoAndRedoWhicheverChildHasTheFocus) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     // A child that takes text keys and has an undo of its own.
     auto* edit = new QLineEdit(form.clientArea());
     edit->setText("abc");
@@ -44,7 +44,7 @@ TEST(BoardUndo, KeysUndoAndRedoWhicheverChildHasTheFocus) {
     form.activateWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == &form; }));
 
-    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), form.image(4), edit};
+    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), form.tile(4), edit};
     for (QWidget* child : children) {
         const std::string name = child->metaObject()->className();
         child->setFocusPolicy(Qt::StrongFocus);
@@ -68,7 +68,7 @@ TEST(BoardUndo, KeysUndoAndRedoWhicheverChildHasTheFocus) {
 
 TEST(BoardUndo, KeysDoNothingWhileAModalWindowIsOpen) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     click(form, 1, kRight);
     const std::string scored = score(form, 1);
@@ -86,14 +86,14 @@ TEST(BoardUndo, KeysDoNothingWhileAModalWindowIsOpen) {
 
 TEST(BoardUndo, EveryUndoAndRedoAsksForOnePass) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     click(form, 2, kRight);
     click(form, 7, kLeft);
     settle(form);
-    const struct { void (TForm1::*act)(); const char* what; } steps[] = {
-        {&TForm1::Undo, "undo"}, {&TForm1::Undo, "undo"}, {&TForm1::Undo, "undo with nothing left"},
-        {&TForm1::Redo, "redo"}, {&TForm1::Redo, "redo"},
+    const struct { void (BoardWindow::*act)(); const char* what; } steps[] = {
+        {&BoardWindow::undo, "undo"}, {&BoardWindow::undo, "undo"}, {&BoardWindow::undo, "undo with nothing left"},
+        {&BoardWindow::redo, "redo"}, {&BoardWindow::redo, "redo"},
     };
     for (const auto& step : steps) {
         const int passes = form.recentrePassCount();
@@ -107,24 +107,24 @@ TEST(BoardUndo, EveryUndoAndRedoAsksForOnePass) {
 
 TEST(BoardUndo, AResetAnsweredYesIsOneStepAndTheMenuIsUnchanged) {
     Board board;
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     click(form, 1, kRight);
     click(form, 6, kLeft);
     const core::ScoreTexts scored = form.scores().texts();
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
-    form.N5Click();
+    form.resetScores();
     widgets::ResetBoxAnswers();
     for (int slot = 1; slot <= 10; ++slot) ASSERT_EQ(score(form, slot), "0");
-    form.Undo();
+    form.undo();
     EXPECT_EQ(form.scores().texts(), scored);
-    form.Undo();
-    form.Undo();
+    form.undo();
+    form.undo();
     EXPECT_EQ(score(form, 1), "0");
     EXPECT_EQ(score(form, 6), "0");
 
     QStringList captions;
-    for (QAction* action : form.popupMenu()->actions()) captions << (action->isSeparator() ? "-" : action->text());
+    for (QAction* action : form.menu()->actions()) captions << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(captions, (QStringList{"设置", "初始化得分", "保存导出得分", "退出软件", "-", "岚朔科技官方网站",
                                      "岚朔科技官方淘宝店", "-", "操作台"}));
 }

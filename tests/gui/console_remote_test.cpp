@@ -84,7 +84,7 @@ std::string login(remote::Server& server, uint64_t channel, const std::string& p
 TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     Board data;
     writeRemoteIni(data, randomPort(), "", false);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     OperatorConsole& console = *board.console();
@@ -130,7 +130,7 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
 TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
     Board data;
     writeRemoteIni(data, 8765, "", false);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     OperatorConsole& console = *board.console();
@@ -151,7 +151,7 @@ TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
 
 TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
     Board data;
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     OperatorConsole& console = *board.console();
@@ -167,7 +167,7 @@ TEST(ConsoleRemote, StartsWithTheBoardWhenItsFileSaysSo) {
     Board data;
     const int port = randomPort();
     writeRemoteIni(data, port, "2468", true);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     ASSERT_TRUE(guitest::waitFor([&] { return board.remoteServer().running(); }));
     EXPECT_EQ(board.remoteServer().pin(), "2468");
@@ -188,7 +188,7 @@ TEST(ConsoleRemote, ABoardStartedBySavingTakesThePortOnceItsPredecessorLetsGo) {
     ASSERT_TRUE(predecessor->start({port, "2468", false}));
     ASSERT_EQ(predecessor->port(), port);
 
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     ASSERT_TRUE(board.waitsForJournal());
     // Once the first frame's calls have run, the remote has tried, and waits.
@@ -237,7 +237,7 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     ASSERT_EQ(taking.size(), 11u) << "no eleven free ports in a row";
     Board data;
     writeRemoteIni(data, first, "", false);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     OperatorConsole& console = *board.console();
@@ -253,7 +253,7 @@ TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
     Board data(soundSettings("1"));
     writeSounds(data);
     writeRemoteIni(data, randomPort(), "7777", false);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
@@ -267,7 +267,7 @@ TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
     size_t start = quietOffset();
     EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
     EXPECT_EQ(board.scores().text(3), "51");
-    EXPECT_EQ(board.ScoreLabel(3)->text(), "51");
+    EXPECT_EQ(board.scoreLabel(3)->text(), "51");
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), addSamples(), start) != std::string::npos; }, 10000));
     // Resent after a reconnect: answered, applied once.
     EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
@@ -278,14 +278,14 @@ TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000));
 
     // The board's undo takes a page's press back, and the page's undo a tile's press.
-    board.Undo();
+    board.undo();
     EXPECT_EQ(board.scores().text(4), "50");
-    boardtest::click(board, 6, board.TeamTile(6)->width() - 10);
+    boardtest::click(board, 6, board.tile(6)->width() - 10);
     EXPECT_EQ(board.scores().text(6), "51");
     server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"undo","page":"p","seq":3})");
     EXPECT_EQ(board.scores().text(6), "50");
     EXPECT_EQ(board.scores().text(3), "51");
-    board.Redo();
+    board.redo();
     EXPECT_EQ(board.scores().text(6), "51");
 
     // A hidden slot is not scored; a message that does not parse changes nothing.
@@ -295,7 +295,7 @@ TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
 TEST(ConsoleRemote, AHiddenSlotIsNotScoredFromAPage) {
     Board data(boardtest::workedSettings(), {"甲", "乙", "", "丁", "", "", "", "", "", ""});
     writeRemoteIni(data, randomPort(), "7777", false);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
@@ -309,7 +309,7 @@ TEST(ConsoleRemote, AHiddenSlotIsNotScoredFromAPage) {
 TEST(ConsoleRemote, ClosingTheBoardStopsIt) {
     Board data;
     writeRemoteIni(data, randomPort(), "7777", true);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     ASSERT_TRUE(guitest::waitFor([&] { return board.remoteServer().running(); }));
     const int channel = openChannel(board.remoteServer().port());
@@ -326,7 +326,7 @@ TEST(ConsoleRemote, ClosingTheBoardStopsIt) {
 TEST(ConsoleRemote, APagesCountdownAndRankingCommandsAreTheConsoles) {
     Board data;
     writeRemoteIni(data, randomPort(), "7777", false);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));

@@ -22,12 +22,12 @@ namespace {
 TEST(ConsoleSound, StepButtonsPlayTheSoundsOfTheTilesPresses) {
     Board data(soundSettings("1"));
     writeSounds(data);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     const OperatorConsole& console = *board.console();
 
-    const int right = board.TeamTile(1)->width() - 10;
+    const int right = board.tile(1)->width() - 10;
     const struct {
         const char* what;
         std::function<void()> press;

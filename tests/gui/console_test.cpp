@@ -66,7 +66,7 @@ std::map<std::string, const char*> settings(const char* step = "3", const char* 
 const std::vector<const char*> kNames = {"星火队", "", "飞龙队", "猛虎队", "蛟龙队", "凌云队", " ", "智慧队", "先锋队", "探索队"};
 constexpr int kShown[] = {1, 3, 4, 5, 6, 8, 9, 10};
 
-void showMaximisedOn(TForm1& board, QScreen* screen) {
+void showMaximisedOn(BoardWindow& board, QScreen* screen) {
     board.setScreen(screen);
     board.move(screen->availableGeometry().topLeft());
     board.showMaximized();
@@ -81,7 +81,7 @@ void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QApplication::sendEvent(target, &release);
 }
 
-QAction* menuEntry(TForm1& board, const char* name) { return board.popupMenu()->findChild<QAction*>(name); }
+QAction* menuEntry(BoardWindow& board, const char* name) { return board.menu()->findChild<QAction*>(name); }
 
 // What the console's rows show, slot by slot ("" for a slot without a row).
 std::array<QString, 11> consoleScores(const OperatorConsole& console) {
@@ -91,9 +91,9 @@ std::array<QString, 11> consoleScores(const OperatorConsole& console) {
     return all;
 }
 // What the board's score labels show, for the slots that have a row.
-std::array<QString, 11> boardScores(const TForm1& board) {
+std::array<QString, 11> boardScores(const BoardWindow& board) {
     std::array<QString, 11> all;
-    for (int slot : kShown) all[size_t(slot)] = core::fromAnsi(board.ScoreLabel(slot)->text());
+    for (int slot : kShown) all[size_t(slot)] = core::fromAnsi(board.scoreLabel(slot)->text());
     return all;
 }
 
@@ -116,12 +116,12 @@ protected:
 
 TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    QAction* entry = menuEntry(board, "N8");
+    QAction* entry = menuEntry(board, "MenuConsole");
     ASSERT_NE(entry, nullptr);
 
-    key(board.TeamTile(4), Qt::Key_F8);
+    key(board.tile(4), Qt::Key_F8);
     ASSERT_TRUE(board.consoleOpen());
     OperatorConsole* console = board.console();
     ASSERT_NE(console, nullptr);
@@ -157,7 +157,7 @@ TEST_F(ConsoleTest, WithTwoScreensTheBoardGoesFullScreenToTheOtherAndComesBackMa
     for (int start : {0, 1}) {
         SCOPED_TRACE(start == 0 ? "board on the first screen" : "board on the second screen");
         Board data(settings(), kNames);
-        TForm1 board;
+        BoardWindow board;
         QScreen* own = screenAt(start);
         QScreen* other = screenAt(1 - start);
         showMaximisedOn(board, own);
@@ -188,7 +188,7 @@ TEST_F(ConsoleTest, WithTwoScreensTheBoardGoesFullScreenToTheOtherAndComesBackMa
 TEST_F(ConsoleTest, WithOneScreenItOpensBesideTheBoardAboveItAndTheBoardStays) {
     setScreens({kLaptop});
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     const QRect before = board.geometry();
 
@@ -212,7 +212,7 @@ TEST_F(ConsoleTest, WithOneScreenItOpensBesideTheBoardAboveItAndTheBoardStays) {
 
 TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
     Board data(settings("3", "5"), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
     const OperatorConsole& console = *board.console();
@@ -266,10 +266,10 @@ TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + (c.direction == core::PressDirection::Add ? " +" : " -") + " " + c.start);
         Board data(settings("3", "5"), kNames);
-        TForm1 board;
+        BoardWindow board;
         boardtest::showWhole(board);
         board.openConsole();
-        const int x = c.direction == core::PressDirection::Add ? board.TeamTile(c.slot)->width() - 10 : 10;
+        const int x = c.direction == core::PressDirection::Add ? board.tile(c.slot)->width() - 10 : 10;
 
         boardtest::setScore(board, c.slot, c.start);
         const int passes = board.recentrePassCount();
@@ -290,7 +290,7 @@ TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
 
 TEST_F(ConsoleTest, UndoAndRedoTakeBackTheSameStepsAsTheBoardsKeys) {
     Board data(settings("3", "5"), kNames);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     const OperatorConsole& console = *board.console();
@@ -307,7 +307,7 @@ TEST_F(ConsoleTest, UndoAndRedoTakeBackTheSameStepsAsTheBoardsKeys) {
 
     click(console.UndoButton);
     EXPECT_EQ(board.scores().text(10), "5") << "the console's press came back";
-    key(board.TeamTile(3), Qt::Key_Z, Qt::ControlModifier);
+    key(board.tile(3), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(board.scores().text(4), "5") << "then the tile's";
     click(console.UndoButton);
     EXPECT_EQ(board.scores().texts(), start);
@@ -335,7 +335,7 @@ TEST_F(ConsoleTest, UndoAndRedoTakeBackTheSameStepsAsTheBoardsKeys) {
 
 TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) {
     Board data(settings("3", "5"), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     for (const char* answer : {"否", "是"}) {
         SCOPED_TRACE(answer);
@@ -344,7 +344,7 @@ TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) 
         core::WriteSetting("chushifenzhi", "007");
 
         widgets::SetNextBoxAnswer(QString::fromUtf8(answer));
-        menuEntry(board, "N5")->trigger();
+        menuEntry(board, "MenuReset")->trigger();
         const std::vector<widgets::ShownBox> byMenu = widgets::TakeShownBoxes();
         const core::ScoreTexts afterMenu = board.scores().texts();
 
@@ -380,12 +380,12 @@ protected:
 
 TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
     Board data(settings("3", "5"), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     boardtest::setScore(board, 4, "-12");
 
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    menuEntry(board, "N4")->trigger();
+    menuEntry(board, "MenuExport")->trigger();
     const QByteArray byMenu = record();
     const std::vector<widgets::ShownBox> menuBoxes = widgets::TakeShownBoxes();
     ASSERT_TRUE(QFile::remove(private_->recordPath()));
@@ -416,7 +416,7 @@ TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
 
 TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
     boardtest::setScore(board, 5, "99");
@@ -442,7 +442,7 @@ TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
 
 TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
@@ -474,7 +474,7 @@ protected:
 
 TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     auto dialog = std::make_unique<NotingDialog>();  // the test's own, no child of either window
     board.setSettingsDialog(dialog.get());
     showMaximisedOn(board, screenAt(0));
@@ -491,7 +491,7 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
     board.closeConsole();
     EXPECT_EQ(dialog->parentWidget(), nullptr);
     ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screenAt(0)); }));
-    menuEntry(board, "N1")->trigger();
+    menuEntry(board, "MenuSettings")->trigger();
     EXPECT_EQ(dialog->shown, 2);
     EXPECT_EQ(dialog->shownOver, board.windowHandle());
     EXPECT_EQ(dialog->shownOn, screenAt(0));
@@ -500,7 +500,7 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
 
 TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen) {
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     SettingsDialog dialog;  // as the program holds it: no parent, shown over whoever opens it
     board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { dialog.openOver(owner, boardScreen); });
     showMaximisedOn(board, screenAt(0));
@@ -533,21 +533,21 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
 
 TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestores) {
     Board data(settings("2", "10"), kNames);
-    TForm1 board;
+    BoardWindow board;
     boardtest::showWhole(board);
     board.openConsole();
     const OperatorConsole& console = *board.console();
     EXPECT_EQ(consoleScores(console), boardScores(board));
 
     const struct { const char* what; std::function<void()> act; } steps[] = {
-        {"tile press", [&] { boardtest::click(board, 4, board.TeamTile(4)->width() - 10); }},
+        {"tile press", [&] { boardtest::click(board, 4, board.tile(4)->width() - 10); }},
         {"console +", [&] { console.row(9).add->click(); }},
         {"console -", [&] { console.row(1).subtract->click(); }},
         {"tile press left", [&] { boardtest::click(board, 9, 10); }},
         {"restore", [&] { boardtest::setScore(board, 10, "123"); }},
         {"reset", [&] {
              widgets::SetNextBoxAnswer(QStringLiteral("是"));
-             menuEntry(board, "N5")->trigger();
+             menuEntry(board, "MenuReset")->trigger();
          }},
         {"console + after reset", [&] { console.row(3).add->click(); }},
     };
@@ -561,7 +561,7 @@ TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestore
 
 TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     Board data(settings("3", "5"), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
     const OperatorConsole& console = *board.console();
@@ -577,11 +577,11 @@ TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     // The same key on either window is the same press.
     const struct { const char* what; QWidget* target; Qt::Key k; int slot; const char* score; } keys[] = {
         {"+ in the console", inConsole, Qt::Key_Plus, 3, "8"},
-        {"+ on the board", board.TeamTile(9), Qt::Key_Plus, 3, "11"},
+        {"+ on the board", board.tile(9), Qt::Key_Plus, 3, "11"},
         {"- in the console", console.row(6).add, Qt::Key_Minus, 3, "8"},
         {"Right in the console", inConsole, Qt::Key_Right, 4, "5"},  // the next shown slot
         {"Down in the console", inConsole, Qt::Key_Down, 4, "2"},
-        {"6 on the board", board.TeamTile(1), Qt::Key_6, 6, "5"},
+        {"6 on the board", board.tile(1), Qt::Key_6, 6, "5"},
         {"Left in the console", inConsole, Qt::Key_Left, 5, "5"},
     };
     for (const auto& k : keys) {
@@ -613,7 +613,7 @@ TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores)
         SCOPED_TRACE(withConsole ? "console open" : "no console");
         setScreens({kLaptop, kProjector});
         Board data(settings("3", "5"), kNames);
-        TForm1 board;
+        BoardWindow board;
         if (withConsole) {
             showMaximisedOn(board, screenAt(0));
             board.openConsole();
@@ -622,7 +622,7 @@ TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores)
             showMaximisedOn(board, screenAt(1));
         }
         boardtest::setScore(board, 6, "77");
-        boardtest::click(board, 1, board.TeamTile(1)->width() - 10);
+        boardtest::click(board, 1, board.tile(1)->width() - 10);
         const core::ScoreTexts scores = board.scores().texts();
 
         setScreens({kLaptop});
@@ -631,7 +631,7 @@ TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores)
             << " at " << board.geometry().x() << "," << board.geometry().y();
         EXPECT_TRUE(board.isVisible());
         EXPECT_EQ(board.scores().texts(), scores);
-        EXPECT_EQ(board.ScoreLabel(6)->text(), "77");
+        EXPECT_EQ(board.scoreLabel(6)->text(), "77");
         if (withConsole) {
             OperatorConsole* console = board.console();
             EXPECT_TRUE(board.consoleOpen());
@@ -649,7 +649,7 @@ TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores)
 
 TEST_F(ConsoleTest, UnpluggingTheConsolesScreenBringsTheConsoleOverTheBoard) {
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(1));
     board.openConsole();  // the console on the projector's screen, the board on the laptop's
     ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(0)); }));
@@ -672,7 +672,7 @@ TEST_F(ConsoleTest, UnpluggingTheConsolesScreenBringsTheConsoleOverTheBoard) {
 TEST_F(ConsoleTest, AddingAScreenMovesNothing) {
     setScreens({kLaptop});
     Board data(settings(), kNames);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
     OperatorConsole* console = board.console();
@@ -700,7 +700,7 @@ TEST_F(ConsoleTest, NamesOfMarkupAreShownAsTypedOnTheBoardTheConsoleAndInBoxes) 
     const std::vector<const char*> names = {"<h1>A</h1>", "&lt;C&gt;", "<b>粗</b> & <i>斜</i>", "<img src=x>", "普通队",
                                             "", "", "", "", ""};
     Board data(settings(), names);
-    TForm1 board;
+    BoardWindow board;
     showMaximisedOn(board, screenAt(0));
     board.openConsole();
     const OperatorConsole& console = *board.console();
@@ -713,13 +713,13 @@ TEST_F(ConsoleTest, NamesOfMarkupAreShownAsTypedOnTheBoardTheConsoleAndInBoxes) 
         // As drawn: a label that took "<h1>A</h1>" as markup would be as wide as one big "A",
         // one that took "&lt;C&gt;" as wide as "<C>".
         EXPECT_GE(name->sizeHint().width(), QFontMetrics(name->font()).horizontalAdvance(typed)) << "console row";
-        widgets::AALabel* label = board.NameLabel(slot);
+        widgets::AALabel* label = board.nameLabel(slot);
         EXPECT_EQ(core::fromAnsi(label->text()), typed);
         EXPECT_GE(label->textSize().width(), QFontMetrics(label->drawingFont()).horizontalAdvance(typed)) << "board";
     }
     // A box that names a team shows the name as typed.
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    widgets::ShowMessage(board.boxOwner(), core::fromAnsi(board.NameLabel(1)->text()));
+    widgets::ShowMessage(board.boxOwner(), core::fromAnsi(board.nameLabel(1)->text()));
     const std::vector<widgets::ShownBox> shown = widgets::TakeShownBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QString::fromUtf8(names[0]));

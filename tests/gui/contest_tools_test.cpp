@@ -39,7 +39,7 @@ struct TestClock {
     nanoseconds now{seconds(5000)};
 };
 
-void key(TForm1& form, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void key(BoardWindow& form, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, k, modifiers);
 }
 
@@ -58,7 +58,7 @@ protected:
     }
     TestClock clock;
     Board board{boardtest::workedSettings(), sixTeams()};
-    TForm1 form;
+    BoardWindow form;
 };
 
 }  // namespace
@@ -74,7 +74,7 @@ TEST_F(ContestTools, CountdownByKeysAtTheTopRightInTheTitlesColour) {
     EXPECT_GT(display->geometry().left(), form.width() / 2) << "at the right";
     EXPECT_LT(display->geometry().top(), form.height() / 10) << "at the top";
     const QImage drawn = display->grab().toImage();
-    const QColor title = widgets::drawnColourOf(form.label(21)->fontColor());
+    const QColor title = widgets::drawnColourOf(form.titleLabel()->fontColor());
     const auto hasColour = [&](const QImage& image, QColor colour) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -153,7 +153,7 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
 
 namespace {
 
-QStringList badges(TForm1& form) {
+QStringList badges(BoardWindow& form) {
     QStringList out;
     for (int slot = 1; slot <= core::kSlotCount; ++slot)
         out << (form.ranking().badge(slot) && form.ranking().badge(slot)->isVisible() ? form.ranking().badge(slot)->text()
@@ -162,12 +162,12 @@ QStringList badges(TForm1& form) {
 }
 
 // Where each shown slot's tile stands, as the slot whose place it is.
-std::map<int, int> placesTaken(TForm1& form, const std::array<QPoint, 11>& home) {
+std::map<int, int> placesTaken(BoardWindow& form, const std::array<QPoint, 11>& home) {
     std::map<int, int> taken;
     for (int slot = 1; slot <= core::kSlotCount; ++slot) {
         if (!form.isSlotShown(slot)) continue;
         for (int place = 1; place <= core::kSlotCount; ++place)
-            if (form.TeamTile(slot)->pos() == home[size_t(place)]) taken[slot] = place;
+            if (form.tile(slot)->pos() == home[size_t(place)]) taken[slot] = place;
     }
     return taken;
 }
@@ -178,9 +178,9 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     std::array<QPoint, 11> home{};
     std::array<QPoint, 11> nameHome{}, scoreHome{};
     for (int slot = 1; slot <= 10; ++slot) {
-        home[size_t(slot)] = form.TeamTile(slot)->pos();
-        nameHome[size_t(slot)] = form.NameLabel(slot)->pos() - home[size_t(slot)];
-        scoreHome[size_t(slot)] = form.ScoreLabel(slot)->pos() - home[size_t(slot)];
+        home[size_t(slot)] = form.tile(slot)->pos();
+        nameHome[size_t(slot)] = form.nameLabel(slot)->pos() - home[size_t(slot)];
+        scoreHome[size_t(slot)] = form.scoreLabel(slot)->pos() - home[size_t(slot)];
     }
     // Shown: 1 2 3 6 7 8.
     boardtest::setScore(form, 1, "5");
@@ -199,11 +199,11 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     EXPECT_EQ(badges(form), (QStringList{"3", "2", "3", "-", "-", "6", "1", "5", "-", "-"}));
     ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending(); }));
     for (int slot : {1, 2, 3, 6, 7, 8}) {
-        const QPoint at = form.TeamTile(slot)->pos();
-        EXPECT_EQ(form.NameLabel(slot)->y() - at.y(), nameHome[size_t(slot)].y()) << "name moves with tile " << slot;
-        EXPECT_EQ(form.ScoreLabel(slot)->y() - at.y(), scoreHome[size_t(slot)].y()) << "score moves with tile " << slot;
-        const int nameMid = form.NameLabel(slot)->x() + form.NameLabel(slot)->width() / 2;
-        EXPECT_NEAR(nameMid, at.x() + form.TeamTile(slot)->width() / 2, 2) << "name centred over tile " << slot;
+        const QPoint at = form.tile(slot)->pos();
+        EXPECT_EQ(form.nameLabel(slot)->y() - at.y(), nameHome[size_t(slot)].y()) << "name moves with tile " << slot;
+        EXPECT_EQ(form.scoreLabel(slot)->y() - at.y(), scoreHome[size_t(slot)].y()) << "score moves with tile " << slot;
+        const int nameMid = form.nameLabel(slot)->x() + form.nameLabel(slot)->width() / 2;
+        EXPECT_NEAR(nameMid, at.x() + form.tile(slot)->width() / 2, 2) << "name centred over tile " << slot;
         EXPECT_EQ(form.ranking().badge(slot)->pos(), at + QPoint(BoardRanking::kBadgeInset, BoardRanking::kBadgeInset))
             << "badge at the tile's top left";
     }
@@ -229,7 +229,7 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     key(form, Qt::Key_R);
     EXPECT_FALSE(form.ranking().shown());
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
-    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.TeamTile(slot)->pos(), home[size_t(slot)]) << "back home " << slot;
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.tile(slot)->pos(), home[size_t(slot)]) << "back home " << slot;
     EXPECT_EQ(badges(form), (QStringList{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
 }
 
@@ -245,7 +245,7 @@ TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
     EXPECT_TRUE(button->isChecked());
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
     EXPECT_GE(moving.elapsed(), BoardRanking::kMoveMs);
-    EXPECT_EQ(form.TeamTile(8)->pos(), form.ranking().placeOf(8));
+    EXPECT_EQ(form.tile(8)->pos(), form.ranking().placeOf(8));
     EXPECT_EQ(form.ranking().ranked().front().slot, 8);
     key(form, Qt::Key_R);  // the key in the console
     EXPECT_FALSE(form.ranking().shown());
@@ -269,7 +269,7 @@ std::vector<std::pair<int, QString>> slotsAndSources(const std::vector<core::Cha
 }  // namespace
 
 TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
-    TForm1 form;
+    BoardWindow form;
     boardtest::showWhole(form);
     form.activateWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == &form; }));
@@ -279,12 +279,12 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     key(form, Qt::Key_2);
     key(form, Qt::Key_Up);                                  // 按键
     console->row(3).add->click();                           // 操作台
-    form.PressSlot(6, core::PressDirection::Add, core::PressSource::Phone);  // 手机
+    form.pressSlot(6, core::PressDirection::Add, core::PressSource::Phone);  // 手机
     key(form, Qt::Key_Z, Qt::ControlModifier);              // 撤销
     key(form, Qt::Key_Y, Qt::ControlModifier);              // 重做
     {
         guitest::Boxes boxes(QStringLiteral("是"));
-        form.N5Click();                                     // 初始化
+        form.resetScores();                                     // 初始化
     }
     const std::vector<std::pair<int, QString>> expected = {
         {1, "鼠标"}, {2, "按键"}, {3, "操作台"}, {6, "手机"}, {6, "撤销"}, {6, "重做"},
@@ -337,7 +337,7 @@ TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
     guitest::Boxes boxes;
     QString logName;
     {
-        TForm1 saving;
+        BoardWindow saving;
         boardtest::showWhole(saving);
         boardtest::click(saving, 1, kRight);
         boardtest::click(saving, 2, kRight);
@@ -352,7 +352,7 @@ TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
     // The save swapped the first two teams.
     board.folder.writeBytes("opt/dm.txt", boardtest::ansi("乙") + "\r\n" + boardtest::ansi("甲") + "\r\n" +
                                                boardtest::ansi("丙") + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-    TForm1 carried(*handed);
+    BoardWindow carried(*handed);
     boardtest::showWhole(carried);
     ASSERT_TRUE(guitest::waitFor([&] { return carried.writesJournal(); }));
     EXPECT_EQ(carried.scores().text(1), "2");

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "core/ansi.h"
 #include "core/fit.h"
 #include "core/keys.h"
@@ -159,7 +159,7 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     // The board started from them fills its screen in full screen: every tile inside the
     // window without scroll bars, the title above the grid, the score labels on their tiles.
     QDir::setCurrent(folder.path());  // where the settings' relative picture paths count from
-    TForm1 restarted;
+    BoardWindow restarted;
     restarted.enterFullScreen();
     ASSERT_TRUE(guitest::waitFor([&] {
         return restarted.isFullScreen() && restarted.size() == board.window.screen()->size() &&
@@ -169,14 +169,14 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     EXPECT_EQ(client.size(), restarted.size());
     QRect grid;
     for (int slot = 1; slot <= 10; ++slot) {
-        const QRect tile = restarted.TeamTile(slot)->geometry();
+        const QRect tile = restarted.tile(slot)->geometry();
         EXPECT_TRUE(client.contains(tile)) << slot;
         grid |= tile;
-        const QRect score = restarted.ScoreLabel(slot)->geometry();
+        const QRect score = restarted.scoreLabel(slot)->geometry();
         EXPECT_TRUE(tile.contains(score)) << slot;
     }
     EXPECT_GE(grid.width() * 10, client.width() * 8);
-    EXPECT_LE(restarted.label(21)->geometry().bottom(), grid.top());
+    EXPECT_LE(restarted.titleLabel()->geometry().bottom(), grid.top());
 }
 
 TEST(DialogFit, TheTilePicturesProportionsAreKept) {

@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 #include "support/board_testing.h"
 #include "dialog/settingsdialog.h"
 #include "support/gui_support.h"
@@ -31,7 +31,7 @@
 namespace {
 
 // Puts a score text into a slot as if it had been scored there.
-void setScore(TForm1& board, int slot, const std::string& text) {
+void setScore(BoardWindow& board, int slot, const std::string& text) {
     core::ScoreTexts texts = board.scores().texts();
     texts[size_t(slot - 1)] = text;
     board.scores().replace(texts, core::ScoreCause::Restore);
@@ -48,24 +48,24 @@ const std::string kScoreWord = "\xB5\xC3\xB7\xD6\xA3\xBA";  // 得分：
 const std::string kTeam1 = "\xD2\xBB\xB6\xD3";              // 一队
 const std::string kTeam2 = "\xB6\xFE\xB6\xD3";              // 二队
 
-QAction* entry(TForm1& board, const char* name) {
-    return board.popupMenu() ? board.popupMenu()->findChild<QAction*>(name) : nullptr;
+QAction* entry(BoardWindow& board, const char* name) {
+    return board.menu() ? board.menu()->findChild<QAction*>(name) : nullptr;
 }
 
-void trigger(TForm1& board, const char* name) {
+void trigger(BoardWindow& board, const char* name) {
     QAction* action = entry(board, name);
     ASSERT_NE(action, nullptr) << name;
     action->trigger();
 }
 
-std::array<std::string, 11> scores(const TForm1& board) {
+std::array<std::string, 11> scores(const BoardWindow& board) {
     std::array<std::string, 11> all;
-    for (int slot = 1; slot <= 10; ++slot) all[slot] = board.ScoreLabel(slot)->text();
+    for (int slot = 1; slot <= 10; ++slot) all[slot] = board.scoreLabel(slot)->text();
     return all;
 }
 
 // Sends a mouse event to the widget under `at` (board coordinates), as the window would.
-void mouse(TForm1& board, QEvent::Type type, const QPoint& at, Qt::MouseButton button) {
+void mouse(BoardWindow& board, QEvent::Type type, const QPoint& at, Qt::MouseButton button) {
     QWidget* target = board.childAt(at);
     if (!target) target = &board;
     const QPoint local = target->mapFrom(&board, at);
@@ -77,7 +77,7 @@ void mouse(TForm1& board, QEvent::Type type, const QPoint& at, Qt::MouseButton b
 }
 
 // What X11 sends on a right press: a context-menu request with the mouse as its reason.
-void contextRequest(TForm1& board, const QPoint& at) {
+void contextRequest(BoardWindow& board, const QPoint& at) {
     QWidget* target = board.childAt(at);
     if (!target) target = &board;
     QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(&board, at),
@@ -111,15 +111,15 @@ protected:
 };
 
 TEST_F(MenuTest, EntriesInOrderWithTheSeparatorAndNoAccessKeys) {
-    TForm1 board;
-    ASSERT_NE(board.popupMenu(), nullptr);
-    EXPECT_EQ(board.popupMenu()->parentWidget(), &board);
+    BoardWindow board;
+    ASSERT_NE(board.menu(), nullptr);
+    EXPECT_EQ(board.menu()->parentWidget(), &board);
     const struct { const char* name; const char* caption; } expected[] = {
-        {"N1", "设置"},       {"N5", "初始化得分"},       {"N4", "保存导出得分"},
-        {"N9", "退出软件"},   {"N3", nullptr},            {"N2", "岚朔科技官方网站"},
-        {"N6", "岚朔科技官方淘宝店"}, {"N7", nullptr},     {"N8", "操作台"},
+        {"MenuSettings", "设置"},       {"MenuReset", "初始化得分"},       {"MenuExport", "保存导出得分"},
+        {"MenuExit", "退出软件"},   {"MenuLinksSeparator", nullptr},            {"MenuSite", "岚朔科技官方网站"},
+        {"MenuShop", "岚朔科技官方淘宝店"}, {"MenuConsoleSeparator", nullptr},     {"MenuConsole", "操作台"},
     };
-    const QList<QAction*> actions = board.popupMenu()->actions();
+    const QList<QAction*> actions = board.menu()->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));
     for (size_t i = 0; i < std::size(expected); ++i) {
         QAction* a = actions[qsizetype(i)];
@@ -134,20 +134,20 @@ TEST_F(MenuTest, EntriesInOrderWithTheSeparatorAndNoAccessKeys) {
 }
 
 TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
-    TForm1 board;
+    BoardWindow board;
     board.show();
     ASSERT_TRUE(guitest::waitFor([&] { return board.isVisible(); }));
     QApplication::processEvents();
 
     const QPoint background(20, 20);
     const auto onBoard = [&](QWidget* w) { return QRect(w->mapTo(&board, QPoint(0, 0)), w->size()); };
-    const QRect tile = onBoard(board.TeamTile(1));
+    const QRect tile = onBoard(board.tile(1));
     const QPoint rightHalf(tile.left() + tile.width() * 3 / 4, tile.bottom() - 5);
-    const QPoint overName = onBoard(board.NameLabel(2)).center();
+    const QPoint overName = onBoard(board.nameLabel(2)).center();
     QWidget* behind = board.childAt(background);
-    ASSERT_TRUE(behind == nullptr || behind == board.image(0));
-    ASSERT_EQ(board.childAt(rightHalf), board.TeamTile(1));
-    ASSERT_EQ(board.childAt(overName), board.NameLabel(2));
+    ASSERT_TRUE(behind == nullptr || behind == board.background());
+    ASSERT_EQ(board.childAt(rightHalf), board.tile(1));
+    ASSERT_EQ(board.childAt(overName), board.nameLabel(2));
 
     const struct { const char* where; QPoint at; } places[] = {
         {"background", background}, {"tile", rightHalf}, {"label", overName}};
@@ -158,19 +158,19 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
         EXPECT_EQ(openMenu(), nullptr) << "open on the press";
         mouse(board, QEvent::MouseButtonRelease, p.at, Qt::RightButton);
         QMenu* menu = openMenu();
-        ASSERT_EQ(menu, board.popupMenu());
+        ASSERT_EQ(menu, board.menu());
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->pos(), board.mapToGlobal(p.at));
         closeMenus();
     }
     // The right press over the tile's right half counted like any press: 5 + 3.
-    EXPECT_EQ(board.ScoreLabel(1)->text(), "8");
-    EXPECT_EQ(board.ScoreLabel(2)->text(), "5");
+    EXPECT_EQ(board.scoreLabel(1)->text(), "8");
+    EXPECT_EQ(board.scoreLabel(2)->text(), "5");
 
     // The keyboard's menu key asks for the menu too.
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(30, 40), board.mapToGlobal(QPoint(30, 40)));
     QApplication::sendEvent(&board, &key);
-    EXPECT_EQ(openMenu(), board.popupMenu());
+    EXPECT_EQ(openMenu(), board.menu());
     closeMenus();
 
     // Left and middle releases open nothing.
@@ -187,8 +187,8 @@ struct KeepsReleases : QWidget {
 };
 
 TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
-    TForm1 board;
-    auto* late = new KeepsReleases(board.TeamTile(1));
+    BoardWindow board;
+    auto* late = new KeepsReleases(board.tile(1));
     late->setGeometry(1, 1, 10, 10);
     late->show();
     board.show();
@@ -196,11 +196,11 @@ TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
     const QPoint at = late->mapTo(&board, QPoint(5, 5));
     ASSERT_EQ(board.childAt(at), late);
     mouse(board, QEvent::MouseButtonRelease, at, Qt::RightButton);
-    EXPECT_EQ(openMenu(), board.popupMenu());
+    EXPECT_EQ(openMenu(), board.menu());
 }
 
 TEST_F(MenuTest, NotOverTheBoardsOwnWindowsOfItsChildren) {
-    TForm1 board;
+    BoardWindow board;
     SettingsDialog dialog(&board);
     board.show();
     dialog.show();  // not modal here, so only the window decides
@@ -226,8 +226,8 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         core::WriteSetting("chushifenzhi", "007");
-        TForm1 board;
-        EXPECT_EQ(board.ScoreLabel(4)->text(), "7");  // start-up converts
+        BoardWindow board;
+        EXPECT_EQ(board.scoreLabel(4)->text(), "7");  // start-up converts
         setScore(board, 1, "-12");
         setScore(board, 3, "abc");  // hidden slot
         const auto before = scores(board);
@@ -241,27 +241,27 @@ TEST_F(MenuTest, ResetAsksAndPutsTheStoredTextIntoAllTenScores) {
             folder_.writeBytes("opt/opt.ini", ini);
             ASSERT_EQ(core::ReadSetting("chushifenzhi"), "chushifenzhi");
         }
-        BoardTesting::stopTimer1(board);
+        BoardTesting::stopRecentre(board);
         guitest::Boxes boxes(c.answer);
-        trigger(board, "N5");
+        trigger(board, "MenuReset");
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, kResetQuestion);
         EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("提示"));
         EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Question);
         for (int slot = 1; slot <= 10; ++slot)
-            EXPECT_EQ(board.ScoreLabel(slot)->text(), c.shown.empty() ? before[slot] : c.shown)
+            EXPECT_EQ(board.scoreLabel(slot)->text(), c.shown.empty() ? before[slot] : c.shown)
                 << "slot " << slot;
         EXPECT_EQ(board.recentrePending(), !c.shown.empty());
     }
 }
 
 TEST_F(MenuTest, ResetWithoutTheSettingsFileShowsTheKeysName) {
-    TForm1 board;
+    BoardWindow board;
     folder_.remove("opt/opt.ini");
     guitest::Boxes boxes(QStringLiteral("是"));
-    trigger(board, "N5");
+    trigger(board, "MenuReset");
     for (int slot = 1; slot <= 10; ++slot)
-        EXPECT_EQ(board.ScoreLabel(slot)->text(), "chushifenzhi") << slot;
+        EXPECT_EQ(board.scoreLabel(slot)->text(), "chushifenzhi") << slot;
 }
 
 class ExportTest : public guitest::WithPrivateDesktop<MenuTest> {
@@ -278,7 +278,7 @@ protected:
 };
 
 TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
-    TForm1 board;
+    BoardWindow board;
     setScore(board, 1, "-7");
     setScore(board, 2, "007");
     setScore(board, 3, "chushifenzhi");  // hidden slot
@@ -296,28 +296,25 @@ TEST_F(ExportTest, WritesTheTenLinesByteForByteAndReplacesTheSameSecond) {
                                  "J" + kScoreWord + "2147483647\r\n";
     {
         guitest::Boxes boxes(QStringLiteral("确定"));
-        trigger(board, "N4");
+        trigger(board, "MenuExport");
         EXPECT_EQ(boxes.texts(), QStringList{kSaved});
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].title, widgets::ApplicationTitle());
     }
     EXPECT_EQ(record(), expected);
     EXPECT_EQ(desktopFiles(), QStringList{QFileInfo(recordPath()).fileName()});
-    ASSERT_EQ(board.memo1().size(), 10u);
-    EXPECT_EQ(board.memo1()[0], kTeam1 + kScoreWord + "-7");
 
     // Within the same second the second export replaces the first.
     setScore(board, 1, "100");
     {
         guitest::Boxes boxes(QStringLiteral("确定"));
-        trigger(board, "N4");
+        trigger(board, "MenuExport");
         EXPECT_EQ(boxes.texts(), QStringList{kSaved});
     }
     EXPECT_EQ(record(), kTeam1 + kScoreWord + "100\r\n" + expected.substr(expected.find("\r\n") + 2));
     EXPECT_EQ(desktopFiles().size(), 1);
-    EXPECT_EQ(board.memo1().size(), 10u);
     // The names on the board stay as they were.
-    EXPECT_EQ(board.NameLabel(1)->text(), kTeam1);
+    EXPECT_EQ(board.nameLabel(1)->text(), kTeam1);
 }
 
 TEST_F(ExportTest, AMissingDesktopIsMadeAndTakesTheRecord) {
@@ -336,9 +333,9 @@ TEST_F(ExportTest, AMissingDesktopIsMadeAndTakesTheRecord) {
             private_->expectDefaultAt(c.folder);
         }
         ASSERT_FALSE(QFileInfo::exists(c.folder));
-        TForm1 board;
+        BoardWindow board;
         guitest::Boxes boxes(QStringLiteral("确定"));
-        trigger(board, "N4");
+        trigger(board, "MenuExport");
         EXPECT_EQ(boxes.texts(), QStringList{kSaved});
         EXPECT_TRUE(QFileInfo(c.folder).isDir());
         EXPECT_EQ(record().substr(0, kTeam1.size() + kScoreWord.size()), kTeam1 + std::string(kScoreWord));
@@ -377,28 +374,27 @@ TEST_F(ExportTest, FailsWithOneMessageWhereTheDesktopCannotTakeIt) {
         QFile::setPermissions(recordPath(), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(recordPath());
         c.arrange();
-        TForm1 board;
+        BoardWindow board;
         const auto before = scores(board);
         guitest::Boxes boxes(QStringLiteral("确定"));
-        trigger(board, "N4");
+        trigger(board, "MenuExport");
         EXPECT_EQ(boxes.texts(), QStringList{kSaveFailed});
         EXPECT_EQ(scores(board), before);
         EXPECT_FALSE(QFileInfo::exists(missing));
-        EXPECT_EQ(board.memo1().size(), 10u);  // the lines were built before the write failed
     }
     QFile::setPermissions(recordPath(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(record(), "old");
 }
 
 TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
-    const struct { const char* how; std::function<void(TForm1&)> close; } ways[] = {
-        {"close()", [](TForm1& b) { b.close(); }},
-        {"menu entry", [](TForm1& b) { trigger(b, "N9"); }},
-        {"window system", [](TForm1& b) { b.windowHandle()->close(); }},
+    const struct { const char* how; std::function<void(BoardWindow&)> close; } ways[] = {
+        {"close()", [](BoardWindow& b) { b.close(); }},
+        {"menu entry", [](BoardWindow& b) { trigger(b, "MenuExit"); }},
+        {"window system", [](BoardWindow& b) { b.windowHandle()->close(); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        TForm1 board;
+        BoardWindow board;
         board.show();
         QApplication::processEvents();
         setScore(board, 2, "42");
@@ -425,12 +421,12 @@ TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
 }
 
 TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
-    TForm1 board;
+    BoardWindow board;
     SettingsDialog dialog(&board);
     board.setSettingsDialog(&dialog);
     board.show();
     guitest::Boxes boxes(QStringLiteral("是"));
-    QTimer::singleShot(0, &board, [&] { trigger(board, "N9"); });
+    QTimer::singleShot(0, &board, [&] { trigger(board, "MenuExit"); });
     guitest::Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(boxes.texts(), QStringList{kCloseQuestion});
@@ -438,7 +434,7 @@ TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
 }
 
 TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
-    TForm1 board;
+    BoardWindow board;
     board.show();
     guitest::Boxes boxes(QStringLiteral("否"));
     QTimer::singleShot(0, [] { core::EndApplication(); });
@@ -449,7 +445,7 @@ TEST_F(MenuTest, EndingTheApplicationDirectlyAsksNothing) {
 }
 
 TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
-    TForm1 board;
+    BoardWindow board;
     std::unique_ptr<QDialog> dialog;
     int made = 0;
     board.setSettingsOpener([&](QWidget* owner, QScreen*) {
@@ -467,14 +463,14 @@ TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
             shown = dialog && QApplication::activeModalWidget() == dialog.get();
             if (dialog) dialog->accept();
         });
-        trigger(board, "N1");
+        trigger(board, "MenuSettings");
         EXPECT_TRUE(shown) << round;
     }
     EXPECT_EQ(made, 1);
 }
 
 TEST_F(MenuTest, SettingsEntryShowsTheDialogModally) {
-    TForm1 board;
+    BoardWindow board;
     QDialog dialog(&board);
     board.setSettingsDialog(&dialog);
     board.show();
@@ -483,7 +479,7 @@ TEST_F(MenuTest, SettingsEntryShowsTheDialogModally) {
         wasModal = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
         dialog.accept();
     });
-    trigger(board, "N1");
+    trigger(board, "MenuSettings");
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(board.isVisible());
@@ -497,13 +493,13 @@ public:
 };
 
 TEST_F(MenuTest, WebEntriesOpenTheirAddresses) {
-    TForm1 board;
+    BoardWindow board;
     AddressCatcher catcher;
     for (const char* scheme : {"http", "https"})
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     guitest::Boxes boxes(QStringLiteral("确定"));
-    trigger(board, "N2");
-    trigger(board, "N6");
+    trigger(board, "MenuSite");
+    trigger(board, "MenuShop");
     for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_EQ(catcher.opened,
               (QList<QUrl>{QUrl(SCOREBOARD_SITE_URL), QUrl(SCOREBOARD_SHOP_URL)}));

@@ -3,11 +3,14 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "board/form1.h"
+#include "board/boardwindow.h"
 
 struct BoardTesting {
-    static void setScoreStep(TForm1& board, int32_t step) { board.ScoreStep = step; }
-    static void stopTimer1(TForm1& board) { board.Timer1->stop(); }
-    static void stopSelectionTimer(TForm1& board) { board.selectionTimer_->stop(); }
-    static void setSelectionInterval(TForm1& board, int ms) { board.selectionTimer_->setInterval(ms); }
+    static void setScoreStep(BoardWindow& board, int32_t step) { board.scoreStep_ = step; }
+    static void stopRecentre(BoardWindow& board) { board.recentreTimer_->stop(); }
+    static const QTimer* recentreTimer(const BoardWindow& board) { return board.recentreTimer_; }
+    static void stopSelectionTimer(BoardWindow& board) { board.selectionTimer_->stop(); }
+    static void setSelectionInterval(BoardWindow& board, int ms) { board.selectionTimer_->setInterval(ms); }
+    // Label n: 1 to 10 the names, 11 to 20 the scores, 21 the title.
+    static widgets::AALabel* label(const BoardWindow& board, int n) { return board.labels_[size_t(n)]; }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The scoreboard window. Controls are numbered like their names: Image[0] is the background,
-// Image[1] .. Image[10] the tiles, CnAALabel[1] .. CnAALabel[21] the labels (1-10 names,
+// The scoreboard window. Controls are numbered like their names: background_ is the background,
+// tiles_[1] .. tiles_[10] the tiles, labels_[1] .. labels_[21] the labels (1-10 names,
 // 11-20 scores, 21 the title).
 #include <QMargins>
 #include <QPointer>
@@ -51,22 +51,22 @@ class SelectionFrame;
 // widget's, not the key table's.
 inline constexpr char kTypingField[] = "typingField";
 
-class TForm1 : public QWidget {
+class BoardWindow : public QWidget {
     Q_OBJECT
 public:
-    // Runs FormCreate to its end.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Applies the settings file's start-up steps to their end.
+    explicit BoardWindow(QWidget* parent = nullptr);
     // A board that takes over from the one whose settings save started it: its scores
     // follow their teams from the hand-off before its first frame, with no question and no
     // undo step back to the start.
-    explicit TForm1(std::optional<core::HandOff> carried, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit BoardWindow(std::optional<core::HandOff> carried, QWidget* parent = nullptr);
+    ~BoardWindow() override;
 
-    // What N1Click calls to show the settings dialog modally over `owner` (the board, or the
+    // What openSettings calls to show the settings dialog modally over `owner` (the board, or the
     // console while it is open), for the board on `boardScreen`. The dialog belongs to
     // whoever sets this; the board never holds or re-parents it.
     using SettingsOpener = std::function<void(QWidget* owner, QScreen* boardScreen)>;
-    void setSettingsOpener(SettingsOpener open) { openSettings_ = std::move(open); }
+    void setSettingsOpener(SettingsOpener open) { settingsOpener_ = std::move(open); }
     // A plain dialog, shown over the owner (tests).
     void setSettingsDialog(QDialog* dialog);
 
@@ -74,44 +74,38 @@ public:
     void whenFirstFrameDrawn(std::function<void()> call);
 
     // What the board shows and holds, to look at; only the board changes it.
-    widgets::PictureBox* image(int n) const { return Image[size_t(n)]; }  // 0 the background
-    widgets::AALabel* label(int n) const { return CnAALabel[size_t(n)]; }  // 1 to 21
-    const QTimer* timer1() const { return Timer1; }
+    widgets::PictureBox* background() const { return background_; }
+    widgets::AALabel* titleLabel() const { return labels_[kTitle]; }
     bool recentrePending() const;
-    QMenu* popupMenu() const { return PopupMenu1; }
-    const std::vector<std::string>& memo1() const { return Memo1; }
-    int32_t scoreStep() const { return ScoreStep; }
-    int32_t initialScore() const { return InitialScore; }
-    const std::string& soundSwitch() const { return SoundSwitch; }
+    QMenu* menu() const { return menu_; }
+    int32_t scoreStep() const { return scoreStep_; }
+    int32_t initialScore() const { return initialScore_; }
+    const std::string& soundSwitch() const { return soundSwitch_; }
 
     // Slot n's controls.
-    widgets::PictureBox* TeamTile(int slot) const { return Image[slot]; }
-    widgets::AALabel* NameLabel(int slot) const { return CnAALabel[slot]; }
-    widgets::AALabel* ScoreLabel(int slot) const { return CnAALabel[10 + slot]; }
+    widgets::PictureBox* tile(int slot) const { return tiles_[size_t(slot)]; }
+    widgets::AALabel* nameLabel(int slot) const { return labels_[size_t(slot)]; }
+    widgets::AALabel* scoreLabel(int slot) const { return labels_[size_t(10 + slot)]; }
 
-    // Handlers.
-    void FormCreate();
-    void FormShow();
-    void FormResize();
-    void Timer1Timer();
-    void ImageMouseDown(int slot, Qt::MouseButton button, int x);
+    // A press of the pointer on a tile, at column x of it.
+    void pressTile(int slot, Qt::MouseButton button, int x);
     // One press on a slot in a direction, whatever made it (a tile, a key, the console):
     // the score rule, the sound and the re-centring pass. The source goes into the change log.
-    void PressSlot(int slot, core::PressDirection direction, core::PressSource source);
-    void ImageMouseMove(int slot, int x);
+    void pressSlot(int slot, core::PressDirection direction, core::PressSource source);
     // Take back the last score change, or make the last one taken back again: no sound, and
     // the re-centring pass as a press asks for it.
-    void Undo();
-    void Redo();
-    // Menu and export.
-    void N1Click();
-    void N5Click();
-    void N4Click();
-    void N9Click();
-    void N2Click();
-    void N6Click();
+    void undo();
+    void redo();
+    // The menu's commands: the settings dialog, the reset, the export, the close and the
+    // two web pages.
+    void openSettings();
+    void resetScores();
+    void exportScores();
+    void exitProgram();
+    void openSite();
+    void openShop();
     // Asks the close question; returns whether the window may close.
-    bool FormClose();
+    bool askToClose();
 
     // The scores the score labels show; views and observers attach here.
     core::Scores& scores() { return scores_; }
@@ -126,7 +120,7 @@ public:
     bool isSlotShown(int slot) const;
     // A press in a direction on the selected slot. Without a selection it selects the first
     // shown slot and scores nothing, so that a stray key never scores.
-    void PressSelected(core::PressDirection direction);
+    void pressSelected(core::PressDirection direction);
     // Ends the selection when no key came for its interval (20 s).
     const QTimer* selectionTimer() const { return selectionTimer_; }
     const widgets::SelectionFrame* selectionFrame() const { return selectionFrame_; }
@@ -157,13 +151,12 @@ public:
     void showAtStart();
 
     // Keys of the key table, for the board and every window added here (the console).
-    void RunKeyCommand(const core::KeyBinding& binding);
+    void runKeyCommand(const core::KeyBinding& binding);
     void addKeyWindow(QWidget* window);
     bool isKeyWindow(const QWidget* window) const;
 
-    // The operator's console (F8, the menu's last entry N8). With two or more screens the
+    // The operator's console (F8, the menu's last entry). With two or more screens the
     // board goes full screen on another screen while it is open.
-    void N8Click();
     void toggleConsole();
     void openConsole();
     void closeConsole();
@@ -191,9 +184,9 @@ public:
 
     // Geometry rules.
     // Reads the title's keys afresh; a left that is no whole number fails with its message.
-    void PlaceTitle();
-    void CentreLabels();
-    void PlaceNameRows();
+    void placeTitleFromFile();
+    void centreLabels();
+    void placeNameRows();
 
 signals:
     void selectionChanged(int slot);
@@ -211,20 +204,23 @@ private:
     friend struct BoardTesting;  // the tests' seam, defined by the tests alone
 
     // Controls.
-    std::array<widgets::PictureBox*, 11> Image{};
-    std::array<widgets::AALabel*, 22> CnAALabel{};  // [0] unused
-    std::vector<std::string> Memo1;                   // hidden line store
-    QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    // Label n: 1 to 10 the names of slots 1 to 10, 11 to 20 their scores, 21 the title.
+    static constexpr size_t kTitle = 21;
+    widgets::PictureBox* background_ = nullptr;
+    std::array<widgets::PictureBox*, 11> tiles_{};  // [0] unused
+    std::array<widgets::AALabel*, 22> labels_{};     // [0] unused
+    std::vector<std::string> teamNames_;             // the team names file's lines, read at start
+    QTimer* recentreTimer_ = nullptr;
+    QMenu* menu_ = nullptr;
 
     // Board values, set by start-up only.
-    int32_t ScoreStep = 0;
-    int32_t InitialScore = 0;
-    std::string AddSoundFile;
-    std::string SubtractSoundFile;
-    std::string SoundSwitch;
+    int32_t scoreStep_ = 0;
+    int32_t initialScore_ = 0;
+    std::string addSoundFile_;
+    std::string subtractSoundFile_;
+    std::string soundSwitch_;
 
-    void setupPopupMenu();  // builds PopupMenu1 and opens it on a right-button release
+    void setupMenu();  // builds the menu and opens it on a right-button release
     void setupKeys();       // the key table's keys, whichever child has the focus
     void setupSelection();  // the frame, its timer, and presses that clear it
     void selectNeighbour(int step);
@@ -245,7 +241,7 @@ private:
         Qt::WindowStates state;
     } boardBefore_;
     bool boardMoved_ = false;
-    SettingsOpener openSettings_;
+    SettingsOpener settingsOpener_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     BoardCountdown* countdown_ = nullptr;
     BoardRanking* ranking_ = nullptr;
@@ -280,7 +276,12 @@ private:
     bool firstFrameDrawn_ = false;
 
     void buildDesign();
-    // The steps of FormCreate.
+    // The start-up: the settings file's steps, in order.
+    void applySettingsAtStart();
+    void firstShown();
+    void windowResized();
+    void runRecentrePass();
+    void showPressCursor(int slot, int x);
     void readSoundSettings(const core::SettingsValues& settings);
     void startLoadingSounds();
     void loadTeamNames();

@@ -1,4 +1,4 @@
-#include "board/form1.h"
+#include "board/boardwindow.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -63,7 +63,7 @@ constexpr Place kScorePlaces[10] = {{24, 224, 45},  {264, 232, 45}, {488, 288, 4
                                     {688, 488, 45}, {920, 464, 67}};
 constexpr Place kTitlePlace = {448, 16, 256};
 
-// Back to front: 0 is Image0, 1..10 the tiles, 100 + n is CnAALabel n.
+// Back to front: 0 is the background, 1..10 the tiles, 100 + n is label n.
 constexpr int kStacking[] = {0,   10,  110, 3,   2,   1,   102, 103, 4,   5,   6,   7,   8,   9,   101,
                              104, 105, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119,
                              120, 121};
@@ -104,36 +104,36 @@ std::shared_ptr<const widgets::Picture> loadTile(const std::string& path) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(std::nullopt, parent) {}
+BoardWindow::BoardWindow(QWidget* parent) : BoardWindow(std::nullopt, parent) {}
 
-TForm1::TForm1(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(parent), carried_(std::move(carried)) {
+BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(parent), carried_(std::move(carried)) {
     AALabel::StartLoadingFonts();
     buildDesign();
     // The score labels are views of the scores.
     scores_.observe([this](const core::ScoreChange& change) {
         for (int slot = 1; slot <= core::kSlotCount; ++slot)
-            if (change.changed(slot)) ScoreLabel(slot)->setText(change.after[size_t(slot - 1)]);
+            if (change.changed(slot)) scoreLabel(slot)->setText(change.after[size_t(slot - 1)]);
     });
-    setupPopupMenu();
+    setupMenu();
     setupKeys();
     setupScreens();
-    FormCreate();
+    applySettingsAtStart();
     countdown_ = new BoardCountdown(this);
     ranking_ = new BoardRanking(this);
     changeLog_ = new BoardChangeLog(this);
     setupJournal();
     setupRemote();
     // Scores change on every press: their font is made here once the board is up.
-    whenFirstFrameDrawn([this] { ScoreLabel(1)->warmUp("-0123456789"); });
+    whenFirstFrameDrawn([this] { scoreLabel(1)->warmUp("-0123456789"); });
 }
 
-TForm1::~TForm1() {
+BoardWindow::~BoardWindow() {
     // The board's watchers of the application's events are its children: they stop watching
     // before the board is taken apart, so that no event reaches a board half destroyed.
     for (QObject* child : children()) qApp->removeEventFilter(child);
 }
 
-void TForm1::buildDesign() {
+void BoardWindow::buildDesign() {
     setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
     // The taskbar button shows the application title.
     setWindowIconText(QStringLiteral("岚朔记分牌"));
@@ -152,20 +152,20 @@ void TForm1::buildDesign() {
     connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitBackground(); });
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitBackground(); });
 
-    Image[0] = new PictureBox(canvas_);
-    Image[0]->setPicture(designedBackground());
+    background_ = new PictureBox(canvas_);
+    background_->setPicture(designedBackground());
     for (int slot = 1; slot <= 10; ++slot) {
         PictureBox* tile = new PictureBox(canvas_);
         const Place& p = kTilePlaces[slot - 1];
         tile->setGeometry(p.left, p.top + kStoredScroll, p.width, kTileHeight);
         tile->onMouseDown = [this, slot](Qt::MouseButton button, QPoint at) {
             if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton)
-                ImageMouseDown(slot, button, at.x());
+                pressTile(slot, button, at.x());
         };
-        tile->onMouseMove = [this, slot](QPoint at) { ImageMouseMove(slot, at.x()); };
-        Image[slot] = tile;
+        tile->onMouseMove = [this, slot](QPoint at) { showPressCursor(slot, at.x()); };
+        tiles_[slot] = tile;
     }
-    Image[1]->setCursor(Qt::ArrowCursor);
+    tiles_[1]->setCursor(Qt::ArrowCursor);
 
     auto makeLabel = [this](int number, const Place& p, int32_t colour, Qt::Alignment align,
                             const char* placeholder) {
@@ -177,7 +177,7 @@ void TForm1::buildDesign() {
         label->setText(placeholder);
         label->setGeometry(p.left, p.top + kStoredScroll, p.width, kLabelHeight);
         label->onSizeTaken = [this](AALabel*) { labelResized(); };
-        CnAALabel[number] = label;
+        labels_[number] = label;
     };
     for (int slot = 1; slot <= 10; ++slot) {
         const int width = kNamePlaces[slot - 1].width;
@@ -186,26 +186,26 @@ void TForm1::buildDesign() {
         makeLabel(10 + slot, kScorePlaces[slot - 1], kScoreRed, Qt::AlignLeft,
                   slot == 10 ? "100" : "10");
     }
-    makeLabel(21, kTitlePlace, kCream, Qt::AlignLeft, "CnAALabel21");
+    makeLabel(int(kTitle), kTitlePlace, kCream, Qt::AlignLeft, "");
 
-    for (int id : kStacking) (id < 100 ? static_cast<QWidget*>(Image[id]) : CnAALabel[id - 100])->raise();
-    for (int i = 1; i <= 10; ++i) Image[i]->installEventFilter(this);
-    for (int i = 1; i <= 21; ++i) CnAALabel[i]->installEventFilter(this);
+    for (int id : kStacking) (id < 100 ? static_cast<QWidget*>(id == 0 ? background_ : tiles_[size_t(id)]) : labels_[id - 100])->raise();
+    for (int i = 1; i <= 10; ++i) tiles_[i]->installEventFilter(this);
+    for (int i = 1; i <= 21; ++i) labels_[i]->installEventFilter(this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    recentreTimer_ = new QTimer(this);
+    recentreTimer_->setSingleShot(true);
+    recentreTimer_->setInterval(1);
+    connect(recentreTimer_, &QTimer::timeout, this, &BoardWindow::runRecentrePass);
 
     updateScrollRange();
 }
 
-void TForm1::FormCreate() {
+void BoardWindow::applySettingsAtStart() {
     // The settings file is opened by each read; widgets are double-buffered and the labels
     // transparent by construction.
     // The settings file is read once here; each step takes its values from what it said.
     const core::SettingsValues& settings = settings_.current();
-    for (int i = 1; i <= 21; ++i) CnAALabel[i]->setText({});
+    for (int i = 1; i <= 21; ++i) labels_[i]->setText({});
     readSoundSettings(settings);
     whenFirstFrameDrawn([this] { startLoadingSounds(); });
     widgets::RegisterScreenCursors();
@@ -220,26 +220,26 @@ void TForm1::FormCreate() {
 
 // The tiles keep their sizes from here on: their picture keeps its copies at those sizes and
 // lets the decoded picture go, which for a large one is much memory.
-void TForm1::keepTileCopies() {
+void BoardWindow::keepTileCopies() {
     std::vector<QSize> sizes;
     for (int slot = 1; slot <= 10; ++slot)
-        if (!TeamTile(slot)->isHidden() && std::find(sizes.begin(), sizes.end(), TeamTile(slot)->size()) == sizes.end())
-            sizes.push_back(TeamTile(slot)->size());
-    TeamTile(1)->picture()->keepOnlyStretched(sizes);
+        if (!tile(slot)->isHidden() && std::find(sizes.begin(), sizes.end(), tile(slot)->size()) == sizes.end())
+            sizes.push_back(tile(slot)->size());
+    tile(1)->picture()->keepOnlyStretched(sizes);
 }
 
-void TForm1::readSoundSettings(const core::SettingsValues& settings) {
-    AddSoundFile = settings.text(core::key::jiafenyinxiao);
-    SubtractSoundFile = settings.text(core::key::jianfenyinxiao);
-    SoundSwitch = settings.text(core::key::kaiqiyinxiao);
+void BoardWindow::readSoundSettings(const core::SettingsValues& settings) {
+    addSoundFile_ = settings.text(core::key::jiafenyinxiao);
+    subtractSoundFile_ = settings.text(core::key::jianfenyinxiao);
+    soundSwitch_ = settings.text(core::key::kaiqiyinxiao);
 }
 
 // Sounds are decoded and the device opened on their own thread once the board is on the
 // screen, so that neither holds back its first frame and a press touches no file; a press
 // that comes sooner starts them itself.
-void TForm1::startLoadingSounds() {
-    if (SoundSwitch != "1" || sounds_.valid()) return;
-    sounds_ = std::async(std::launch::async, [add = AddSoundFile, subtract = SubtractSoundFile] {
+void BoardWindow::startLoadingSounds() {
+    if (soundSwitch_ != "1" || sounds_.valid()) return;
+    sounds_ = std::async(std::launch::async, [add = addSoundFile_, subtract = subtractSoundFile_] {
                   Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
                   media::PrepareSoundDevice();
                   media::EndSoundThread();
@@ -247,30 +247,30 @@ void TForm1::startLoadingSounds() {
               }).share();
 }
 
-void TForm1::loadTeamNames() {
+void BoardWindow::loadTeamNames() {
     const core::TeamNames names = core::LoadTeamNames();
-    Memo1.assign(names.begin(), names.end());
+    teamNames_.assign(names.begin(), names.end());
 }
 
 // The chosen background, else the shipped one; when that fails too, the failure is shown
 // and start-up ends here.
-bool TForm1::showBackground(const core::SettingsValues& settings) {
+bool BoardWindow::showBackground(const core::SettingsValues& settings) {
     if (!core::guarded([&] {
             const std::string path = settings.text(core::key::beijing_pic);
-            Image[0]->setPicture(std::make_shared<widgets::Picture>(loadBackground(path)));
+            background_->setPicture(std::make_shared<widgets::Picture>(loadBackground(path)));
         })) {
         const bool loaded = widgets::unguarded([&] {
-            Image[0]->setPicture(std::make_shared<widgets::Picture>(
+            background_->setPicture(std::make_shared<widgets::Picture>(
                 loadBackground(core::ProgramFolder() + core::toAnsi(QStringLiteral("pic/背景.jpg")))));
         });
         if (!loaded) return false;
     }
-    Image[0]->setAttribute(Qt::WA_OpaquePaintEvent, !Image[0]->picture()->hasAlpha());
+    background_->setAttribute(Qt::WA_OpaquePaintEvent, !background_->picture()->hasAlpha());
     return true;
 }
 
 // One decoded picture shared by the ten tiles: the chosen one, else the shipped one.
-bool TForm1::showTilePicture(const core::SettingsValues& settings) {
+bool BoardWindow::showTilePicture(const core::SettingsValues& settings) {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
             const std::string path = settings.text(core::key::cansaiduibeijing_pic);
@@ -282,38 +282,38 @@ bool TForm1::showTilePicture(const core::SettingsValues& settings) {
         if (!loaded) return false;
     }
     for (int slot = 1; slot <= 10; ++slot) {
-        Image[slot]->setPicture(tilePicture);
-        Image[slot]->setAttribute(Qt::WA_OpaquePaintEvent, !tilePicture->hasAlpha());
+        tiles_[slot]->setPicture(tilePicture);
+        tiles_[slot]->setAttribute(Qt::WA_OpaquePaintEvent, !tilePicture->hasAlpha());
     }
     return true;
 }
 
-std::string TForm1::teamLine(int slot) const {
-    return size_t(slot - 1) < Memo1.size() ? Memo1[size_t(slot - 1)] : std::string();
+std::string BoardWindow::teamLine(int slot) const {
+    return size_t(slot - 1) < teamNames_.size() ? teamNames_[size_t(slot - 1)] : std::string();
 }
 
-void TForm1::hideEmptySlots() {
+void BoardWindow::hideEmptySlots() {
     for (int slot = 1; slot <= 10; ++slot)
         if (core::IsBlankName(teamLine(slot))) {
-            TeamTile(slot)->hide();
-            NameLabel(slot)->hide();
-            ScoreLabel(slot)->hide();
+            tile(slot)->hide();
+            nameLabel(slot)->hide();
+            scoreLabel(slot)->hide();
         }
 }
 
 // Step, starting score, title, grid, names and fonts, in this order: a value that is not a
 // number ends the group there, and what it did not reach keeps its designed look.
-core::GroupEnd TForm1::applyBoardSettings(const core::SettingsValues& s) {
+core::GroupEnd BoardWindow::applyBoardSettings(const core::SettingsValues& s) {
     using namespace core::key;
     const auto step = s.integer(jiajianfenzhi);
     if (!step) return jiajianfenzhi;
-    ScoreStep = *step;
+    scoreStep_ = *step;
     const auto initial = s.integer(chushifenzhi);
     if (!initial) return chushifenzhi;
-    InitialScore = *initial;
-    scores_.start(core::IntToStr(InitialScore));
+    initialScore_ = *initial;
+    scores_.start(core::IntToStr(initialScore_));
 
-    AALabel* title = CnAALabel[21];
+    AALabel* title = labels_[kTitle];
     title->setText(s.text(zhubiaoti_caption));
     const auto colour = s.integer(zhubiaoti_fontcolor);
     if (!colour) return zhubiaoti_fontcolor;
@@ -329,8 +329,8 @@ core::GroupEnd TForm1::applyBoardSettings(const core::SettingsValues& s) {
 
     if (const core::GroupEnd end = placeGrid(s)) return end;
 
-    for (int slot = 1; slot <= 10; ++slot) NameLabel(slot)->setText(teamLine(slot));
-    PlaceNameRows();
+    for (int slot = 1; slot <= 10; ++slot) nameLabel(slot)->setText(teamLine(slot));
+    placeNameRows();
 
     if (const core::GroupEnd end = applyLabelFonts(s, 1, duiming_fontsize, duiming_fontcolor, duiming_fontname))
         return end;
@@ -342,24 +342,24 @@ core::GroupEnd TForm1::applyBoardSettings(const core::SettingsValues& s) {
 }
 
 // Each value is set on the first label of the family of ten and copied to the rest.
-core::GroupEnd TForm1::applyLabelFonts(const core::SettingsValues& s, int first, std::string_view sizeKey,
+core::GroupEnd BoardWindow::applyLabelFonts(const core::SettingsValues& s, int first, std::string_view sizeKey,
                                        std::string_view colourKey, std::string_view faceKey) {
     const auto size = s.integer(sizeKey);
     if (!size) return sizeKey;
-    CnAALabel[first]->setFontSize(*size);
-    for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontSize(CnAALabel[first]->fontSize());
+    labels_[first]->setFontSize(*size);
+    for (int i = first + 1; i < first + 10; ++i) labels_[i]->setFontSize(labels_[first]->fontSize());
     const auto colour = s.integer(colourKey);
     if (!colour) return colourKey;
-    CnAALabel[first]->setFontColor(*colour);
-    for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontColor(CnAALabel[first]->fontColor());
-    CnAALabel[first]->setFontFace(s.text(faceKey));
-    for (int i = first + 1; i < first + 10; ++i) CnAALabel[i]->setFontFace(CnAALabel[first]->fontFace());
+    labels_[first]->setFontColor(*colour);
+    for (int i = first + 1; i < first + 10; ++i) labels_[i]->setFontColor(labels_[first]->fontColor());
+    labels_[first]->setFontFace(s.text(faceKey));
+    for (int i = first + 1; i < first + 10; ++i) labels_[i]->setFontFace(labels_[first]->fontFace());
     return {};
 }
 
-core::GroupEnd TForm1::placeGrid(const core::SettingsValues& s) {
+core::GroupEnd BoardWindow::placeGrid(const core::SettingsValues& s) {
     using namespace core::key;
-    PictureBox* first = Image[1];
+    PictureBox* first = tiles_[1];
     const auto height = s.integer(Pic_height);
     if (!height) return Pic_height;
     first->resize(first->width(), *height);
@@ -372,8 +372,8 @@ core::GroupEnd TForm1::placeGrid(const core::SettingsValues& s) {
     const auto left = s.integer(Pic1_left);
     if (!left) return Pic1_left;
     first->move(*left, first->y());
-    for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(Image[slot]->width(), first->height());
-    for (int slot = 2; slot <= 10; ++slot) Image[slot]->resize(first->width(), Image[slot]->height());
+    for (int slot = 2; slot <= 10; ++slot) tiles_[slot]->resize(tiles_[slot]->width(), first->height());
+    for (int slot = 2; slot <= 10; ++slot) tiles_[slot]->resize(first->width(), tiles_[slot]->height());
     const int W = first->width(), H = first->height();
     const auto columnGap = s.integer(Pic1ToPic2_space);
     if (!columnGap) return Pic1ToPic2_space;
@@ -382,37 +382,37 @@ core::GroupEnd TForm1::placeGrid(const core::SettingsValues& s) {
     const int G = *columnGap, V = *rowGap;
     for (int slot = 2; slot <= 10; ++slot) {
         const core::Point p = core::TilePlace(slot, first->x(), first->y(), W, H, G, V);
-        Image[slot]->move(Image[slot]->x(), p.y);
+        tiles_[slot]->move(tiles_[slot]->x(), p.y);
     }
     for (int slot = 2; slot <= 10; ++slot) {
         const core::Point p = core::TilePlace(slot, first->x(), first->y(), W, H, G, V);
-        Image[slot]->move(p.x, Image[slot]->y());
+        tiles_[slot]->move(p.x, tiles_[slot]->y());
     }
-    const int nameHeight = CnAALabel[1]->height();
+    const int nameHeight = labels_[1]->height();
     for (int slot = 1; slot <= 10; ++slot) {
-        AALabel* score = ScoreLabel(slot);
-        score->move(score->x(), core::ScoreRowTop(Image[core::RowOf(slot) == 0 ? 1 : 6]->y(), H, nameHeight));
+        AALabel* score = scoreLabel(slot);
+        score->move(score->x(), core::ScoreRowTop(tiles_[core::RowOf(slot) == 0 ? 1 : 6]->y(), H, nameHeight));
     }
     return {};
 }
 
-void TForm1::PlaceNameRows() {
+void BoardWindow::placeNameRows() {
     for (int slot = 1; slot <= 10; ++slot) {
-        AALabel* name = NameLabel(slot);
-        name->move(name->x(), core::NameRowTop(Image[core::RowOf(slot) == 0 ? 1 : 6]->y()));
+        AALabel* name = nameLabel(slot);
+        name->move(name->x(), core::NameRowTop(tiles_[core::RowOf(slot) == 0 ? 1 : 6]->y()));
     }
 }
 
 // The two keys of the title's place follow the file, so that a change made to them outside the
 // program shows at the next resize.
-void TForm1::PlaceTitle() {
+void BoardWindow::placeTitleFromFile() {
     const core::SettingsValues& settings = settings_.current();
     if (const core::GroupEnd end = placeTitle(settings))
         throw core::ConversionError(core::NotAnIntegerMessage(settings.text(*end)));
 }
 
-core::GroupEnd TForm1::placeTitle(const core::SettingsValues& s) {
-    AALabel* title = CnAALabel[21];
+core::GroupEnd BoardWindow::placeTitle(const core::SettingsValues& s) {
+    AALabel* title = labels_[kTitle];
     switch (core::TitleRuleFor(s.text(core::key::zhubiaoti_juzhong))) {
     case core::TitleRule::AtSetLeft: {
         const auto left = s.integer(core::key::zhubiaoti_left);
@@ -429,38 +429,38 @@ core::GroupEnd TForm1::placeTitle(const core::SettingsValues& s) {
     return {};
 }
 
-void TForm1::CentreLabels() {
-    const int W = Image[1]->width();
+void BoardWindow::centreLabels() {
+    const int W = tiles_[1]->width();
     for (int first : {1, 11})
         for (int slot = 1; slot <= 10; ++slot) {
-            AALabel* label = CnAALabel[first - 1 + slot];
-            placeLabelLeft(label, core::CentredLeft(Image[slot]->x(), W, labelWidth(label)));
+            AALabel* label = labels_[first - 1 + slot];
+            placeLabelLeft(label, core::CentredLeft(tiles_[slot]->x(), W, labelWidth(label)));
         }
 }
 
-void TForm1::FormShow() {
-    if (!widgets::unguarded([&] { PlaceTitle(); })) return;
+void BoardWindow::firstShown() {
+    if (!widgets::unguarded([&] { placeTitleFromFile(); })) return;
     requestRecentre();
 }
 
-void TForm1::FormResize() {
-    core::guarded([&] { CentreLabels(); });
-    widgets::unguarded([&] { PlaceTitle(); });
+void BoardWindow::windowResized() {
+    core::guarded([&] { centreLabels(); });
+    widgets::unguarded([&] { placeTitleFromFile(); });
 }
 
-bool TForm1::recentrePending() const { return Timer1->isActive(); }
+bool BoardWindow::recentrePending() const { return recentreTimer_->isActive(); }
 
-void TForm1::requestRecentre() {
-    if (!Timer1->isActive()) Timer1->start();
+void BoardWindow::requestRecentre() {
+    if (!recentreTimer_->isActive()) recentreTimer_->start();
 }
 
-int TForm1::labelWidth(const AALabel* label) const { return pass_.width(label); }
+int BoardWindow::labelWidth(const AALabel* label) const { return pass_.width(label); }
 
-void TForm1::placeLabelLeft(AALabel* label, int left) {
+void BoardWindow::placeLabelLeft(AALabel* label, int left) {
     if (!pass_.placeLeft(label, left)) label->move(left, label->y());
 }
 
-void TForm1::Timer1Timer() {
+void BoardWindow::runRecentrePass() {
     // Labels whose text or font changed take their new size when drawn. Off screen the pass
     // waits for that draw; on screen they are drawn with the pass, which centres them with
     // their new sizes.
@@ -468,42 +468,42 @@ void TForm1::Timer1Timer() {
     const bool onScreen = window && window->isExposed();
     std::array<bool, 22> drawing{};
     for (int i = 1; i <= 21; ++i) {
-        const AALabel* label = CnAALabel[i];
+        const AALabel* label = labels_[i];
         drawing[i] = label->sizePending() && label->isVisible();
         if (drawing[i] && !onScreen) {
             // The labels' first draw restarts the pass.
             waitingForDraw_ = true;
-            Timer1->stop();
+            recentreTimer_->stop();
             return;
         }
     }
     waitingForDraw_ = false;
     ++recentrePasses_;
-    pass_.begin(CnAALabel, drawing);
+    pass_.begin(labels_, drawing);
     // A title left that is not a whole number was reported when the window was shown and is
     // reported on every resize; here it only leaves the title where it is, and the labels
     // are centred all the same.
     placeTitle(settings_.current());
-    CentreLabels();
+    centreLabels();
     pass_.end();
-    Timer1->stop();
+    recentreTimer_->stop();
 }
 
-void TForm1::labelResized() {
-    if (waitingForDraw_ && !Timer1->isActive()) Timer1->start();
+void BoardWindow::labelResized() {
+    if (waitingForDraw_ && !recentreTimer_->isActive()) recentreTimer_->start();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void BoardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scroll_->setGeometry(rect());
     updateScrollRange();
-    FormResize();
+    windowResized();
     if ((windowState() & Qt::WindowMaximized) && fillsScreen()) givenScreen_ = true;
     if (leavingFullScreen_ && !(windowState() & Qt::WindowFullScreen) && fillsScreen()) leavingFullScreen_ = false;
     if (restorePending_) restoreIfGiven();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void BoardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (QWindow* window = windowHandle(); window && !exposeWatched_) {
         exposeWatched_ = true;
@@ -511,10 +511,10 @@ void TForm1::showEvent(QShowEvent* event) {
     }
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
-    FormShow();
+    firstShown();
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void BoardWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || restoredSizeFixed_) return;
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
@@ -530,14 +530,14 @@ void TForm1::changeEvent(QEvent* event) {
     }
 }
 
-bool TForm1::fillsScreen() const {
+bool BoardWindow::fillsScreen() const {
     const QScreen* screen = this->screen();
     // Leeway for a frame that the window system may not have measured yet.
     const QSize full = screen ? screen->availableGeometry().size() - QSize(40, 80) : QSize();
     return screen && width() >= full.width() && height() >= full.height();
 }
 
-void TForm1::restoreIfGiven() {
+void BoardWindow::restoreIfGiven() {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
         restorePending_ = false;
         return;
@@ -549,7 +549,7 @@ void TForm1::restoreIfGiven() {
     applyRestoredSize();
 }
 
-void TForm1::applyRestoredSize() {
+void BoardWindow::applyRestoredSize() {
     // The restored bounds are the window's outer size. A frame that drops its borders while
     // maximised may still be measured so at the state change: the first move or resize that
     // shows another frame sets the size once more.
@@ -559,22 +559,22 @@ void TForm1::applyRestoredSize() {
     resize(1320 - m.left() - m.right(), 680 - m.top() - m.bottom());
 }
 
-bool TForm1::event(QEvent* event) {
+bool BoardWindow::event(QEvent* event) {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && restoredMargins_ &&
         windowHandle() && windowHandle()->frameMargins() != *restoredMargins_)
         applyRestoredSize();
     // A pending pass runs before the frame that would show changed labels at their old
     // places, so that they come up sized and centred at once.
-    if (event->type() == QEvent::UpdateRequest && Timer1->isActive()) Timer1Timer();
+    if (event->type() == QEvent::UpdateRequest && recentreTimer_->isActive()) runRecentrePass();
     return QWidget::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     // The first frame after an expose is drawn at once, without an update request: a pending
     // pass runs before it, so that labels never show at their old places or sizes.
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            if (Timer1->isActive() || waitingForDraw_) Timer1Timer();
+            if (recentreTimer_->isActive() || waitingForDraw_) runRecentrePass();
             // The frame is drawn while the expose is handled, before this runs.
             if (!firstFrameDrawn_) QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
         }
@@ -593,18 +593,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::whenFirstFrameDrawn(std::function<void()> call) {
+void BoardWindow::whenFirstFrameDrawn(std::function<void()> call) {
     if (firstFrameDrawn_) QTimer::singleShot(0, this, std::move(call));
     else afterFirstFrame_.push_back(std::move(call));
 }
 
-void TForm1::runAfterFirstFrame() {
+void BoardWindow::runAfterFirstFrame() {
     if (firstFrameDrawn_) return;
     firstFrameDrawn_ = true;
     for (auto& call : std::exchange(afterFirstFrame_, {})) call();
 }
 
-void TForm1::scheduleScrollRange() {
+void BoardWindow::scheduleScrollRange() {
     if (scrollRangePending_) return;
     scrollRangePending_ = true;
     QMetaObject::invokeMethod(this, [this] { updateScrollRange(); }, Qt::QueuedConnection);
@@ -612,11 +612,11 @@ void TForm1::scheduleScrollRange() {
 
 // Scroll bars appear when a shown tile or label reaches past the client area, as far as
 // the content needs; the background always fills what is visible.
-void TForm1::updateScrollRange() {
+void BoardWindow::updateScrollRange() {
     scrollRangePending_ = false;
     int right = 0, bottom = 0;
     for (QWidget* w : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == Image[0] || w == selectionFrame_ || w->isHidden()) continue;
+        if (w == background_ || w == selectionFrame_ || w->isHidden()) continue;
         right = std::max(right, w->geometry().right() + 1);
         bottom = std::max(bottom, w->geometry().bottom() + 1);
     }
@@ -633,8 +633,8 @@ void TForm1::updateScrollRange() {
     fitBackground();
 }
 
-void TForm1::fitBackground() {
+void BoardWindow::fitBackground() {
     const QSize view = scroll_->viewport()->size();
-    Image[0]->setGeometry(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
+    background_->setGeometry(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
                           view.width(), view.height());
 }
