@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -20,7 +22,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/ansi.h"
 #include "../common/cpu_clock.h"
@@ -37,6 +41,63 @@ QTemporaryDir& folder() {
     return dir;
 }
 
+#ifdef _WIN32
+// SDL's disk driver on Windows keeps its file unshared while the device is open, so nothing
+// can read it then: there the device writes into a pipe of this process instead, whose bytes a
+// thread keeps as they come.
+class PipeCapture {
+public:
+    PipeCapture()
+        : name_(QStringLiteral("\\\\.\\pipe\\scoreboard-sound-%1").arg(GetCurrentProcessId())) {
+        pipe_ = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(name_.utf16()), PIPE_ACCESS_INBOUND,
+                                 PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 1 << 20, 0, nullptr);
+        if (pipe_ != INVALID_HANDLE_VALUE) std::thread([this] { keep(); }).detach();
+    }
+    const QString& name() const { return name_; }
+    std::string bytes() const {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+    size_t size() const {
+        std::lock_guard lock(mutex_);
+        return bytes_.size();
+    }
+
+private:
+    void keep() {
+        if (!ConnectNamedPipe(pipe_, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+        char buffer[1 << 16];
+        DWORD got = 0;
+        while (ReadFile(pipe_, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            std::lock_guard lock(mutex_);
+            bytes_.append(buffer, got);
+        }
+    }
+    QString name_;
+    HANDLE pipe_ = INVALID_HANDLE_VALUE;
+    mutable std::mutex mutex_;
+    std::string bytes_;
+};
+
+// Kept for the whole process: the device writes to it until the process ends.
+PipeCapture& capture() {
+    static PipeCapture* pipe = new PipeCapture;
+    return *pipe;
+}
+
+// Must come before the first sound played in this process.
+void outputFile() {
+    static const bool set = [] {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", capture().name().toUtf8());
+        return true;
+    }();
+    (void)set;
+}
+
+std::string played() { return capture().bytes(); }
+size_t playedSize() { return capture().size(); }
+#else
 // Must come before the first sound played in this process.
 QString outputFile() {
     static const QString path = [] {
@@ -53,6 +114,9 @@ std::string played() {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
 }
+
+size_t playedSize() { return size_t(std::max<qint64>(0, QFileInfo(outputFile()).size())); }
+#endif
 
 std::string writeWav(const QString& name, const std::string& bytes) {
     QFile file(folder().filePath(name));
@@ -71,18 +135,6 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     return true;
 }
 
-// SDL's disk driver on Windows keeps its file unshared while the device is open, so what was
-// played cannot be read back there; its size still shows the device at work.
-#ifdef _WIN32
-constexpr bool kCanReadBack = false;
-#else
-constexpr bool kCanReadBack = true;
-#endif
-#define SKIP_WITHOUT_READBACK() \
-    if (!kCanReadBack) GTEST_SKIP() << "what the device played cannot be read back on this system"
-
-size_t playedSize() { return size_t(std::max<qint64>(0, QFileInfo(outputFile()).size())); }
-
 constexpr size_t kBytesPerTenthSecond = 44100 * 4 / 10;  // 16-bit stereo at 44.1 kHz
 
 // Waits until the device has written `bytes` more of output, silence or not.
@@ -96,7 +148,6 @@ size_t findAfter(const std::string& haystack, const std::string& needle, size_t 
 }
 
 TEST(Sound, AddAndSubtractSoundsArePlayed) {
-    SKIP_WITHOUT_READBACK();
     outputFile();
     // Half a second each. A play that waited for its sound shows in NewSoundCutsOffTheOldOne,
     // where the second sound would start only at the first one's end; here each play costs
@@ -121,7 +172,6 @@ TEST(Sound, AddAndSubtractSoundsArePlayed) {
 }
 
 TEST(Sound, NewSoundCutsOffTheOldOne) {
-    SKIP_WITHOUT_READBACK();
     outputFile();
     const std::string longSound = pattern(3 * 44100, 0x1515), shortSound = pattern(2205, 0x4343);
     const Sound first = Sound::load(writeWav("long.wav", wav(44100, 2, 16, longSound)));
@@ -147,7 +197,6 @@ TEST(Sound, NewSoundCutsOffTheOldOne) {
 }
 
 TEST(Sound, OtherFormatsAreConvertedWhenLoaded) {
-    SKIP_WITHOUT_READBACK();
     outputFile();
     // 0.2 s of mono 8-bit at 22050 Hz, a steady level of +64 (unsigned 192).
     const Sound sound = Sound::load(writeWav("mono8.wav", wav(22050, 1, 8, std::string(4410, char(192)))));
@@ -170,7 +219,6 @@ TEST(Sound, OtherFormatsAreConvertedWhenLoaded) {
 }
 
 TEST(Sound, MissingOrBadFilesAreSilent) {
-    SKIP_WITHOUT_READBACK();
     outputFile();
     const std::string good = wav(44100, 2, 16, pattern(100, 0x2727));
     QDir(folder().path()).mkdir("folder.wav");
