@@ -34,9 +34,11 @@ NewFile WriteNewFileDurably(const QString& path, std::string_view bytes) {
     const std::wstring name = wide(path);
     HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        // Read before the next call sets it anew.
+        const DWORD error = GetLastError();
         // Access is also denied where a folder or a read-only file takes the name.
         const bool taken = GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-        return GetLastError() == ERROR_ACCESS_DENIED && !taken ? NewFile::FolderTakesNone : NewFile::Failed;
+        return error == ERROR_ACCESS_DENIED && !taken ? NewFile::FolderTakesNone : NewFile::Failed;
     }
     const bool written = writeAllAndFlush(file, bytes);
     CloseHandle(file);

@@ -2,6 +2,13 @@
 // be written are still saved (in place), a read-only or absent file still fails.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#else
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +16,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#endif
+
 #include <functional>
 
 #include "core/failure.h"
@@ -18,6 +27,88 @@
 
 namespace {
 
+#ifdef _WIN32
+// Wine keeps a new file out of a folder where the host's permissions do, and reports it as
+// access denied, as Windows does for a folder without the right to add files; the files in it
+// stay writable. Windows programs cannot take a folder's write permission away under Wine, so
+// the host's chmod does it (Wine starts a host program that a Windows program names, but tells
+// nothing of its end: the command leaves a mark beside the folder when it is done). No
+// permission stops the host's root: the tests run as an ordinary user
+// (tests/windows/as_user.sh) and skip where the folder still takes a file.
+bool runOnHost(const QString& folder, const QString& command) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!unixName) return false;  // not under Wine
+    char* name = unixName(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(folder).utf16()));
+    if (!name) return false;
+    const QString dir = QString::fromUtf8(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    const QString mark = folder + ".done";
+    QFile::remove(mark);
+    std::wstring line = (QStringLiteral("sh -c \"") + QString(command).replace("DIR", "'" + dir + "'") +
+                         " && : >'" + dir + ".done'\"").toStdWString();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(mark)) {
+        if (clock.elapsed() > 10000) return false;
+        QThread::msleep(10);
+    }
+    QFile::remove(mark);
+    return true;
+}
+
+// Whether the folder refuses a new file as a folder without the right to add files does.
+bool refusesNewFile(const QString& folder) {
+    const std::wstring probe = QDir::toNativeSeparators(folder + "/probe").toStdWString();
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
+    CloseHandle(file);
+    DeleteFileW(probe.c_str());
+    return false;
+}
+
+std::string asOrdinaryUser(const std::function<std::string()>& work) { return work(); }
+
+// A program folder whose opt folder takes no new file.
+class ReadOnlyOpt {
+public:
+    ~ReadOnlyOpt() { open(); }
+    SettingsFolder& base() { return folder_; }
+    // Whether the folder could be closed to new files here.
+    bool closed() const { return closed_; }
+    // Writes a file with the given mode (only its owner's write bit counts), then closes the folder.
+    void give(const QString& file, const std::string& bytes, unsigned mode) {
+        open();
+        folder_.write(file, bytes);
+        if (!(mode & 0200)) SettingsFolder::makeReadOnly(file);
+        close();
+    }
+    void close() {
+        if (closed_ || !runOnHost(opt(), QStringLiteral("chmod a-w DIR"))) return;
+        closed_ = true;
+        if (!refusesNewFile(opt())) open();
+    }
+
+private:
+    QString opt() const { return folder_.path("opt"); }
+    void open() {
+        if (closed_) closed_ = !runOnHost(opt(), QStringLiteral("chmod u+w DIR"));
+    }
+    SettingsFolder folder_;
+    bool closed_ = false;
+};
+#define SKIP_UNLESS_CLOSED(opt) \
+    if (!(opt).closed()) GTEST_SKIP() << "the folder still takes a new file (the host's root?)"
+#else
 constexpr uid_t kOrdinaryUser = 65534;  // nobody
 constexpr gid_t kOrdinaryGroup = 65534;
 
@@ -73,6 +164,8 @@ public:
 private:
     SettingsFolder folder_;
 };
+#define SKIP_UNLESS_CLOSED(opt)
+#endif
 
 std::string saveEverything(const core::TeamNames& names) {
     return failureOf<core::WriteError>([&] {
@@ -86,6 +179,7 @@ TEST(ReadOnlyOptFolder, WritableFilesAreSavedInPlace) {
     SettingsFolder& folder = opt.base();
     opt.give(folder.ini(), "[other]\r\nx=1\r\n[canshu]\r\nPic_height=262\r\n", 0644);
     opt.give(folder.names(), "old\r\n", 0644);
+    SKIP_UNLESS_CLOSED(opt);
     core::TeamNames names;
     names.fill("new");
     EXPECT_EQ(asOrdinaryUser([&] { return saveEverything(names); }), "<no failure>");
@@ -100,8 +194,8 @@ TEST(ReadOnlyOptFolder, WritableFilesAreSavedInPlace) {
 TEST(ReadOnlyOptFolder, ReadOnlyOrAbsentFilesStillFail) {
     const struct {
         const char* what;
-        mode_t iniMode;  // 0: no settings file
-        mode_t namesMode;
+        unsigned iniMode;  // 0: no settings file
+        unsigned namesMode;
         bool iniFails;
     } cases[] = {
         {"read-only settings file", 0444, 0644, true},
@@ -115,6 +209,7 @@ TEST(ReadOnlyOptFolder, ReadOnlyOrAbsentFilesStillFail) {
         const std::string ini = "[canshu]\r\na=1\r\n", names = "old\r\n";
         if (c.iniMode) opt.give(folder.ini(), ini, c.iniMode);
         opt.give(folder.names(), names, c.namesMode);
+        SKIP_UNLESS_CLOSED(opt);
         const std::string failure = asOrdinaryUser([] { return saveEverything({}); });
         EXPECT_EQ(failure, "Unable to write to " +
                                core::toAnsi(c.iniFails ? folder.ini() : folder.names()));
@@ -125,6 +220,7 @@ TEST(ReadOnlyOptFolder, ReadOnlyOrAbsentFilesStillFail) {
     }
 }
 
+#ifndef _WIN32  // the file size limit
 // Written in place, a write that the file system cuts short (the file size limit here, as a
 // full disk would) fails.
 TEST(ReadOnlyOptFolder, AShortWriteInPlaceFails) {
@@ -141,5 +237,6 @@ TEST(ReadOnlyOptFolder, AShortWriteInPlaceFails) {
     });
     EXPECT_EQ(failure, "Unable to write to " + core::toAnsi(folder.names()));
 }
+#endif
 
 }  // namespace
