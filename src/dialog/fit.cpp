@@ -1,12 +1,14 @@
 // 适应屏幕: fills the grid's and the fonts' controls so that the board fills its screen. Only
 // the controls change; saving writes them as any other change.
-#include <QGuiApplication>
+#include "dialog/fit.h"
+
 #include <QScreen>
 
+#include "core/ansi.h"
 #include "core/fit.h"
 #include "core/settings.h"
-#include "dialog/settingsdialog.h"
-#include "core/ansi.h"
+#include "dialog/controls.h"
+#include "dialog/controltext.h"
 #include "media/picture.h"
 #include "widgets/aalabel.h"
 #include "widgets/buttonedit.h"
@@ -14,6 +16,7 @@
 #include "widgets/messagebox.h"
 #include "widgets/spinner.h"
 
+namespace dialog {
 namespace {
 
 // The tile picture's size as the board would load it: the chosen file, else the shipped one.
@@ -31,40 +34,34 @@ QSize tilePictureSize(const std::optional<std::string>& chosen) {
 
 }  // namespace
 
-QScreen* SettingsDialog::boardScreen() const {
-    if (boardScreen_) return boardScreen_;
-    if (QWidget* board = parentWidget(); board && board->screen()) return board->screen();
-    return QGuiApplication::primaryScreen();
-}
-
-void SettingsDialog::fitToScreen() {
-    const QScreen* screen = boardScreen();
-    if (!screen) return;
-    QSize picture = tilePictureSize(ansiText(tilePicture));
+void FitToScreen(QWidget& dialog, const Controls& c, const QScreen& screen) {
+    QSize picture = tilePictureSize(AnsiText(c.tilePicture));
     // Without a picture, the proportions the tiles have now, or the designed ones.
-    if (picture.isEmpty()) picture = QSize(tileWidth->value(), tileHeight->value());
+    if (picture.isEmpty()) picture = QSize(c.tileWidth->value(), c.tileHeight->value());
     if (picture.isEmpty()) picture = QSize(192, 262);
-    const QSize area = screen->geometry().size();
+    const QSize area = screen.geometry().size();
     // Measured as the board's score labels will draw it.
     widgets::AALabel widest;
-    widest.setFontFace(core::toAnsi(scoreFont->fontName()));
+    widest.setFontFace(core::toAnsi(c.scoreFont->fontName()));
     widest.setText("-99999");
     const auto widestScore = [&widest](int points) {
         widest.setFontSize(points);
         return widest.textSize().width();
     };
     const core::Fit fit = core::FitToScreen({area.width(), area.height(), picture.width(), picture.height(),
-                                             titleTop->value(), tileWidth->minimum(), tileWidth->maximum(),
+                                             c.titleTop->value(), c.tileWidth->minimum(), c.tileWidth->maximum(),
                                              widestScore});
-    tileWidth->setValue(fit.tileWidth);
-    tileHeight->setValue(fit.tileHeight);
-    columnGap->setValue(fit.columnGap);
-    rowGap->setValue(fit.rowGap);
-    firstTileLeft->setValue(fit.left);
-    firstTileTop->setValue(fit.top);
-    titleSize->setValue(fit.titleSize);
-    nameSize->setValue(fit.nameSize);
-    scoreSize->setValue(fit.scoreSize);
+    c.tileWidth->setValue(fit.tileWidth);
+    c.tileHeight->setValue(fit.tileHeight);
+    c.columnGap->setValue(fit.columnGap);
+    c.rowGap->setValue(fit.rowGap);
+    c.firstTileLeft->setValue(fit.left);
+    c.firstTileTop->setValue(fit.top);
+    c.titleSize->setValue(fit.titleSize);
+    c.nameSize->setValue(fit.nameSize);
+    c.scoreSize->setValue(fit.scoreSize);
     if (fit.pictureStretched)
-        widgets::ShowMessage(this, QStringLiteral("图片比例不适合这块屏幕，已按屏幕调整卡片比例。"));
+        widgets::ShowMessage(&dialog, QStringLiteral("图片比例不适合这块屏幕，已按屏幕调整卡片比例。"));
 }
+
+}  // namespace dialog

@@ -1,62 +1,29 @@
-// Loading the settings file and the team-name file into the controls, once, at creation.
+#include "dialog/loading.h"
+
 #include <QLineEdit>
 
-#include "dialog/settingsdialog.h"
 #include "core/ansi.h"
-#include "widgets/buttonedit.h"
-#include "widgets/checkbox.h"
-#include "widgets/colorpicker.h"
-#include "widgets/combobox.h"
-#include "core/failure.h"
-#include "widgets/fontpicker.h"
-#include "widgets/spinner.h"
 #include "core/keys.h"
 #include "core/settings.h"
 #include "core/settingsvalues.h"
+#include "dialog/bindings.h"
+#include "dialog/controltext.h"
+#include "widgets/checkbox.h"
+#include "widgets/colorpicker.h"
+#include "widgets/fontpicker.h"
+#include "widgets/spinner.h"
 
-std::array<SettingsDialog::Binding, 27> SettingsDialog::bindings() const {
-    using C = Conversion;
-    return {{
-        {core::key::beijing_pic, C::Text, backgroundPicture},
-        {core::key::cansaiduibeijing_pic, C::Text, tilePicture},
-        {core::key::Pic_height, C::Integer, tileHeight},
-        {core::key::Pic_width, C::Integer, tileWidth},
-        {core::key::Pic1ToPic2_space, C::Integer, columnGap},
-        {core::key::Pic1ToPic6_space, C::Integer, rowGap},
-        {core::key::Pic1_top, C::Integer, firstTileTop},
-        {core::key::Pic1_left, C::Integer, firstTileLeft},
-        {core::key::zhubiaoti_caption, C::Text, titleText},
-        {core::key::zhubiaoti_fontcolor, C::Colour, titleColour},
-        {core::key::zhubiaoti_fontsize, C::Integer, titleSize},
-        {core::key::zhubiaoti_fontname, C::FontName, titleFont},
-        {core::key::zhubiaoti_top, C::Integer, titleTop},
-        {core::key::zhubiaoti_left, C::Integer, titleLeft},
-        {core::key::zhubiaoti_juzhong, C::YesNo, titleCentred},
-        {core::key::cansaidui_count, C::TrimmedText, teamCount},
-        {core::key::duiming_fontcolor, C::Colour, nameColour},
-        {core::key::duiming_fontsize, C::Integer, nameSize},
-        {core::key::duiming_fontname, C::FontName, nameFont},
-        {core::key::chushifenzhi, C::TrimmedText, initialScore},
-        {core::key::jiajianfenzhi, C::TrimmedText, scoreStep},
-        {core::key::fenzhi_fontcolor, C::Colour, scoreColour},
-        {core::key::fenzhi_fontsize, C::Integer, scoreSize},
-        {core::key::fenzhi_fontname, C::FontName, scoreFont},
-        {core::key::jiafenyinxiao, C::Text, addSound},
-        {core::key::jianfenyinxiao, C::Text, subtractSound},
-        {core::key::kaiqiyinxiao, C::OnOff, soundOn},
-    }};
-}
-
+namespace dialog {
 namespace {
 
 // Puts the key's value into its control; false when a number was needed and the value is none.
-bool load(const SettingsDialog::Binding& b, const core::SettingsValues& settings) {
-    using C = SettingsDialog::Conversion;
+bool load(const Binding& b, const core::SettingsValues& settings) {
+    using C = Conversion;
     switch (b.conversion) {
     case C::Text:
     case C::TrimmedText:
         // Set by the program: a combo box's change handler does not run.
-        SettingsDialog::setAnsiText(SettingsDialog::textFieldOf(b.control), settings.text(b.key));
+        SetAnsiText(TextFieldOf(b.control), settings.text(b.key));
         return true;
     case C::Integer:
     case C::Colour: {
@@ -85,22 +52,21 @@ bool load(const SettingsDialog::Binding& b, const core::SettingsValues& settings
 
 }  // namespace
 
-void SettingsDialog::loadFiles() {
-    // The file is read once; the loading group ends at the first number that is none.
+Files LoadFiles(const Controls& controls) {
     const core::SettingsValues settings = core::SettingsValues::Read();
-    const auto table = bindings();
-    loadEnd_ = {};
-    loadedCount_ = 0;
+    const auto table = Bindings(controls);
+    Files files;
     for (const Binding& b : table) {
         if (!load(b, settings)) {
-            loadEnd_ = b.key;
+            files.loadEnd = b.key;
             break;
         }
-        ++loadedCount_;
+        ++files.loadedCount;
     }
-    loadedValues_.clear();
-    for (const Binding& b : table) loadedValues_.push_back(valueOf(b));
-    // The names are another file: loaded however far the settings went.
+    for (const Binding& b : table) files.loadedValues.push_back(ValueOf(b));
     const core::TeamNames names = core::LoadTeamNames();
-    teamNameLines.assign(names.begin(), names.end());
+    files.teamNameLines.assign(names.begin(), names.end());
+    return files;
 }
+
+}  // namespace dialog

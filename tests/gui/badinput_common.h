@@ -14,6 +14,7 @@
 
 #include "board/boardwindow.h"
 #include "dialog/settingsdialog.h"
+#include "dialog_controls.h"
 #include "widgets/button.h"
 #include "core/ansi.h"
 #include "core/system.h"
@@ -116,7 +117,7 @@ public:
         Boxes boxes;
         SettingsDialog dialog;
         dialog.show();
-        dialog.saveButton->click();
+        dialogtest::Controls(dialog).saveButton->click();
         return boxes.texts();
     }
     int started = 0, ended = 0;

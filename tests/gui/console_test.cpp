@@ -21,6 +21,7 @@
 
 #include "board/console.h"
 #include "dialog/settingsdialog.h"
+#include "dialog_controls.h"
 #include "widgets/button.h"
 #include "widgets/spinner.h"
 #include "board_common.h"
@@ -511,9 +512,10 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
     QPointer<QScreen> shownOn;
     QTimer::singleShot(0, &dialog, [&] {
         shownOn = dialog.screen();
-        dialog.fitToScreenButton->click();
-        grid = {dialog.firstTileLeft->value(), dialog.firstTileTop->value(), dialog.tileWidth->value(),
-                dialog.tileHeight->value(), dialog.columnGap->value(), dialog.rowGap->value()};
+        const dialogtest::Controls c(dialog);
+        c.fitToScreenButton->click();
+        grid = {c.firstTileLeft->value(), c.firstTileTop->value(), c.tileWidth->value(),
+                c.tileHeight->value(), c.columnGap->value(), c.rowGap->value()};
         dialog.reject();
     });
     guitest::Watchdog watchdog;

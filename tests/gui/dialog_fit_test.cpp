@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "dialog/settingsdialog.h"
+#include "dialog_controls.h"
 #include "support/gui_support.h"
 #include "support/screens.h"
 #include "widgets/aalabel.h"
@@ -31,17 +32,17 @@
 namespace {
 
 // The controls the button fills.
-struct Filled { std::string_view name; widgets::Spinner* SettingsDialog::*spinner; };
+struct Filled { std::string_view name; widgets::Spinner* dialogtest::Controls::*spinner; };
 const Filled kFilled[] = {
-    {core::key::Pic_width, &SettingsDialog::tileWidth},
-    {core::key::Pic_height, &SettingsDialog::tileHeight},
-    {core::key::Pic1ToPic2_space, &SettingsDialog::columnGap},
-    {core::key::Pic1ToPic6_space, &SettingsDialog::rowGap},
-    {core::key::Pic1_left, &SettingsDialog::firstTileLeft},
-    {core::key::Pic1_top, &SettingsDialog::firstTileTop},
-    {core::key::zhubiaoti_fontsize, &SettingsDialog::titleSize},
-    {core::key::duiming_fontsize, &SettingsDialog::nameSize},
-    {core::key::fenzhi_fontsize, &SettingsDialog::scoreSize},
+    {core::key::Pic_width, &dialogtest::Controls::tileWidth},
+    {core::key::Pic_height, &dialogtest::Controls::tileHeight},
+    {core::key::Pic1ToPic2_space, &dialogtest::Controls::columnGap},
+    {core::key::Pic1ToPic6_space, &dialogtest::Controls::rowGap},
+    {core::key::Pic1_left, &dialogtest::Controls::firstTileLeft},
+    {core::key::Pic1_top, &dialogtest::Controls::firstTileTop},
+    {core::key::zhubiaoti_fontsize, &dialogtest::Controls::titleSize},
+    {core::key::duiming_fontsize, &dialogtest::Controls::nameSize},
+    {core::key::fenzhi_fontsize, &dialogtest::Controls::scoreSize},
 };
 
 // The board's stand-in: the window the dialog belongs to, on the screen it fills for.
@@ -57,9 +58,9 @@ struct Owner {
 };
 
 // The widest score in the score font, as the board's score labels measure it.
-int widestScore(SettingsDialog& form, int points) {
+int widestScore(const dialogtest::Controls& controls, int points) {
     widgets::AALabel label;
-    label.setFontFace(core::toAnsi(form.scoreFont->fontName()));
+    label.setFontFace(core::toAnsi(controls.scoreFont->fontName()));
     label.setFontSize(points);
     label.setText("-99999");
     return label.textSize().width();
@@ -69,11 +70,12 @@ int widestScore(SettingsDialog& form, int points) {
 // in two rows of five inside the screen, none over another, spanning most of its width with
 // even margins at the sides and at least as much below, under the title, in the picture's
 // proportions within a pixel; the widest score inside a tile.
-void expectFillsTheBoardsScreen(SettingsDialog& form, QSize picture) {
-    const QSize screen = form.parentWidget()->screen()->geometry().size();
-    const int w = form.tileWidth->value(), h = form.tileHeight->value();
-    const int gap = form.columnGap->value(), rowGap = form.rowGap->value();
-    const int left = form.firstTileLeft->value(), top = form.firstTileTop->value();
+void expectFillsTheBoardsScreen(const SettingsDialog& dialog, QSize picture) {
+    const dialogtest::Controls controls(dialog);
+    const QSize screen = dialog.parentWidget()->screen()->geometry().size();
+    const int w = controls.tileWidth->value(), h = controls.tileHeight->value();
+    const int gap = controls.columnGap->value(), rowGap = controls.rowGap->value();
+    const int left = controls.firstTileLeft->value(), top = controls.firstTileTop->value();
     ASSERT_GT(w, 0);
     ASSERT_GT(h, 0);
     std::vector<QRect> tiles;
@@ -87,9 +89,9 @@ void expectFillsTheBoardsScreen(SettingsDialog& form, QSize picture) {
     EXPECT_GE(grid.width() * 10, screen.width() * 8) << "the grid spans " << grid.width() << " of " << screen.width();
     EXPECT_LE(std::abs(grid.left() - (screen.width() - 1 - grid.right())), 2);
     EXPECT_GE(screen.height() - 1 - grid.bottom(), grid.left() - 2);
-    EXPECT_GE(grid.top(), form.titleTop->value() + core::LineHeight(form.titleSize->value()));
+    EXPECT_GE(grid.top(), controls.titleTop->value() + core::LineHeight(controls.titleSize->value()));
     EXPECT_LE(std::llabs(1LL * w * picture.height() - 1LL * h * picture.width()), std::max(picture.width(), picture.height()));
-    EXPECT_LE(widestScore(form, form.scoreSize->value()), w);
+    EXPECT_LE(widestScore(controls, controls.scoreSize->value()), w);
 }
 
 QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QImage(folder.file("pic/01.png")).size(); }
@@ -98,18 +100,19 @@ QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QIma
 
 TEST(DialogFit, TheButtonStandsInFreeSpaceOfItsGroup) {
     guitest::ProgramFolderFixture folder;
-    SettingsDialog form;
-    form.show();
-    QPushButton* button = form.fitToScreenButton;
-    EXPECT_EQ(button->parentWidget(), form.layoutGroup);
+    SettingsDialog dialog;
+    const dialogtest::Controls controls(dialog);
+    dialog.show();
+    QPushButton* button = controls.fitToScreenButton;
+    EXPECT_EQ(button->parentWidget(), controls.layoutGroup);
     EXPECT_EQ(button->text(), QStringLiteral("适应屏幕"));
     EXPECT_TRUE(button->isVisible());
-    EXPECT_TRUE(form.layoutGroup->contentsRect().contains(button->geometry()));
+    EXPECT_TRUE(controls.layoutGroup->contentsRect().contains(button->geometry()));
     EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
     // Clear of every other control and label of the group, by at least two pixels; a label's
     // trailing blanks count as part of it.
     int others = 0;
-    for (QWidget* child : form.layoutGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : controls.layoutGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child == button || !child->isVisible()) continue;
         ++others;
         EXPECT_FALSE(child->geometry().adjusted(-2, -2, 2, 2).intersects(button->geometry()))
@@ -122,23 +125,24 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     guitest::ProgramFolderFixture folder;
     const std::string ini = folder.readBytes("opt/opt.ini"), names = folder.readBytes("opt/dm.txt");
     Owner board;
-    SettingsDialog form(&board.window);
-    form.show();
+    SettingsDialog dialog(&board.window);
+    const dialogtest::Controls controls(dialog);
+    dialog.show();
     // What the button leaves alone.
     std::vector<std::pair<widgets::Spinner*, int>> untouched;
-    for (widgets::Spinner* s : {form.titleTop, form.titleLeft}) untouched.emplace_back(s, s->value());
-    const QString pictureField = form.tilePicture->text();
+    for (widgets::Spinner* s : {controls.titleTop, controls.titleLeft}) untouched.emplace_back(s, s->value());
+    const QString pictureField = controls.tilePicture->text();
 
-    form.fitToScreenButton->click();
-    expectFillsTheBoardsScreen(form, shippedTileSize(folder));
+    controls.fitToScreenButton->click();
+    expectFillsTheBoardsScreen(dialog, shippedTileSize(folder));
     std::map<std::string_view, int> filled;
-    for (const Filled& f : kFilled) filled[f.name] = (form.*f.spinner)->value();
+    for (const Filled& f : kFilled) filled[f.name] = (controls.*f.spinner)->value();
     for (const auto& [spinner, value] : untouched) EXPECT_EQ(spinner->value(), value);
-    EXPECT_EQ(form.tilePicture->text(), pictureField);
+    EXPECT_EQ(controls.tilePicture->text(), pictureField);
     EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
     EXPECT_EQ(folder.readBytes("opt/dm.txt"), names);
     // Closing without saving writes nothing either.
-    form.hide();
+    dialog.hide();
     EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
 
     // 保存设置 writes them as any change.
@@ -147,8 +151,8 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     core::SetEndApplicationForTesting([&] { ++ended; });
     {
         guitest::Boxes boxes;
-        form.show();
-        form.saveButton->click();
+        dialog.show();
+        controls.saveButton->click();
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
     }
     core::SetProgramStarterForTesting({});
@@ -196,15 +200,16 @@ TEST(DialogFit, TheTilePicturesProportionsAreKept) {
         SCOPED_TRACE(c.what);
         if (!c.shippedThere) folder.remove("pic/01.png");
         Owner board;
-        SettingsDialog form(&board.window);
-        form.tilePicture->setText(c.path);
-        form.tileWidth->setValue(250);
-        form.tileHeight->setValue(100);
-        form.fitToScreenButton->click();
+        SettingsDialog dialog(&board.window);
+        const dialogtest::Controls controls(dialog);
+        controls.tilePicture->setText(c.path);
+        controls.tileWidth->setValue(250);
+        controls.tileHeight->setValue(100);
+        controls.fitToScreenButton->click();
         const QSize proportions = c.proportions.isEmpty() ? shipped : c.proportions;
-        expectFillsTheBoardsScreen(form, proportions);
+        expectFillsTheBoardsScreen(dialog, proportions);
         // Within a pixel of the picture's proportions.
-        const int w = form.tileWidth->value(), h = form.tileHeight->value();
+        const int w = controls.tileWidth->value(), h = controls.tileHeight->value();
         EXPECT_LE(std::abs(w * proportions.height() - h * proportions.width()),
                   std::max(proportions.width(), proportions.height()));
     }
@@ -239,20 +244,21 @@ TEST(DialogFit, AFitStaysReadableWithAnyPictureOnAnyScreen) {
             ASSERT_TRUE(image.save(path, "PNG"));
             Owner board(on);
             ASSERT_EQ(board.window.screen(), on);
-            SettingsDialog form(&board.window);
-            form.tilePicture->setText(path);
+            SettingsDialog dialog(&board.window);
+            const dialogtest::Controls controls(dialog);
+            controls.tilePicture->setText(path);
             guitest::Boxes boxes;
-            form.fitToScreenButton->click();
+            controls.fitToScreenButton->click();
 
-            const int w = form.tileWidth->value(), h = form.tileHeight->value();
-            const int gap = form.columnGap->value(), rowGap = form.rowGap->value();
-            const int left = form.firstTileLeft->value(), top = form.firstTileTop->value();
-            const int name = form.nameSize->value(), score = form.scoreSize->value();
+            const int w = controls.tileWidth->value(), h = controls.tileHeight->value();
+            const int gap = controls.columnGap->value(), rowGap = controls.rowGap->value();
+            const int left = controls.firstTileLeft->value(), top = controls.firstTileTop->value();
+            const int name = controls.nameSize->value(), score = controls.scoreSize->value();
             EXPECT_GE(name, 12);
             EXPECT_GE(score, 12);
             // "-99999" in the score font at its size, as Qt measures it, inside the tile.
             QFont scoreFont;
-            scoreFont.setFamilies({form.scoreFont->fontName(), QStringLiteral("WenQuanYi Micro Hei")});
+            scoreFont.setFamilies({controls.scoreFont->fontName(), QStringLiteral("WenQuanYi Micro Hei")});
             scoreFont.setPointSize(score);
             EXPECT_LE(QFontMetrics(scoreFont).horizontalAdvance(QStringLiteral("-99999")), w) << "score " << score;
             const int scoreTop = core::ScoreRowTop(0, h, 46);

@@ -15,6 +15,8 @@
 #include "widgets/combobox.h"
 #include "widgets/fontpicker.h"
 #include "widgets/labelededit.h"
+#include "dialog/controltext.h"
+#include "dialog_controls.h"
 #include "support/gui_support.h"
 
 using guitest::typeInto;
@@ -33,6 +35,7 @@ class DialogInput : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<SettingsDialog>();
+        controls.emplace(*form);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
@@ -40,19 +43,20 @@ protected:
     // Every one-line text field of the dialog, by the caption it goes by.
     std::vector<std::pair<const char*, QLineEdit*>> textFields() const {
         std::vector<std::pair<const char*, QLineEdit*>> fields = {
-            {"title", form->titleText},
-            {"background", form->backgroundPicture}, {"tile", form->tilePicture},
-            {"add sound", form->addSound}, {"subtract sound", form->subtractSound},
-            {"team count", form->teamCount->lineEdit()}, {"initial score", form->initialScore->lineEdit()},
-            {"step", form->scoreStep->lineEdit()},
+            {"title", controls->titleText},
+            {"background", controls->backgroundPicture}, {"tile", controls->tilePicture},
+            {"add sound", controls->addSound}, {"subtract sound", controls->subtractSound},
+            {"team count", controls->teamCount->lineEdit()}, {"initial score", controls->initialScore->lineEdit()},
+            {"step", controls->scoreStep->lineEdit()},
         };
         static const char* const names[] = {"", "name 1", "name 2", "name 3", "name 4", "name 5",
                                             "name 6", "name 7", "name 8", "name 9", "name 10"};
-        for (int n = 1; n <= 10; ++n) fields.emplace_back(names[n], form->teamNames[n]);
+        for (int n = 1; n <= 10; ++n) fields.emplace_back(names[n], controls->teamNames[n]);
         return fields;
     }
     guitest::ProgramFolderFixture folder;
     std::unique_ptr<SettingsDialog> form;
+    std::optional<dialogtest::Controls> controls;
 };
 
 TEST_F(DialogInput, PastedLineBreaksBecomeBlanks) {
@@ -66,7 +70,7 @@ TEST_F(DialogInput, PastedLineBreaksBecomeBlanks) {
         {"lone CR", QStringLiteral("甲\r乙"), QStringLiteral("甲 乙")},
         {"one blank per break", QStringLiteral("\r\na\r\n\r\nb\n\r"), QStringLiteral(" a  b  ")},
     };
-    for (int n = 1; n <= 10; ++n) form->teamNames[n]->setEnabled(true);
+    for (int n = 1; n <= 10; ++n) controls->teamNames[n]->setEnabled(true);
     for (const auto& [name, field] : textFields()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name) + ", " + c.what);
@@ -89,7 +93,7 @@ TEST_F(DialogInput, LineBreaksPutInByTheProgramBecomeBlanks) {
         EXPECT_EQ(field->text(), QStringLiteral("pic/a b.jpg"));
         field->insert(QStringLiteral("\r\n"));
         EXPECT_EQ(field->text(), QStringLiteral("pic/a b.jpg "));
-        EXPECT_EQ(SettingsDialog::ansiText(field), "pic/a b.jpg ");
+        EXPECT_EQ(dialog::AnsiText(field), "pic/a b.jpg ");
     }
 }
 
@@ -98,36 +102,36 @@ TEST_F(DialogInput, EscapeLeavesTheDialogOpenAndKeepsTheTypedNames) {
     pressKey(form.get(), Qt::Key_Escape);
     ASSERT_TRUE(form->isVisible());
 
-    form->teamCount->setFocus();
-    form->teamCount->lineEdit()->selectAll();
-    typeInto(form->teamCount->lineEdit(), "10");
-    ASSERT_TRUE(form->teamNames[2]->isEnabled());
-    form->teamNames[2]->setFocus();
-    form->teamNames[2]->clear();
-    typeInto(form->teamNames[2], QStringLiteral("新名字"));
-    for (QWidget* focus : {static_cast<QWidget*>(form->teamNames[2]), static_cast<QWidget*>(form->titleText),
-                           static_cast<QWidget*>(form->initialScore->lineEdit()),
-                           static_cast<QWidget*>(form->titleFont),
-                           static_cast<QWidget*>(form->nameColour)}) {
+    controls->teamCount->setFocus();
+    controls->teamCount->lineEdit()->selectAll();
+    typeInto(controls->teamCount->lineEdit(), "10");
+    ASSERT_TRUE(controls->teamNames[2]->isEnabled());
+    controls->teamNames[2]->setFocus();
+    controls->teamNames[2]->clear();
+    typeInto(controls->teamNames[2], QStringLiteral("新名字"));
+    for (QWidget* focus : {static_cast<QWidget*>(controls->teamNames[2]), static_cast<QWidget*>(controls->titleText),
+                           static_cast<QWidget*>(controls->initialScore->lineEdit()),
+                           static_cast<QWidget*>(controls->titleFont),
+                           static_cast<QWidget*>(controls->nameColour)}) {
         SCOPED_TRACE(focus->metaObject()->className());
         focus->setFocus();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         pressKey(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(form->isVisible());
     }
-    EXPECT_EQ(form->teamNames[2]->text(), QStringLiteral("新名字"));
+    EXPECT_EQ(controls->teamNames[2]->text(), QStringLiteral("新名字"));
 }
 
 TEST_F(DialogInput, EscapeStillClosesAnOpenDropDownOrPalette) {
-    form->initialScore->showPopup();
-    QAbstractItemView* list = form->initialScore->view();
+    controls->initialScore->showPopup();
+    QAbstractItemView* list = controls->initialScore->view();
     ASSERT_TRUE(guitest::waitFor([&] { return list->isVisible(); }));
     pressKey(list, Qt::Key_Escape);
     EXPECT_TRUE(guitest::waitFor([&] { return !list->isVisible(); }));
     EXPECT_TRUE(form->isVisible());
 
-    form->nameColour->showPalette();
-    QFrame* palette = form->nameColour->paletteWindow();
+    controls->nameColour->showPalette();
+    QFrame* palette = controls->nameColour->paletteWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return palette->isVisible(); }));
     // Keys go to the open popup, as the application routes them.
     ASSERT_EQ(QApplication::activePopupWidget(), palette);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog/settingsdialog.h"
+#include "dialog_controls.h"
 #include "support/gui_support.h"
 #include "widgets/button.h"
 #include "widgets/buttonedit.h"
@@ -21,57 +22,56 @@
 
 namespace {
 
-struct Place { const char* name; QWidget* widget; QWidget* parent; QRect geometry; };
+// Each widget and its parent by their object names; no parent: the dialog itself.
+struct Place { const char* name; const char* parent; QRect geometry; };
 
-std::vector<Place> designedPlaces(SettingsDialog& f) {
-    return {
-        {"layoutGroup", f.layoutGroup, &f, {8, 10, 305, 333}},
-        {"soundsGroup", f.soundsGroup, &f, {11, 347, 304, 110}},
-        {"titleGroup", f.titleGroup, &f, {320, 10, 705, 129}},
-        {"teamsGroup", f.teamsGroup, &f, {320, 153, 705, 187}},
-        {"scoresGroup", f.scoresGroup, &f, {323, 347, 698, 111}},
-        {"saveButton", f.saveButton, &f, {507, 473, 75, 25}},
-        {"titleText", f.titleText, f.titleGroup, {104, 24, 576, 21}},
-        {"titleColour", f.titleColour, f.titleGroup, {105, 56, 121, 21}},
-        {"titleSize", f.titleSize, f.titleGroup, {328, 56, 121, 21}},
-        {"titleFont", f.titleFont, f.titleGroup, {561, 56, 121, 22}},
-        {"titleTop", f.titleTop, f.titleGroup, {166, 92, 121, 21}},
-        {"titleLeft", f.titleLeft, f.titleGroup, {442, 92, 119, 21}},
-        {"titleCentred", f.titleCentred, f.titleGroup, {567, 95, 125, 17}},
-        {"teamCount", f.teamCount, f.teamsGroup, {153, 27, 121, 21}},
-        {"nameColour", f.nameColour, f.teamsGroup, {96, 150, 121, 21}},
-        {"nameSize", f.nameSize, f.teamsGroup, {308, 150, 121, 21}},
-        {"nameFont", f.nameFont, f.teamsGroup, {560, 148, 121, 22}},
-        {"LabeledEdit1", f.teamNames[1], f.teamsGroup, {22, 72, 121, 21}},
-        {"LabeledEdit5", f.teamNames[5], f.teamsGroup, {560, 72, 121, 21}},
-        {"LabeledEdit6", f.teamNames[6], f.teamsGroup, {22, 116, 121, 21}},
-        {"LabeledEdit8", f.teamNames[8], f.teamsGroup, {291, 116, 121, 21}},
-        {"LabeledEdit10", f.teamNames[10], f.teamsGroup, {560, 116, 121, 21}},
-        {"initialScore", f.initialScore, f.scoresGroup, {110, 26, 121, 21}},
-        {"scoreStep", f.scoreStep, f.scoresGroup, {327, 26, 121, 21}},
-        {"scoreColour", f.scoreColour, f.scoresGroup, {110, 67, 121, 21}},
-        {"scoreSize", f.scoreSize, f.scoresGroup, {328, 66, 121, 21}},
-        {"scoreFont", f.scoreFont, f.scoresGroup, {550, 66, 121, 22}},
-        {"backgroundPicture", f.backgroundPicture, f.layoutGroup, {97, 24, 192, 21}},
-        {"tilePicture", f.tilePicture, f.layoutGroup, {96, 56, 193, 21}},
-        {"tileHeight", f.tileHeight, f.layoutGroup, {169, 89, 121, 21}},
-        {"tileWidth", f.tileWidth, f.layoutGroup, {169, 132, 121, 21}},
-        {"columnGap", f.columnGap, f.layoutGroup, {169, 175, 121, 21}},
-        {"rowGap", f.rowGap, f.layoutGroup, {169, 218, 121, 21}},
-        {"firstTileTop", f.firstTileTop, f.layoutGroup, {169, 261, 121, 21}},
-        {"firstTileLeft", f.firstTileLeft, f.layoutGroup, {169, 304, 121, 21}},
-        {"addSound", f.addSound, f.soundsGroup, {88, 24, 193, 21}},
-        {"subtractSound", f.subtractSound, f.soundsGroup, {88, 59, 193, 21}},
-        {"soundOn", f.soundOn, f.soundsGroup, {184, 85, 97, 17}},
-        {"titleTextLabel", f.titleTextLabel, f.titleGroup, {16, 32, -1, -1}},
-        {"titleLeftLabel", f.titleLeftLabel, f.titleGroup, {294, 97, -1, -1}},
-        {"initialScoreLabel", f.initialScoreLabel, f.scoresGroup, {25, 30, 78, -1}},
-        {"scoreStepLabel", f.scoreStepLabel, f.scoresGroup, {248, 30, 72, -1}},
-        {"backgroundPictureLabel", f.backgroundPictureLabel, f.layoutGroup, {17, 28, 89, -1}},
-        {"rowGapLabel", f.rowGapLabel, f.layoutGroup, {16, 225, -1, -1}},
-        {"subtractSoundLabel", f.subtractSoundLabel, f.soundsGroup, {18, 63, 72, -1}},
-    };
-}
+const Place kDesignedPlaces[] = {
+    {"layoutGroup", nullptr, {8, 10, 305, 333}},
+    {"soundsGroup", nullptr, {11, 347, 304, 110}},
+    {"titleGroup", nullptr, {320, 10, 705, 129}},
+    {"teamsGroup", nullptr, {320, 153, 705, 187}},
+    {"scoresGroup", nullptr, {323, 347, 698, 111}},
+    {"saveButton", nullptr, {507, 473, 75, 25}},
+    {"titleText", "titleGroup", {104, 24, 576, 21}},
+    {"titleColour", "titleGroup", {105, 56, 121, 21}},
+    {"titleSize", "titleGroup", {328, 56, 121, 21}},
+    {"titleFont", "titleGroup", {561, 56, 121, 22}},
+    {"titleTop", "titleGroup", {166, 92, 121, 21}},
+    {"titleLeft", "titleGroup", {442, 92, 119, 21}},
+    {"titleCentred", "titleGroup", {567, 95, 125, 17}},
+    {"teamCount", "teamsGroup", {153, 27, 121, 21}},
+    {"nameColour", "teamsGroup", {96, 150, 121, 21}},
+    {"nameSize", "teamsGroup", {308, 150, 121, 21}},
+    {"nameFont", "teamsGroup", {560, 148, 121, 22}},
+    {"teamName1", "teamsGroup", {22, 72, 121, 21}},
+    {"teamName5", "teamsGroup", {560, 72, 121, 21}},
+    {"teamName6", "teamsGroup", {22, 116, 121, 21}},
+    {"teamName8", "teamsGroup", {291, 116, 121, 21}},
+    {"teamName10", "teamsGroup", {560, 116, 121, 21}},
+    {"initialScore", "scoresGroup", {110, 26, 121, 21}},
+    {"scoreStep", "scoresGroup", {327, 26, 121, 21}},
+    {"scoreColour", "scoresGroup", {110, 67, 121, 21}},
+    {"scoreSize", "scoresGroup", {328, 66, 121, 21}},
+    {"scoreFont", "scoresGroup", {550, 66, 121, 22}},
+    {"backgroundPicture", "layoutGroup", {97, 24, 192, 21}},
+    {"tilePicture", "layoutGroup", {96, 56, 193, 21}},
+    {"tileHeight", "layoutGroup", {169, 89, 121, 21}},
+    {"tileWidth", "layoutGroup", {169, 132, 121, 21}},
+    {"columnGap", "layoutGroup", {169, 175, 121, 21}},
+    {"rowGap", "layoutGroup", {169, 218, 121, 21}},
+    {"firstTileTop", "layoutGroup", {169, 261, 121, 21}},
+    {"firstTileLeft", "layoutGroup", {169, 304, 121, 21}},
+    {"addSound", "soundsGroup", {88, 24, 193, 21}},
+    {"subtractSound", "soundsGroup", {88, 59, 193, 21}},
+    {"soundOn", "soundsGroup", {184, 85, 97, 17}},
+    {"titleTextLabel", "titleGroup", {16, 32, -1, -1}},
+    {"titleLeftLabel", "titleGroup", {294, 97, -1, -1}},
+    {"initialScoreLabel", "scoresGroup", {25, 30, 78, -1}},
+    {"scoreStepLabel", "scoresGroup", {248, 30, 72, -1}},
+    {"backgroundPictureLabel", "layoutGroup", {17, 28, 89, -1}},
+    {"rowGapLabel", "layoutGroup", {16, 225, -1, -1}},
+    {"subtractSoundLabel", "soundsGroup", {18, 63, 72, -1}},
+};
 
 void pressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -84,6 +84,7 @@ class DialogLayout : public ::testing::Test {
 protected:
     guitest::ProgramFolderFixture folder;
     SettingsDialog form;
+    dialogtest::Controls controls{form};
 };
 
 TEST_F(DialogLayout, WindowIsAFixedOnTopDialogCentredOnTheScreen) {
@@ -109,30 +110,32 @@ TEST_F(DialogLayout, WindowIsAFixedOnTopDialogCentredOnTheScreen) {
 }
 
 TEST_F(DialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
-    for (const Place& p : designedPlaces(form)) {
+    for (const Place& p : kDesignedPlaces) {
         SCOPED_TRACE(p.name);
-        EXPECT_EQ(p.widget->parentWidget(), p.parent);
-        EXPECT_EQ(p.widget->x(), p.geometry.x());
-        EXPECT_EQ(p.widget->y(), p.geometry.y());
+        const QWidget* widget = dialogtest::find<QWidget>(form, QString::fromLatin1(p.name));
+        const QWidget* parent = p.parent ? dialogtest::find<QWidget>(form, QString::fromLatin1(p.parent)) : &form;
+        EXPECT_EQ(widget->parentWidget(), parent);
+        EXPECT_EQ(widget->x(), p.geometry.x());
+        EXPECT_EQ(widget->y(), p.geometry.y());
         if (p.geometry.width() > 0) {
-            EXPECT_EQ(p.widget->width(), p.geometry.width());
+            EXPECT_EQ(widget->width(), p.geometry.width());
         }
         if (p.geometry.height() > 0) {
-            EXPECT_EQ(p.widget->height(), p.geometry.height());
+            EXPECT_EQ(widget->height(), p.geometry.height());
         }
     }
-    EXPECT_EQ(form.titleGroup->title(), QStringLiteral("主标题设置"));
-    EXPECT_EQ(form.layoutGroup->title(), QStringLiteral("界面设置"));
-    EXPECT_EQ(form.saveButton->text(), QStringLiteral("保存设置"));
-    EXPECT_EQ(form.saveButton->frameColour(), 7617536);
-    EXPECT_EQ(form.saveButton->faceColour(), 15791348);
-    EXPECT_EQ(form.titleCentred->text(), QStringLiteral("主标题左右居中        "));
-    EXPECT_EQ(form.rowGapLabel->text(), QStringLiteral("上下队的间隔距离                        "));
+    EXPECT_EQ(controls.titleGroup->title(), QStringLiteral("主标题设置"));
+    EXPECT_EQ(controls.layoutGroup->title(), QStringLiteral("界面设置"));
+    EXPECT_EQ(controls.saveButton->text(), QStringLiteral("保存设置"));
+    EXPECT_EQ(controls.saveButton->frameColour(), 7617536);
+    EXPECT_EQ(controls.saveButton->faceColour(), 15791348);
+    EXPECT_EQ(controls.titleCentred->text(), QStringLiteral("主标题左右居中        "));
+    EXPECT_EQ(dialogtest::find<QLabel>(form, QStringLiteral("rowGapLabel"))->text(), QStringLiteral("上下队的间隔距离                        "));
     for (int n = 1; n <= 10; ++n) {
-        QLabel* label = form.teamNames[n]->EditLabel();
+        QLabel* label = controls.teamNames[n]->EditLabel();
         EXPECT_EQ(label->text(), QStringLiteral("第%1队名称      ").arg(n, 2, 10, QChar(u'0')));
-        EXPECT_EQ(label->x(), form.teamNames[n]->x());
-        EXPECT_EQ(label->geometry().bottom() + 1 + 3, form.teamNames[n]->y()) << n;
+        EXPECT_EQ(label->x(), controls.teamNames[n]->x());
+        EXPECT_EQ(label->geometry().bottom() + 1 + 3, controls.teamNames[n]->y()) << n;
     }
 }
 
@@ -161,30 +164,30 @@ TEST_F(DialogLayout, LabelsShowTheirWholeTextInACjkFontBeforeTheirControl) {
 }
 
 TEST_F(DialogLayout, ComponentsAreSetUpAsDesigned) {
-    EXPECT_EQ(form.teamCount->count(), 9);
-    EXPECT_EQ(form.teamCount->itemText(0), "2");
-    EXPECT_EQ(form.teamCount->itemText(8), "10");
-    ASSERT_EQ(form.initialScore->count(), 37);
-    ASSERT_EQ(form.scoreStep->count(), 28);
+    EXPECT_EQ(controls.teamCount->count(), 9);
+    EXPECT_EQ(controls.teamCount->itemText(0), "2");
+    EXPECT_EQ(controls.teamCount->itemText(8), "10");
+    ASSERT_EQ(controls.initialScore->count(), 37);
+    ASSERT_EQ(controls.scoreStep->count(), 28);
     const char* scores[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "30", "40",
                             "50", "60", "70", "80", "90", "100", "200", "300", "400", "500", "600",
                             "700", "800", "900", "1000", "2000", "3000", "4000", "5000", "6000",
                             "7000", "8000", "9000", "10000"};
-    for (int i = 0; i < 37; ++i) EXPECT_EQ(form.initialScore->itemText(i), scores[i]);
-    for (int i = 0; i < 28; ++i) EXPECT_EQ(form.scoreStep->itemText(i), scores[i]);
-    for (widgets::ComboBox* c : {form.teamCount, form.initialScore, form.scoreStep}) {
+    for (int i = 0; i < 37; ++i) EXPECT_EQ(controls.initialScore->itemText(i), scores[i]);
+    for (int i = 0; i < 28; ++i) EXPECT_EQ(controls.scoreStep->itemText(i), scores[i]);
+    for (widgets::ComboBox* c : {controls.teamCount, controls.initialScore, controls.scoreStep}) {
         EXPECT_TRUE(c->isEditable());
         EXPECT_EQ(c->maxVisibleItems(), 8);
         EXPECT_NE(c->completer(), nullptr);
     }
-    for (widgets::FontPicker* p : {form.titleFont, form.scoreFont, form.nameFont}) {
+    for (widgets::FontPicker* p : {controls.titleFont, controls.scoreFont, controls.nameFont}) {
         EXPECT_FALSE(p->isEditable());
         EXPECT_EQ(p->maxVisibleItems(), 14);
     }
     const struct { widgets::Spinner* s; int increment; } increments[] = {
-        {form.nameSize, 2}, {form.scoreSize, 2}, {form.titleSize, 2}, {form.firstTileLeft, 5},
-        {form.tileWidth, 5}, {form.firstTileTop, 5}, {form.columnGap, 5}, {form.rowGap, 5},
-        {form.tileHeight, 5}, {form.titleTop, 5}, {form.titleLeft, 5},
+        {controls.nameSize, 2}, {controls.scoreSize, 2}, {controls.titleSize, 2}, {controls.firstTileLeft, 5},
+        {controls.tileWidth, 5}, {controls.firstTileTop, 5}, {controls.columnGap, 5}, {controls.rowGap, 5},
+        {controls.tileHeight, 5}, {controls.titleTop, 5}, {controls.titleLeft, 5},
     };
     for (const auto& i : increments) {
         EXPECT_EQ(i.s->increment(), i.increment);
@@ -202,16 +205,16 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
 
     // The name fields are disabled at the first showing and are passed over, and so is the
     // title-left spinner, as the shipped settings centre the title.
-    ASSERT_FALSE(form.titleLeft->isEnabled());
+    ASSERT_FALSE(controls.titleLeft->isEnabled());
     const std::vector<QWidget*> expected = {
-        form.saveButton, form.titleFont, form.titleText, form.titleSize->editor(),
-        form.titleColour, form.titleTop->editor(), form.titleCentred,
-        form.teamCount, form.nameColour, form.nameSize->editor(), form.nameFont,
-        form.scoreSize->editor(), form.scoreColour, form.scoreStep, form.initialScore,
-        form.scoreFont, form.columnGap->editor(), form.firstTileLeft->editor(),
-        form.tileWidth->editor(), form.rowGap->editor(), form.firstTileTop->editor(),
-        form.tileHeight->editor(), form.backgroundPicture, form.tilePicture, form.fitToScreenButton, form.soundOn,
-        form.addSound, form.subtractSound, form.saveButton,
+        controls.saveButton, controls.titleFont, controls.titleText, controls.titleSize->editor(),
+        controls.titleColour, controls.titleTop->editor(), controls.titleCentred,
+        controls.teamCount, controls.nameColour, controls.nameSize->editor(), controls.nameFont,
+        controls.scoreSize->editor(), controls.scoreColour, controls.scoreStep, controls.initialScore,
+        controls.scoreFont, controls.columnGap->editor(), controls.firstTileLeft->editor(),
+        controls.tileWidth->editor(), controls.rowGap->editor(), controls.firstTileTop->editor(),
+        controls.tileHeight->editor(), controls.backgroundPicture, controls.tilePicture, controls.fitToScreenButton, controls.soundOn,
+        controls.addSound, controls.subtractSound, controls.saveButton,
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
@@ -221,11 +224,11 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
     }
 
     // With the fields enabled, they are reached in their own order: 1 to 5, then 10 down to 6.
-    form.teamCount->setFocus();
-    for (int n = 1; n <= 10; ++n) form.teamNames[n]->setEnabled(true);
+    controls.teamCount->setFocus();
+    for (int n = 1; n <= 10; ++n) controls.teamNames[n]->setEnabled(true);
     for (int n : {1, 2, 3, 4, 5, 10, 9, 8, 7, 6}) {
         pressKey(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), form.teamNames[n]) << n;
+        EXPECT_EQ(QApplication::focusWidget(), controls.teamNames[n]) << n;
     }
 }
 

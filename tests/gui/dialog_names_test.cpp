@@ -15,6 +15,7 @@
 #include "widgets/combobox.h"
 #include "widgets/labelededit.h"
 #include "widgets/spinner.h"
+#include "dialog_controls.h"
 #include "support/gui_support.h"
 
 using guitest::typeInto;
@@ -48,13 +49,13 @@ void pick(widgets::ComboBox* combo, const QString& item) {
 }
 
 // Enabled fields as "1,2,3", and the names they show, "甲|乙|...".
-std::string enabledFields(SettingsDialog& f) {
+std::string enabledFields(const dialogtest::Controls& f) {
     std::string out;
     for (int n = 1; n <= 10; ++n)
         if (f.teamNames[n]->isEnabled()) out += (out.empty() ? "" : ",") + std::to_string(n);
     return out;
 }
-QString shownNames(SettingsDialog& f) {
+QString shownNames(const dialogtest::Controls& f) {
     QStringList names;
     for (int n = 1; n <= 10; ++n) names << f.teamNames[n]->text();
     return names.join(u'|');
@@ -67,18 +68,20 @@ protected:
     void SetUp() override {
         folder.writeBytes("opt/dm.txt", core::toAnsi(QString(kAll).replace(u'|', QStringLiteral("\r\n")) + "\r\n"));
         form = std::make_unique<SettingsDialog>();
+        controls.emplace(*form);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
     }
     guitest::ProgramFolderFixture folder;
     std::unique_ptr<SettingsDialog> form;
+    std::optional<dialogtest::Controls> controls;
 };
 
 TEST_F(DialogNames, AtTheFirstShowingEveryFieldIsDisabledAndShowsItsName) {
-    EXPECT_EQ(form->teamCount->text(), "10");  // the shipped count
-    EXPECT_EQ(enabledFields(*form), "");
-    EXPECT_EQ(shownNames(*form), kAll);
+    EXPECT_EQ(controls->teamCount->text(), "10");  // the shipped count
+    EXPECT_EQ(enabledFields(*controls), "");
+    EXPECT_EQ(shownNames(*controls), kAll);
 }
 
 TEST_F(DialogNames, PickingACountAppliesTheSlotMap) {
@@ -92,22 +95,22 @@ TEST_F(DialogNames, PickingACountAppliesTheSlotMap) {
         SCOPED_TRACE(c.count);
         form->hide();
         form->show();  // refills the names
-        pick(form->teamCount, c.count);
-        EXPECT_EQ(form->teamCount->text(), c.count);
-        EXPECT_EQ(enabledFields(*form), c.enabled);
-        EXPECT_EQ(shownNames(*form), c.names);
+        pick(controls->teamCount, c.count);
+        EXPECT_EQ(controls->teamCount->text(), c.count);
+        EXPECT_EQ(enabledFields(*controls), c.enabled);
+        EXPECT_EQ(shownNames(*controls), c.names);
     }
 }
 
 TEST_F(DialogNames, ANameEmptiedByTheMapComesBackOnlyAtTheNextShowing) {
-    pick(form->teamCount, "2");
-    pick(form->teamCount, "10");
-    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");
-    EXPECT_EQ(shownNames(*form), QStringLiteral("一|二||||||||"));
+    pick(controls->teamCount, "2");
+    pick(controls->teamCount, "10");
+    EXPECT_EQ(enabledFields(*controls), "1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(shownNames(*controls), QStringLiteral("一|二||||||||"));
     form->close();
     form->show();
-    EXPECT_EQ(shownNames(*form), kAll);
-    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");  // enabled states are kept
+    EXPECT_EQ(shownNames(*controls), kAll);
+    EXPECT_EQ(enabledFields(*controls), "1,2,3,4,5,6,7,8,9,10");  // enabled states are kept
 }
 
 TEST_F(DialogNames, TypedTextIsComparedExactly) {
@@ -122,32 +125,32 @@ TEST_F(DialogNames, TypedTextIsComparedExactly) {
         SCOPED_TRACE(c.typed);
         form->hide();
         form->show();
-        form->teamCount->setFocus();
-        form->teamCount->lineEdit()->selectAll();
-        typeInto(form->teamCount->lineEdit(), QString::fromUtf8(c.typed));
-        EXPECT_EQ(form->teamCount->lineEdit()->text().left(int(QString::fromUtf8(c.typed).size())), QString::fromUtf8(c.typed));
-        EXPECT_EQ(enabledFields(*form), c.enabled);
-        EXPECT_EQ(shownNames(*form), c.names ? QString::fromUtf8(c.names) : kAll);
+        controls->teamCount->setFocus();
+        controls->teamCount->lineEdit()->selectAll();
+        typeInto(controls->teamCount->lineEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(controls->teamCount->lineEdit()->text().left(int(QString::fromUtf8(c.typed).size())), QString::fromUtf8(c.typed));
+        EXPECT_EQ(enabledFields(*controls), c.enabled);
+        EXPECT_EQ(shownNames(*controls), c.names ? QString::fromUtf8(c.names) : kAll);
     }
 }
 
 TEST_F(DialogNames, TypedTextIsCompletedFromTheItems) {
-    form->teamCount->setFocus();
-    form->teamCount->lineEdit()->selectAll();
-    typeInto(form->teamCount->lineEdit(), "1");
-    EXPECT_EQ(form->teamCount->lineEdit()->text(), "10");
-    EXPECT_EQ(form->teamCount->lineEdit()->selectedText(), "0");  // typing on replaces the rest
-    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,6,7,8,9,10");
-    typeInto(form->teamCount->lineEdit(), "1");
-    EXPECT_EQ(form->teamCount->lineEdit()->text(), "11");
-    EXPECT_EQ(shownNames(*form), kAll);
+    controls->teamCount->setFocus();
+    controls->teamCount->lineEdit()->selectAll();
+    typeInto(controls->teamCount->lineEdit(), "1");
+    EXPECT_EQ(controls->teamCount->lineEdit()->text(), "10");
+    EXPECT_EQ(controls->teamCount->lineEdit()->selectedText(), "0");  // typing on replaces the rest
+    EXPECT_EQ(enabledFields(*controls), "1,2,3,4,5,6,7,8,9,10");
+    typeInto(controls->teamCount->lineEdit(), "1");
+    EXPECT_EQ(controls->teamCount->lineEdit()->text(), "11");
+    EXPECT_EQ(shownNames(*controls), kAll);
 }
 
 TEST_F(DialogNames, TextSetByTheProgramDoesNotRunTheSlotMap) {
-    form->teamCount->setText("6");
-    form->teamCount->setEditText("2");
-    EXPECT_EQ(enabledFields(*form), "");
-    EXPECT_EQ(shownNames(*form), kAll);
+    controls->teamCount->setText("6");
+    controls->teamCount->setEditText("2");
+    EXPECT_EQ(enabledFields(*controls), "");
+    EXPECT_EQ(shownNames(*controls), kAll);
 }
 
 // With a stored count of 6, the count's drop-down left without typing or picking leaves the
@@ -157,7 +160,7 @@ protected:
     void SetUp() override {
         core::WriteSetting("cansaidui_count", "6");
         DialogNames::SetUp();
-        ASSERT_EQ(form->teamCount->text(), "6");
+        ASSERT_EQ(controls->teamCount->text(), "6");
     }
 };
 
@@ -184,34 +187,35 @@ TEST_F(StoredCount, LeavingTheCountWithoutAChangeRunsNoSlotMap) {
          }},
         {"a click on another field", [&] {
              combo->setFocus(Qt::MouseFocusReason);
-             form->titleText->setFocus(Qt::MouseFocusReason);  // where a click puts it
-             leftClick(form->titleText, form->titleText->rect().center());
-             ASSERT_EQ(QApplication::focusWidget(), form->titleText);
+             controls->titleText->setFocus(Qt::MouseFocusReason);  // where a click puts it
+             leftClick(controls->titleText, controls->titleText->rect().center());
+             ASSERT_EQ(QApplication::focusWidget(), controls->titleText);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trigger);
         form = std::make_unique<SettingsDialog>();  // as loaded, each time
+        controls.emplace(*form);
         form->show();
         form->activateWindow();
         ASSERT_TRUE(guitest::waitFor([&] { return form->isActiveWindow(); }));
-        combo = form->teamCount;
+        combo = controls->teamCount;
         c.act();
         EXPECT_EQ(combo->text(), "6");
-        EXPECT_EQ(enabledFields(*form), "");
-        EXPECT_EQ(shownNames(*form), kAll);
+        EXPECT_EQ(enabledFields(*controls), "");
+        EXPECT_EQ(shownNames(*controls), kAll);
     }
 }
 
 TEST_F(StoredCount, AStepToTheNextEntryByKeyRunsTheSlotMap) {
-    form->teamCount->setFocus(Qt::MouseFocusReason);
-    pressKey(form->teamCount, Qt::Key_Down);
-    EXPECT_EQ(form->teamCount->text(), "7");
-    EXPECT_EQ(enabledFields(*form), "1,2,3,4,5,7,9");
+    controls->teamCount->setFocus(Qt::MouseFocusReason);
+    pressKey(controls->teamCount, Qt::Key_Down);
+    EXPECT_EQ(controls->teamCount->text(), "7");
+    EXPECT_EQ(enabledFields(*controls), "1,2,3,4,5,7,9");
 }
 
 TEST_F(StoredCount, TheOpenListShowsTheCurrentTextsEntry) {
-    widgets::ComboBox* combo = form->teamCount;
+    widgets::ComboBox* combo = controls->teamCount;
     for (const char* text : {"6", "9"}) {
         SCOPED_TRACE(text);
         combo->setText(text);
@@ -234,15 +238,15 @@ TEST_F(StoredCount, TheOpenListShowsTheCurrentTextsEntry) {
     pressKey(combo->view(), Qt::Key_Escape);
     ASSERT_TRUE(guitest::waitFor([&] { return !combo->view()->isVisible(); }));
     pick(combo, "6");
-    EXPECT_EQ(enabledFields(*form), "1,2,3,6,7,8");
+    EXPECT_EQ(enabledFields(*controls), "1,2,3,6,7,8");
 }
 
 TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
-    pick(form->teamCount, "10");
-    widgets::LabeledEdit* third = form->teamNames[3];
+    pick(controls->teamCount, "10");
+    widgets::LabeledEdit* third = controls->teamNames[3];
     // Reached by Tab from the field before it: the name stays.
-    form->teamNames[2]->setFocus();
-    pressKey(form->teamNames[2], Qt::Key_Tab);
+    controls->teamNames[2]->setFocus();
+    pressKey(controls->teamNames[2], Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), third);
     EXPECT_EQ(third->text(), QStringLiteral("三"));
     // Clicked: emptied at once, and what is typed next is the whole name.
@@ -265,10 +269,10 @@ TEST_F(DialogNames, AClickEmptiesAnEnabledFieldAndTabKeepsTheText) {
 }
 
 TEST_F(DialogNames, ADisabledFieldTakesNoClick) {
-    pick(form->teamCount, "2");
+    pick(controls->teamCount, "2");
     form->close();
     form->show();
-    widgets::LabeledEdit* fifth = form->teamNames[5];
+    widgets::LabeledEdit* fifth = controls->teamNames[5];
     ASSERT_FALSE(fifth->isEnabled());
     // A click on the dialog where the field stands reaches no handler.
     const QPoint at = fifth->mapTo(form.get(), fifth->rect().center());
@@ -279,14 +283,14 @@ TEST_F(DialogNames, ADisabledFieldTakesNoClick) {
 
 TEST_F(DialogNames, CheckingTheCentringBoxDisablesTheTitleLeftSpinner) {
     // The shipped settings centre the title: loading checked the box and ran its click.
-    EXPECT_TRUE(form->titleCentred->isChecked());
-    EXPECT_FALSE(form->titleLeft->isEnabled());
-    form->titleCentred->click();
-    EXPECT_FALSE(form->titleCentred->isChecked());
-    EXPECT_TRUE(form->titleLeft->isEnabled());
-    pressKey(form->titleCentred, Qt::Key_Space);
-    EXPECT_TRUE(form->titleCentred->isChecked());
-    EXPECT_FALSE(form->titleLeft->isEnabled());
+    EXPECT_TRUE(controls->titleCentred->isChecked());
+    EXPECT_FALSE(controls->titleLeft->isEnabled());
+    controls->titleCentred->click();
+    EXPECT_FALSE(controls->titleCentred->isChecked());
+    EXPECT_TRUE(controls->titleLeft->isEnabled());
+    pressKey(controls->titleCentred, Qt::Key_Space);
+    EXPECT_TRUE(controls->titleCentred->isChecked());
+    EXPECT_FALSE(controls->titleLeft->isEnabled());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "core/ansi.h"
 #include "widgets/buttonedit.h"
 #include "widgets/filedialogs.h"
+#include "dialog/controltext.h"
+#include "dialog_controls.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -41,13 +43,14 @@ protected:
             seen.places = !sidebar || !d.sidebarUrls().isEmpty() || sidebar->isVisible();
             answer(d);
         });
-        widgets::ButtonEdit* fields[] = {nullptr, form.backgroundPicture, form.tilePicture,
-                                          form.addSound, form.subtractSound};
+        widgets::ButtonEdit* fields[] = {nullptr, controls.backgroundPicture, controls.tilePicture,
+                                          controls.addSound, controls.subtractSound};
         fields[field]->lookupAction()->trigger();
     }
 
     guitest::ProgramFolderFixture folder;
     SettingsDialog form;
+    dialogtest::Controls controls{form};
     Seen seen;
 };
 
@@ -74,17 +77,17 @@ TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) 
         EXPECT_TRUE(seen.sizeGrip);
         EXPECT_FALSE(seen.places);
         EXPECT_EQ(seen.acceptLabel, QStringLiteral("打开(&O)"));
-        widgets::ButtonEdit* fields[] = {nullptr, form.backgroundPicture, form.tilePicture,
-                                          form.addSound, form.subtractSound};
+        widgets::ButtonEdit* fields[] = {nullptr, controls.backgroundPicture, controls.tilePicture,
+                                          controls.addSound, controls.subtractSound};
         EXPECT_EQ(fields[c.field]->text(), QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
-        EXPECT_EQ(SettingsDialog::ansiText(fields[c.field]), core::toAnsi(fields[c.field]->text()));
+        EXPECT_EQ(dialog::AnsiText(fields[c.field]), core::toAnsi(fields[c.field]->text()));
     }
 }
 
 TEST_F(DialogPickers, CancellingLeavesTheFieldUnchanged) {
-    form.addSound->setText("yx/old.wav");
+    controls.addSound->setText("yx/old.wav");
     press(3, [](QFileDialog& d) { d.reject(); });
-    EXPECT_EQ(form.addSound->text(), "yx/old.wav");
+    EXPECT_EQ(controls.addSound->text(), "yx/old.wav");
 }
 
 TEST_F(DialogPickers, ThePictureDialogPreviewsTheSelectedPicture) {

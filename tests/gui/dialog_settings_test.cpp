@@ -22,6 +22,7 @@
 #include "core/system.h"
 #include "core/keys.h"
 #include "core/settings.h"
+#include "dialog_controls.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -109,21 +110,25 @@ protected:
         core::SetEndApplicationForTesting({});
     }
 
-    // Writes the files and creates the dialog, which loads them.
-    SettingsDialog& open(const Values& values, std::optional<std::string> names = kTenNames) {
+    // Writes the files and creates the dialog, which loads them; its controls.
+    const dialogtest::Controls& open(const Values& values, std::optional<std::string> names = kTenNames) {
         folder.writeBytes("opt/opt.ini", iniText(values));
         if (names) folder.writeBytes("opt/dm.txt", *names);
         else folder.remove("opt/dm.txt");
+        return create();
+    }
+    const dialogtest::Controls& create() {
         form = std::make_unique<SettingsDialog>();
         form->show();
-        return *form;
+        return controls.emplace(*form);
     }
-    void save() { form->saveButton->click(); }
+    void save() { controls->saveButton->click(); }
     std::string saved(const char* key) { return core::ReadSetting(key); }
 
     guitest::ProgramFolderFixture folder;
     Boxes boxes;
     std::unique_ptr<SettingsDialog> form;
+    std::optional<dialogtest::Controls> controls;
     std::vector<QString> started;
     std::string iniWhenStarted, namesWhenStarted;
     size_t boxesWhenStarted = 0;
@@ -159,7 +164,7 @@ TEST_F(DialogSettings, CompleteFilesRoundTripUnchangedAndTheProgramRestarts) {
 }
 
 TEST_F(DialogSettings, LoadingPutsEachValueIntoItsControl) {
-    SettingsDialog& f = open(completeValues());
+    const dialogtest::Controls& f = open(completeValues());
     EXPECT_EQ(f.backgroundPicture->text(), QStringLiteral("/srv/比赛 图片/背景.jpg"));
     EXPECT_EQ(f.tileHeight->value(), 262);
     EXPECT_EQ(f.rowGap->value(), 23);
@@ -189,60 +194,60 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
         const char* what;
         const char* key;
         std::optional<std::string> stored;
-        std::function<void(SettingsDialog&)> check;
+        std::function<void(const dialogtest::Controls&)> check;
         std::string written;
     } cases[] = {
         {"spinner above its range", "Pic_height", "1500",
-         [](SettingsDialog& f) { EXPECT_EQ(f.tileHeight->value(), 1000); }, "1000"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.tileHeight->value(), 1000); }, "1000"},
         {"spinner below its range", "zhubiaoti_fontsize", "-5",
-         [](SettingsDialog& f) { EXPECT_EQ(f.titleSize->value(), 0); }, "0"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleSize->value(), 0); }, "0"},
         {"hexadecimal integer", "Pic_width", "$64",
-         [](SettingsDialog& f) { EXPECT_EQ(f.tileWidth->value(), 100); }, "100"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.tileWidth->value(), 100); }, "100"},
         {"font not installed", "zhubiaoti_fontname", "No Such Font Face",
-         [](SettingsDialog& f) { EXPECT_EQ(f.titleFont->currentIndex(), -1); }, ""},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleFont->currentIndex(), -1); }, ""},
         {"font missing", "fenzhi_fontname", std::nullopt,
-         [](SettingsDialog& f) { EXPECT_EQ(f.scoreFont->currentIndex(), -1); }, ""},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.scoreFont->currentIndex(), -1); }, ""},
         {"font in other letter case", "duiming_fontname", "dEJAVU sANS",
-         [](SettingsDialog& f) { EXPECT_EQ(f.nameFont->fontName(), "DejaVu Sans"); }, "DejaVu Sans"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.nameFont->fontName(), "DejaVu Sans"); }, "DejaVu Sans"},
         {"colour outside the palette", "duiming_fontcolor", "1234567",
-         [](SettingsDialog& f) { EXPECT_EQ(f.nameColour->value(), 1234567); }, "1234567"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.nameColour->value(), 1234567); }, "1234567"},
         {"colour beyond 24 bits", "zhubiaoti_fontcolor", "-16777201",
-         [](SettingsDialog& f) { EXPECT_EQ(f.titleColour->value(), -16777201); }, "-16777201"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleColour->value(), -16777201); }, "-16777201"},
         {"sound switch neither 1 nor 0", "kaiqiyinxiao", "yes",
-         [](SettingsDialog& f) { EXPECT_FALSE(f.soundOn->isChecked()); }, "0"},
+         [](const dialogtest::Controls& f) { EXPECT_FALSE(f.soundOn->isChecked()); }, "0"},
         {"centring yes", "zhubiaoti_juzhong", A("是"),
-         [](SettingsDialog& f) {
+         [](const dialogtest::Controls& f) {
              EXPECT_TRUE(f.titleCentred->isChecked());
              EXPECT_FALSE(f.titleLeft->isEnabled());
          },
          A("是")},
         {"centring neither yes nor no", "zhubiaoti_juzhong", "yes",
-         [](SettingsDialog& f) {
+         [](const dialogtest::Controls& f) {
              EXPECT_FALSE(f.titleCentred->isChecked());
              EXPECT_TRUE(f.titleLeft->isEnabled());
          },
          A("否")},
         {"count with a leading blank", "cansaidui_count", "\" 6\"",
-         [](SettingsDialog& f) { EXPECT_EQ(f.teamCount->text(), " 6"); }, "6"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.teamCount->text(), " 6"); }, "6"},
         {"count not a number", "cansaidui_count", "abc",
-         [](SettingsDialog& f) { EXPECT_EQ(f.teamCount->text(), "abc"); }, "abc"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.teamCount->text(), "abc"); }, "abc"},
         {"score with blanks around", "chushifenzhi", "\" 100 \"",
-         [](SettingsDialog& f) { EXPECT_EQ(f.initialScore->text(), " 100 "); }, "100"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.initialScore->text(), " 100 "); }, "100"},
         {"step with a tab and a control byte", "jiajianfenzhi", "\"\t5\x01\"",
-         [](SettingsDialog& f) { EXPECT_EQ(f.scoreStep->text(), "\t5\x01"); }, "5"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.scoreStep->text(), "\t5\x01"); }, "5"},
         {"missing path", "beijing_pic", std::nullopt,
-         [](SettingsDialog& f) { EXPECT_EQ(f.backgroundPicture->text(), "beijing_pic"); }, "beijing_pic"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.backgroundPicture->text(), "beijing_pic"); }, "beijing_pic"},
         {"missing caption", "zhubiaoti_caption", std::nullopt,
-         [](SettingsDialog& f) { EXPECT_EQ(f.titleText->text(), "zhubiaoti_caption"); }, "zhubiaoti_caption"},
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleText->text(), "zhubiaoti_caption"); }, "zhubiaoti_caption"},
         {"bytes that are no cp936 text", "jiafenyinxiao", "yx/\x81.wav",
-         [](SettingsDialog&) {}, "yx/\x81.wav"},
+         [](const dialogtest::Controls&) {}, "yx/\x81.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Values values = completeValues();
         if (std::string(c.key) == "duiming_fontname" && installedFont() != "DejaVu Sans") continue;
         values[c.key] = c.stored;
-        SettingsDialog& f = open(values);
+        const dialogtest::Controls& f = open(values);
         c.check(f);
         save();
         EXPECT_EQ(saved(c.key), c.written);
@@ -260,7 +265,7 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
 TEST_F(DialogSettings, AMissingIntegerEndsLoadingWhichTheDialogSaysAndSavingWritesOnlyWhatWasLoadedOrChanged) {
     Values values = completeValues();
     values["Pic_height"] = std::nullopt;
-    SettingsDialog& f = open(values);
+    const dialogtest::Controls& f = open(values);
     // Said before the dialog shows the designed values from there on, naming the field.
     ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。")});
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("岚朔记分牌"));
@@ -286,8 +291,8 @@ TEST_F(DialogSettings, AMissingIntegerEndsLoadingWhichTheDialogSaysAndSavingWrit
     // Each showing says it again; a changed control is written, a changed name writes the names.
     boxes.clear();
     started.clear();
-    f.hide();
-    f.show();
+    form->hide();
+    form->show();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“参赛队底图的高”的值无法读取，请检查后再保存。")});
     boxes.clear();
     f.tileHeight->setValue(300);
@@ -310,11 +315,10 @@ TEST_F(DialogSettings, ATornFileLoadsWhatItHoldsAndAnUnchangedSaveLeavesBothFile
     const std::string torn = whole.substr(0, whole.find("zhubiaoti_fontcolor=") + 22);
     folder.writeBytes("opt/opt.ini", torn);
     folder.writeBytes("opt/dm.txt", "A\nB\rC\r\n\r\n");  // not as the dialog writes it
-    form = std::make_unique<SettingsDialog>();
-    form->show();
+    const dialogtest::Controls& f = create();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("设置文件中“主标题大小”的值无法读取，请检查后再保存。")});
-    EXPECT_EQ(form->titleColour->value(), 25);
-    EXPECT_EQ(form->teamNames[3]->text(), "C");
+    EXPECT_EQ(f.titleColour->value(), 25);
+    EXPECT_EQ(f.teamNames[3]->text(), "C");
     boxes.clear();
     save();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
@@ -325,34 +329,34 @@ TEST_F(DialogSettings, ATornFileLoadsWhatItHoldsAndAnUnchangedSaveLeavesBothFile
 TEST_F(DialogSettings, StartingScoreAndStepMustBeWholeNumbersByTheBoardsRule) {
     const struct {
         const char* what;
-        widgets::ComboBox* SettingsDialog::*combo;
+        widgets::ComboBox* dialogtest::Controls::*combo;
         const char* text;
         const char* field;  // empty: accepted
         const char* key;
         const char* written;
     } cases[] = {
-        {"a unit after the step", &SettingsDialog::scoreStep, "2分", "加减分值", "jiajianfenzhi", nullptr},
-        {"a unit after the starting score", &SettingsDialog::initialScore, "5分", "初始分值", "chushifenzhi", nullptr},
-        {"a fraction", &SettingsDialog::scoreStep, "2.5", "加减分值", "jiajianfenzhi", nullptr},
-        {"empty", &SettingsDialog::initialScore, "  ", "初始分值", "chushifenzhi", nullptr},
-        {"beyond 32 bits", &SettingsDialog::initialScore, "2147483648", "初始分值", "chushifenzhi", nullptr},
-        {"hexadecimal", &SettingsDialog::scoreStep, "$10", "", "jiajianfenzhi", "$10"},
-        {"negative, blanks around", &SettingsDialog::initialScore, " -20 ", "", "chushifenzhi", "-20"},
+        {"a unit after the step", &dialogtest::Controls::scoreStep, "2分", "加减分值", "jiajianfenzhi", nullptr},
+        {"a unit after the starting score", &dialogtest::Controls::initialScore, "5分", "初始分值", "chushifenzhi", nullptr},
+        {"a fraction", &dialogtest::Controls::scoreStep, "2.5", "加减分值", "jiajianfenzhi", nullptr},
+        {"empty", &dialogtest::Controls::initialScore, "  ", "初始分值", "chushifenzhi", nullptr},
+        {"beyond 32 bits", &dialogtest::Controls::initialScore, "2147483648", "初始分值", "chushifenzhi", nullptr},
+        {"hexadecimal", &dialogtest::Controls::scoreStep, "$10", "", "jiajianfenzhi", "$10"},
+        {"negative, blanks around", &dialogtest::Controls::initialScore, " -20 ", "", "chushifenzhi", "-20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsDialog& f = open(completeValues());
+        const dialogtest::Controls& f = open(completeValues());
         const std::string ini = folder.readBytes("opt/opt.ini");
         (f.*c.combo)->setEditText(QString::fromUtf8(c.text));
         f.titleText->setText(QStringLiteral("决赛"));
         save();
         if (*c.field) {
             ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("“%1”必须是整数，请修改后再保存。").arg(QString::fromUtf8(c.field))});
-            EXPECT_TRUE(f.focusWidget() == f.*c.combo || f.focusWidget() == (f.*c.combo)->lineEdit());
+            EXPECT_TRUE(form->focusWidget() == f.*c.combo || form->focusWidget() == (f.*c.combo)->lineEdit());
             EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
             EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
             EXPECT_TRUE(started.empty());
-            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(form->isVisible());
         } else {
             EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("保存成功，软件即将重启！")});
             EXPECT_EQ(saved(c.key), c.written);
@@ -382,7 +386,7 @@ TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsDialog& f = open(completeValues(), c.file);
+        const dialogtest::Controls& f = open(completeValues(), c.file);
         for (int n = 1; n <= 10; ++n)
             EXPECT_EQ(f.teamNames[n]->text(), QString::fromUtf8(c.shown[size_t(n - 1)])) << n;
         // Loading reached its end: the last setting before the names is in place.
@@ -395,7 +399,7 @@ TEST_F(DialogSettings, TeamFilesOfOtherLengthsFillTheFieldsAndSaveTenLines) {
 }
 
 TEST_F(DialogSettings, AWriteProtectedTeamFileSavesEveryKeyButNotTheNames) {
-    SettingsDialog& f = open(completeValues());
+    const dialogtest::Controls& f = open(completeValues());
     QFile::setPermissions(folder.file("opt/dm.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     f.firstTileLeft->setValue(70);
     f.soundOn->setChecked(false);
@@ -408,16 +412,16 @@ TEST_F(DialogSettings, AWriteProtectedTeamFileSavesEveryKeyButNotTheNames) {
     EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(ended, 0);
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(form->isVisible());
     // The names typed are what the next showing shows.
-    f.hide();
-    f.show();
+    form->hide();
+    form->show();
     EXPECT_EQ(f.teamNames[1]->text(), QStringLiteral("新名字"));
     EXPECT_EQ(f.teamNames[2]->text(), QStringLiteral("雄鹰队"));
 }
 
 TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesTheFile) {
-    SettingsDialog& f = open(completeValues());
+    open(completeValues());
     folder.remove("opt");
     save();
     ASSERT_EQ(boxes.texts().size(), 1);
@@ -427,23 +431,23 @@ TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesThe
     EXPECT_FALSE(QFile::exists(folder.file("opt")));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(ended, 0);
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
     const struct {
         const char* what;
-        std::function<void(SettingsDialog&)> type;
+        std::function<void(const dialogtest::Controls&)> type;
         const char* field;
     } cases[] = {
-        {"title", [](SettingsDialog& f) { f.titleText->setText(QStringLiteral("决赛 😀")); }, "主标题名称"},
-        {"team name", [](SettingsDialog& f) { f.teamNames[7]->setText(QStringLiteral("队😀")); }, "第07队名称"},
-        {"count", [](SettingsDialog& f) { f.teamCount->setEditText(QStringLiteral("6😀")); }, "参赛队数量"},
-        {"sound", [](SettingsDialog& f) { f.addSound->setText(QStringLiteral("yx/😀.wav")); }, "加分音效"},
+        {"title", [](const dialogtest::Controls& f) { f.titleText->setText(QStringLiteral("决赛 😀")); }, "主标题名称"},
+        {"team name", [](const dialogtest::Controls& f) { f.teamNames[7]->setText(QStringLiteral("队😀")); }, "第07队名称"},
+        {"count", [](const dialogtest::Controls& f) { f.teamCount->setEditText(QStringLiteral("6😀")); }, "参赛队数量"},
+        {"sound", [](const dialogtest::Controls& f) { f.addSound->setText(QStringLiteral("yx/😀.wav")); }, "加分音效"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SettingsDialog& f = open(completeValues());
+        const dialogtest::Controls& f = open(completeValues());
         const std::string ini = folder.readBytes("opt/opt.ini");
         c.type(f);
         f.titleCentred->setChecked(true);
@@ -453,14 +457,14 @@ TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(folder.readBytes("opt/opt.ini"), ini);
         EXPECT_EQ(folder.readBytes("opt/dm.txt"), kTenNames);
         EXPECT_TRUE(started.empty());
-        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(form->isVisible());
         boxes.clear();
     }
 }
 
 TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgramKeepsRunning) {
     startSucceeds = false;
-    SettingsDialog& f = open(completeValues());
+    const dialogtest::Controls& f = open(completeValues());
     f.tileHeight->setValue(300);
     save();
     ASSERT_EQ(boxes.texts().size(), 2);
@@ -472,24 +476,23 @@ TEST_F(DialogSettings, WhenTheNewInstanceCannotStartTheOperatorIsToldAndTheProgr
 }
 
 TEST_F(DialogSettings, ASaveWithoutASettingsFileCreatesItWithTheKeysInTheirOrder) {
-    SettingsDialog& f = open(completeValues());
+    open(completeValues());
     folder.remove("opt/opt.ini");
     save();
     Values values = completeValues();
     values["zhubiaoti_juzhong"] = A("否");
     EXPECT_EQ(folder.readBytes("opt/opt.ini"), iniText(values));
     EXPECT_EQ(started.size(), 1u);
-    (void)f;
 }
 
 TEST_F(DialogSettings, ChangesSurviveClosingButNamesAreRefilled) {
-    SettingsDialog& f = open(completeValues());
+    const dialogtest::Controls& f = open(completeValues());
     f.scoreSize->setValue(12);
     f.titleText->setText(QStringLiteral("未保存"));
     f.teamNames[3]->setText(QStringLiteral("临时"));
-    f.close();
-    EXPECT_FALSE(f.isVisible());
-    f.show();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    form->show();
     EXPECT_EQ(f.scoreSize->value(), 12);
     EXPECT_EQ(f.titleText->text(), QStringLiteral("未保存"));
     EXPECT_EQ(f.teamNames[3]->text(), QStringLiteral("飞龙队"));

@@ -1,0 +1,17 @@
+#pragma once
+// The file pickers behind the buttons of the picture and sound fields.
+class QWidget;
+
+namespace widgets {
+class ButtonEdit;
+}
+
+namespace dialog {
+
+enum class PickedFile { Background, Tile, Sound };
+
+// Shows the open dialog for `kind` over `dialog`, in its folder beside the program; a
+// confirmed file's full path becomes the field's text, a cancel leaves it.
+void PickFile(QWidget& dialog, widgets::ButtonEdit& field, PickedFile kind);
+
+}  // namespace dialog
