@@ -7,6 +7,7 @@
 
 #include "core/ansi.h"
 #include "core/durable.h"
+#include "core/readfile.h"
 #include "core/system.h"
 
 namespace core {
@@ -25,6 +26,14 @@ constexpr SourceName kSourceNames[] = {
     {ChangeSource::Phone, "手机"},   {ChangeSource::Undo, "撤销"}, {ChangeSource::Redo, "重做"},
     {ChangeSource::Reset, "初始化"}, {ChangeSource::Restore, "恢复"},
 };
+
+// The entries of the log file at `path`. Only a regular file within the limit is read: a FIFO
+// at that name would hold the board back forever.
+std::vector<ChangeLogEntry> entriesOf(const QString& path) {
+    if (!IsRegularFile(toAnsi(path))) return {};
+    const FileBytes file = ReadWholeFile(path, kReadLimit);
+    return file.ok() ? ReadChangeLog(file.bytes.toStdString()) : std::vector<ChangeLogEntry>{};
+}
 
 QString csvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
@@ -183,18 +192,13 @@ void ChangeLog::carryOn(const QString& fileName) {
         return;
     }
     const QString path = QDir(folder_).filePath(name);
-    QFile file(path);
-    // Only a regular file is read: a FIFO at that name would hold the board back forever.
-    if (IsRegularFile(toAnsi(path)) && file.size() <= kReadLimit && file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        std::vector<ChangeLogEntry> earlier = ReadChangeLog(bytes.toStdString());
-        const size_t from = earlier.size() > kRecent ? earlier.size() - kRecent : 0;
-        std::deque<ChangeLogEntry> before(earlier.begin() + std::ptrdiff_t(from), earlier.end());
-        // This run's entries, if any came already, stay the newest.
-        for (const ChangeLogEntry& e : recent_) before.push_back(e);
-        recent_ = std::move(before);
-        while (recent_.size() > kRecent) recent_.pop_front();
-    }
+    const std::vector<ChangeLogEntry> earlier = entriesOf(path);
+    const size_t from = earlier.size() > kRecent ? earlier.size() - kRecent : 0;
+    std::deque<ChangeLogEntry> before(earlier.begin() + std::ptrdiff_t(from), earlier.end());
+    // This run's entries, if any came already, stay the newest.
+    for (const ChangeLogEntry& e : recent_) before.push_back(e);
+    recent_ = std::move(before);
+    while (recent_.size() > kRecent) recent_.pop_front();
     open(path);
 }
 
@@ -260,11 +264,10 @@ std::optional<std::string> ChangeLog::bytes() {
     for (const ChangeLogEntry& e : waiting_) waiting += ChangeLogLine(e);
     if (!hasFile()) return ChangeLogHeader() + waiting;
     flush();
-    QFile file(path_);
     if (QFileInfo::exists(path_) && !IsRegularFile(toAnsi(path_))) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray all = file.readAll();
-    std::string bytes(all.constData(), size_t(all.size()));
+    const FileBytes file = ReadWholeFile(path_);
+    if (!file.ok()) return std::nullopt;
+    std::string bytes(file.bytes.constData(), size_t(file.bytes.size()));
     {
         // Lines whose write failed are part of the log all the same.
         std::lock_guard lock(unwritten_->mutex);

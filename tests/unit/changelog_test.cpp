@@ -145,6 +145,44 @@ TEST(ChangeLog, WritesWhatWaitedThenCarriesOnTheNewestLog) {
     SetClockForTesting({});
 }
 
+TEST(ChangeLog, AHandedOverLogIsReadWithinItsLimitAndWrittenOnInEveryCase) {
+    constexpr qint64 kLimit = 64LL * 1024 * 1024;
+    const struct {
+        const char* what;
+        qint64 size;  // -1: no file
+        size_t earlier;
+    } cases[] = {
+        {"no file", -1, 0},
+        {"a log of just 64 MiB", kLimit, 1},
+        {"a log one byte over 64 MiB", kLimit + 1, 0},
+    };
+    for (const auto& c : cases) {
+        SettingsFolder folder;
+        const QString logs = folder.path("opt/logs");
+        ASSERT_TRUE(QDir().mkpath(logs));
+        const QString path = QDir(logs).filePath("2026-12-20_19-30-01-250.csv");
+        if (c.size >= 0) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const std::string bytes = ChangeLogHeader() + ChangeLogLine(ChangeLogEntries(pressOn(4, "0", "1"), names(), kWhen)[0]);
+            file.write(bytes.data(), qint64(bytes.size()));
+            ASSERT_TRUE(file.resize(c.size - 2));  // the rest zeros, then a line end
+            file.seek(c.size - 2);
+            file.write("\r\n");
+        }
+        ChangeLog log(logs);
+        log.carryOn(QFileInfo(path).fileName());
+        EXPECT_EQ(log.path(), path) << c.what;
+        EXPECT_EQ(log.recent().size(), c.earlier) << c.what;
+        log.record(ChangeLogEntries(pressOn(2, "0", "1"), names(), kWhen));
+        log.flush();
+        EXPECT_EQ(log.failures(), 0u) << c.what;
+        ASSERT_EQ(log.recent().size(), c.earlier + 1) << c.what;
+        EXPECT_EQ(log.recent()[0].slot, 2) << c.what;
+        EXPECT_GT(QFileInfo(path).size(), std::max<qint64>(c.size, 0)) << c.what << ": the entry is appended";
+    }
+}
+
 #ifndef _WIN32  // a named pipe of the file system
 TEST(ChangeLog, AFifoAtTheLogsNameIsNeitherReadNorWritten) {
     SettingsFolder folder;
