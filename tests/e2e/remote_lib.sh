@@ -4,7 +4,7 @@
 # served (the port asked for or, when taken, one of the ten after it).
 remote_start_board() {
   local pin=$1 port p
-  port=$((20000 + RANDOM % 20000))
+  port=$((20000 + RANDOM % 12000))   # below the local ends of connections (32768 and up)
   e2e_start_display
   e2e_prepare_folders
   printf '[remote]\r\nport=%s\r\npin=%s\r\nstart=1\r\n' "$port" "$pin" >"$E2E_PROG_DIR/opt/remote.ini"

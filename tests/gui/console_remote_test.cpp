@@ -71,7 +71,9 @@ bool closedByTheOtherEnd(int fd) {
     }
 }
 
-int randomPort() { return int(QRandomGenerator::global()->bounded(30000, 60000)); }
+// Below the system's range for the local ends of connections (32768 and up on Linux), which
+// the other tests and programs on the machine take from.
+int randomPort() { return int(QRandomGenerator::global()->bounded(20000, 32000)); }
 
 void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
     data.folder.writeBytes("opt/remote.ini", core::FormatRemoteSettings({port, pin, start}));
@@ -177,16 +179,15 @@ TEST(ConsoleRemote, StartsWithTheBoardWhenItsFileSaysSo) {
 
 TEST(ConsoleRemote, ABoardStartedBySavingTakesThePortOnceItsPredecessorLetsGo) {
     Board data;
-    const int port = randomPort();
-    writeRemoteIni(data, port, "2468", true);
-    // The predecessor: the folder's holder, and a server on the port.
+    // The predecessor: the folder's holder, and a server on the port its file names.
     auto predecessorLock = core::FolderLock::TryTake(core::JournalFolder());
     ASSERT_TRUE(predecessorLock);
     core::Scores scores;
     auto predecessor = std::make_unique<remote::Server>(remote::BoardLink{
         &scores, [](int, core::PressDirection) {}, [] {}, [] { return std::vector<core::remote::TeamView>(); }});
-    ASSERT_TRUE(predecessor->start({port, "2468", false}));
-    ASSERT_EQ(predecessor->port(), port);
+    ASSERT_TRUE(predecessor->start({randomPort(), "2468", false}));
+    const int port = predecessor->port();
+    writeRemoteIni(data, port, "2468", true);
 
     BoardWindow board;
     boardtest::showWhole(board);
