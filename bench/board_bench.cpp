@@ -26,7 +26,13 @@
 //                           6000 baseline JPEG made here), against the shipped background, in
 //                           the same rounds
 //   startup_progressive_photo_vs_default, peak_rss_progressive_photo_vs_default
-//                           the same with a progressive JPEG of that photo, and its peak memory
+//                           the same with a progressive JPEG of that photo, and its peak memory;
+//                           these three are starts that find the photo's screen-sized copy in
+//                           the cache folder, made by an earlier start
+//   startup_photo_first_start_vs_default, startup_progressive_photo_first_start_vs_default,
+//   peak_rss_progressive_photo_first_start_vs_default
+//                           the same three for the first start after a new photo: no copy yet,
+//                           the photo itself is decoded (and its copy written)
 // Usage: board_bench [PROGRAM_FOLDER]   (default: the build's app folder)
 #include <QApplication>
 #include <QDir>
@@ -175,11 +181,25 @@ struct ChildRun {
 
 enum class Cores { All, Two };
 
-ChildRun runChild(const QString& self, const QString& mode, const QString& folder, Cores cores = Cores::All) {
+// The children's cache folder, where a board keeps its background's copy: one kept across
+// runs, and one emptied before each run that must find none.
+QString cacheFolder(bool empty) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(empty ? "empty" : "kept");
+    if (empty) QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+enum class Cache { Kept, Empty };
+
+ChildRun runChild(const QString& self, const QString& mode, const QString& folder, Cores cores = Cores::All,
+                  Cache cache = Cache::Kept) {
     QProcess child;
     child.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", screenConfig());
+    env.insert("XDG_CACHE_HOME", cacheFolder(cache == Cache::Empty));
     child.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -347,7 +367,8 @@ int main(int argc, char** argv) {
     }
 
     // Phone photos as the background, in the same rounds as the shipped one.
-    std::vector<double> defaultStart, defaultPeak, photoStart, progressiveStart, progressivePeak;
+    std::vector<double> defaultStart, defaultPeak, photoStart, progressiveStart, progressivePeak, photoFirstStart,
+        progressiveFirstStart, progressiveFirstPeak;
     QTemporaryDir baselineDir, progressiveDir;
     qint64 photoBytes = 0, progressiveBytes = 0;
     {
@@ -356,17 +377,23 @@ int main(int argc, char** argv) {
         const QString progressive = folderWithBackground(folder, progressiveDir, picture, "progressive.jpg", true);
         photoBytes = QFileInfo(baseline + "/pic/photo.jpg").size();
         progressiveBytes = QFileInfo(progressive + "/pic/progressive.jpg").size();
-        runChild(self, "board", baseline);  // warm the file cache
+        // Warms the file cache and makes the copies the kept cache holds from now on.
+        runChild(self, "board", baseline);
         runChild(self, "board", progressive);
         for (int i = 0; i < 9; ++i) {
             const ChildRun d = runChild(self, "board", folder);
             const ChildRun b = runChild(self, "board", baseline);
             const ChildRun p = runChild(self, "board", progressive);
+            const ChildRun bFirst = runChild(self, "board", baseline, Cores::All, Cache::Empty);
+            const ChildRun pFirst = runChild(self, "board", progressive, Cores::All, Cache::Empty);
             defaultStart.push_back(d.ms);
             defaultPeak.push_back(d.peakKb);
             photoStart.push_back(b.ms);
             progressiveStart.push_back(p.ms);
             progressivePeak.push_back(p.peakKb);
+            photoFirstStart.push_back(bFirst.ms);
+            progressiveFirstStart.push_back(pFirst.ms);
+            progressiveFirstPeak.push_back(pFirst.peakKb);
         }
     }
 
@@ -479,10 +506,17 @@ int main(int argc, char** argv) {
     std::printf("startup_photo_vs_default: %.3f\n", median(photoStart) / median(defaultStart));
     std::printf("startup_progressive_photo_vs_default: %.3f\n", median(progressiveStart) / median(defaultStart));
     std::printf("peak_rss_progressive_photo_vs_default: %.3f\n", median(progressivePeak) / median(defaultPeak));
+    std::printf("startup_photo_first_start_vs_default: %.3f\n", median(photoFirstStart) / median(defaultStart));
+    std::printf("startup_progressive_photo_first_start_vs_default: %.3f\n",
+                median(progressiveFirstStart) / median(defaultStart));
+    std::printf("peak_rss_progressive_photo_first_start_vs_default: %.3f\n",
+                median(progressiveFirstPeak) / median(defaultPeak));
     std::fprintf(stderr, "(photos 8000x6000: baseline %.1f MB, progressive %.1f MB; medians: shipped background %.1f ms, "
-                         "%.0f KiB; baseline photo %.1f ms; progressive photo %.1f ms, %.0f KiB)\n",
+                         "%.0f KiB; baseline photo %.1f ms, first start %.1f ms; progressive photo %.1f ms, %.0f KiB, "
+                         "first start %.1f ms, %.0f KiB)\n",
                  photoBytes / 1e6, progressiveBytes / 1e6, median(defaultStart), median(defaultPeak), median(photoStart),
-                 median(progressiveStart), median(progressivePeak));
+                 median(photoFirstStart), median(progressiveStart), median(progressivePeak), median(progressiveFirstStart),
+                 median(progressiveFirstPeak));
     std::fprintf(stderr, "(medians: board start %.1f ms, with 10 MB of settings %.1f ms, bare start %.1f ms, text window start %.1f ms; on two cores board %.1f ms, "
                          "text window %.1f ms; CPU to the first frame board %.1f ms, text window %.1f ms; full repaint %.2f ms at %dx%d, "
                          "press %.3f ms CPU, board peak %.0f KiB, bare peak %.0f KiB)\n",

@@ -25,6 +25,7 @@
 #include "widgets/errorbox.h"
 #include "core/failure.h"
 #include "media/picture.h"
+#include "media/picturecopy.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 #include "core/strtoint.h"
@@ -88,7 +89,10 @@ std::shared_ptr<const widgets::Picture> designedBackground() {
 
 namespace {
 
-QImage loadBackground(const std::string& path) { return media::LoadPictureByExtension(path, screenPixels()); }
+// A phone photo comes from its screen-sized copy after the first start.
+QImage loadBackground(const std::string& path) {
+    return media::LoadPictureWithCopy(path, screenPixels(), media::BackgroundCopyPath(core::ProgramFolder()));
+}
 // The tile picture keeps its file's bytes, to be decoded again should it need to be.
 std::shared_ptr<const widgets::Picture> loadTile(const std::string& path) {
     QByteArray bytes;

@@ -39,12 +39,14 @@ std::string sizeText(uint64_t width, uint64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+}  // namespace
+
 // A new picture of 32-bit pixels. A large one is laid on huge pages where the system offers
 // them: a picture of a screen's size otherwise costs some two thousand page faults when
 // first written, which take longer than decoding it. Its pixels start a cache line into the
 // block: exactly at a page start, 16 bytes before the pixels of an ordinary large picture
 // (a frame's), every copy into such a frame ran five times slower.
-QImage pictureImage(int width, int height, QImage::Format format) {
+QImage NewPictureImage(int width, int height, QImage::Format format) {
     constexpr size_t kSkew = 64;
     const size_t bytes = size_t(width) * 4 * size_t(height);
     if (bytes >= 2 * kHugePageBytes) {
@@ -55,6 +57,8 @@ QImage pictureImage(int width, int height, QImage::Format format) {
     }
     return QImage(width, height, format);
 }
+
+namespace {
 
 // ---- JPEG ----------------------------------------------------------------------------------
 
@@ -138,7 +142,7 @@ bool runJpeg(JpegJob& job) {
 
     jpeg_start_decompress(cinfo);
     const unsigned width = cinfo->output_width;
-    job.image = pictureImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
+    job.image = NewPictureImage(int(width), int(cinfo->output_height), QImage::Format_RGB32);
     if (job.image.isNull()) {
         job.failure = "Out of memory for a JPEG image of " + sizeText(width, cinfo->output_height);
         return false;
@@ -363,6 +367,43 @@ QImage DecodeJpeg(std::string_view bytes, QSize fitInto) {
     return std::move(job->image);
 }
 
+namespace {
+
+struct JpegHeader {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+};
+
+// Holds no object with a destructor, so the jump back from libjpeg skips nothing.
+bool readJpegSize(JpegHeader& header, std::string_view bytes, QSize fitInto, QSize* size) {
+    j_decompress_ptr cinfo = &header.cinfo;
+    if (setjmp(header.errors.jump)) return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(cinfo, TRUE);
+    if (tooLarge(cinfo->image_width, cinfo->image_height)) return false;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = jpegScaleDenominator(cinfo->image_width, cinfo->image_height, fitInto);
+    jpeg_calc_output_dimensions(cinfo);
+    *size = QSize(int(cinfo->output_width), int(cinfo->output_height));
+    return true;
+}
+
+}  // namespace
+
+QSize JpegDecodedSize(std::string_view bytes, QSize fitInto) {
+    if (bytes.empty()) return {};
+    auto header = std::make_unique<JpegHeader>();
+    header->cinfo.err = jpeg_std_error(&header->errors.pub);
+    header->errors.pub.error_exit = jpegErrorExit;
+    header->errors.pub.emit_message = jpegEmitMessage;
+    header->errors.pub.output_message = jpegOutputMessage;
+    QSize size;
+    if (!readJpegSize(*header, bytes, fitInto, &size)) size = {};
+    jpeg_destroy_decompress(&header->cinfo);
+    return size;
+}
+
 QImage DecodePng(std::string_view bytes) {
     if (bytes.size() > 8) bytes = withoutCutChunk(bytes);
     png_image png;
@@ -406,16 +447,30 @@ QImage DecodePng(std::string_view bytes) {
     return image;
 }
 
-QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
-    const QString extension = extensionOf(fromAnsi(ansiPath));
-    enum class Kind { Jpeg, Png, Bmp, Ico } kind;
-    if (extension == u"jpg" || extension == u"jpeg") kind = Kind::Jpeg;
-    else if (extension == u"png") kind = Kind::Png;
-    else if (extension == u"bmp") kind = Kind::Bmp;
-    else if (extension == u"ico") kind = Kind::Ico;
-    else throw Failure("Cannot load picture \"" + ansiPath + "\": unknown picture file extension");
+namespace {
 
-    const QByteArray bytes = readWholeFile(ansiPath);
+enum class Kind { Jpeg, Png, Bmp, Ico };
+
+Kind kindOf(const std::string& ansiPath) {
+    const QString extension = extensionOf(fromAnsi(ansiPath));
+    if (extension == u"jpg" || extension == u"jpeg") return Kind::Jpeg;
+    if (extension == u"png") return Kind::Png;
+    if (extension == u"bmp") return Kind::Bmp;
+    if (extension == u"ico") return Kind::Ico;
+    throw Failure("Cannot load picture \"" + ansiPath + "\": unknown picture file extension");
+}
+
+}  // namespace
+
+bool HasJpegExtension(const std::string& ansiPath) {
+    const QString extension = extensionOf(fromAnsi(ansiPath));
+    return extension == u"jpg" || extension == u"jpeg";
+}
+
+QByteArray ReadPictureFile(const std::string& ansiPath) { return readWholeFile(ansiPath); }
+
+QImage DecodePictureFile(const std::string& ansiPath, const QByteArray& bytes, QSize fitInto) {
+    const Kind kind = kindOf(ansiPath);
     try {
         switch (kind) {
         case Kind::Jpeg: return DecodeJpeg(viewOf(bytes), fitInto);
@@ -427,6 +482,11 @@ QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
         failOnFile(ansiPath, failure);
     }
     return {};
+}
+
+QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
+    kindOf(ansiPath);  // an unknown extension fails before the file is read
+    return DecodePictureFile(ansiPath, readWholeFile(ansiPath), fitInto);
 }
 
 QImage LoadBuiltinPicture(const QString& resourcePath, QSize fitInto) {

@@ -22,6 +22,9 @@ inline constexpr long long kMaxPictureFileBytes = 512LL * 1024 * 1024;
 // (1/2, 1/4, 1/8) whose output still covers it in both directions is used. Throws Failure on
 // any error; a file that ends too soon is an error, not a picture with a grey rest.
 QImage DecodeJpeg(std::string_view bytes, QSize fitInto = {});
+// The size DecodeJpeg gives for these bytes and `fitInto`; an empty size when the header
+// cannot be read or claims a picture too large to decode.
+QSize JpegDecodedSize(std::string_view bytes, QSize fitInto = {});
 // PNG through libpng, with alpha (premultiplied ARGB32), whatever the file's name.
 // Throws Failure on any error, a JPEG included.
 QImage DecodePng(std::string_view bytes);
@@ -30,6 +33,14 @@ QImage DecodePng(std::string_view bytes);
 // ico; emf and wmf and anything else fail. The path (cp936 bytes) is used exactly as given.
 // Throws Failure with a message that names the file.
 QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto = {});
+// Whether the path's extension is jpg or jpeg, in any letter case.
+bool HasJpegExtension(const std::string& ansiPath);
+// The whole file at the path, for the loaders; throws Failure naming the file.
+QByteArray ReadPictureFile(const std::string& ansiPath);
+// The file's bytes decoded as LoadPictureByExtension decodes them. Throws Failure.
+QImage DecodePictureFile(const std::string& ansiPath, const QByteArray& bytes, QSize fitInto = {});
+// A new picture for decoded pixels (a large one on huge pages where the system offers them).
+QImage NewPictureImage(int width, int height, QImage::Format format);
 // A picture built into the program (a resource path such as ":/icon.png"), loaded as
 // LoadPictureByExtension does; an empty picture when it cannot be.
 QImage LoadBuiltinPicture(const QString& resourcePath, QSize fitInto = {});
