@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <zlib.h>
+#include <optional>
 
 #include "core/ansi.h"
 #include "core/failure.h"
@@ -21,37 +21,79 @@ namespace media {
 
 namespace {
 
+// A checksum of 64 bits that keeps up with reading a photo: four lanes of 64-bit words, each
+// step a bijection of its lane, so that any one changed word always changes the result.
+class Checksum {
+public:
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        total_ += size;
+        if (pendingSize_ > 0) {
+            const size_t part = std::min(size, kBlock - pendingSize_);
+            std::memcpy(pending_ + pendingSize_, bytes, part);
+            pendingSize_ += part, bytes += part, size -= part;
+            if (pendingSize_ < kBlock) return;
+            block(pending_);
+            pendingSize_ = 0;
+        }
+        for (; size >= kBlock; bytes += kBlock, size -= kBlock) block(bytes);
+        std::memcpy(pending_, bytes, size);
+        pendingSize_ = size;
+    }
+    uint64_t value() const {
+        Checksum last = *this;
+        if (last.pendingSize_ > 0) {
+            std::memset(last.pending_ + last.pendingSize_, 0, kBlock - last.pendingSize_);
+            last.block(last.pending_);
+        }
+        uint64_t result = total_;
+        for (const uint64_t lane : last.lanes_) result = (result ^ lane) * 0x9E3779B97F4A7C15ull;
+        return result ^ (result >> 32);
+    }
+
+private:
+    static constexpr size_t kBlock = 32;
+    void block(const unsigned char* bytes) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, bytes + 8 * k, 8);
+            lanes_[k] = (lanes_[k] ^ word) * 0x100000001B3ull;
+            lanes_[k] ^= lanes_[k] >> 29;
+        }
+    }
+    uint64_t lanes_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull};
+    unsigned char pending_[kBlock] = {};
+    size_t pendingSize_ = 0;
+    uint64_t total_ = 0;
+};
+
 // The file: this header, little endian, then the picture's RGB32 pixels row by row. The
 // checksum covers the header before it and every pixel.
 constexpr char kMagic[8] = {'S', 'B', 'C', 'O', 'P', 'Y', '0', '1'};
 struct CopyHeader {
     char magic[8];
     uint64_t pictureBytes;
-    uint32_t pictureCrc;
+    uint64_t pictureChecksum;
     uint32_t fitWidth, fitHeight;
     uint32_t width, height;
-    uint32_t crc;
+    uint64_t checksum;
 };
-static_assert(sizeof(CopyHeader) == 40, "no padding in the copy's header");
+static_assert(sizeof(CopyHeader) == 48, "no padding in the copy's header");
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the copy is written as it is in memory");
-constexpr size_t kCrcCovers = offsetof(CopyHeader, crc);
+constexpr size_t kChecksumCovers = offsetof(CopyHeader, checksum);
 
-uint32_t crcOf(uint32_t crc, const void* data, size_t size) {
-    const auto* bytes = static_cast<const Bytef*>(data);
-    while (size > 0) {
-        const uInt part = uInt(std::min<size_t>(size, 1u << 30));
-        crc = uint32_t(crc32(crc, bytes, part));
-        bytes += part;
-        size -= part;
-    }
-    return crc;
+uint64_t checksumOf(const CopyHeader& header, const QImage& picture) {
+    Checksum sum;
+    sum.add(&header, kChecksumCovers);
+    sum.add(picture.constBits(), size_t(picture.sizeInBytes()));
+    return sum.value();
 }
 
 CopyHeader headerFor(const PictureCopyKey& key, QSize size) {
     CopyHeader header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.pictureBytes = key.pictureBytes;
-    header.pictureCrc = key.pictureCrc;
+    header.pictureChecksum = key.pictureChecksum;
     header.fitWidth = uint32_t(key.fitInto.width());
     header.fitHeight = uint32_t(key.fitInto.height());
     header.width = uint32_t(size.width());
@@ -68,7 +110,9 @@ core::FileWorker& copyWriter() {
 }  // namespace
 
 PictureCopyKey PictureCopyKeyOf(std::string_view pictureBytes, QSize fitInto) {
-    return {pictureBytes.size(), crcOf(0, pictureBytes.data(), pictureBytes.size()), fitInto};
+    Checksum sum;
+    sum.add(pictureBytes.data(), pictureBytes.size());
+    return {pictureBytes.size(), sum.value(), fitInto};
 }
 
 QString BackgroundCopyPath(const std::string& ansiProgramFolder) {
@@ -79,34 +123,21 @@ QString BackgroundCopyPath(const std::string& ansiProgramFolder) {
     return cache + "/backgrounds/" + QString::fromLatin1(name) + ".copy";
 }
 
-namespace {
-
-// A copy whose header says it was made for `key` at `size`, open with its pixels next.
-bool openMatchingCopy(QFile& file, const PictureCopyKey& key, QSize size, CopyHeader* header) {
-    if (file.fileName().isEmpty() || size.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+QImage ReadPictureCopy(const QString& path, const PictureCopyKey& key, QSize size) {
+    if (path.isEmpty() || size.isEmpty()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
     const qint64 pixelBytes = qint64(size.width()) * size.height() * 4;
-    if (file.size() != qint64(sizeof(CopyHeader)) + pixelBytes) return false;
-    if (file.read(reinterpret_cast<char*>(header), sizeof *header) != qint64(sizeof *header)) return false;
+    if (file.size() != qint64(sizeof(CopyHeader)) + pixelBytes) return {};
+    CopyHeader header;
+    if (file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header)) return {};
     const CopyHeader expected = headerFor(key, size);
-    return std::memcmp(header, &expected, kCrcCovers) == 0;
-}
-
-QImage readCopyPixels(QFile& file, const CopyHeader& header, QSize size) {
+    if (std::memcmp(&header, &expected, kChecksumCovers) != 0) return {};
     QImage picture = NewPictureImage(size.width(), size.height(), QImage::Format_RGB32);
-    const qint64 pixelBytes = qint64(size.width()) * size.height() * 4;
     if (picture.isNull() || picture.bytesPerLine() != qsizetype(size.width()) * 4) return {};
     if (file.read(reinterpret_cast<char*>(picture.bits()), pixelBytes) != pixelBytes) return {};
-    if (crcOf(crcOf(0, &header, kCrcCovers), picture.constBits(), size_t(pixelBytes)) != header.crc) return {};
+    if (checksumOf(header, picture) != header.checksum) return {};
     return picture;
-}
-
-}  // namespace
-
-QImage ReadPictureCopy(const QString& path, const PictureCopyKey& key, QSize size) {
-    QFile file(path);
-    CopyHeader header;
-    if (!openMatchingCopy(file, key, size, &header)) return {};
-    return readCopyPixels(file, header, size);
 }
 
 bool WritePictureCopy(const QString& path, const PictureCopyKey& key, const QImage& picture) {
@@ -116,42 +147,68 @@ bool WritePictureCopy(const QString& path, const PictureCopyKey& key, const QIma
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     const size_t pixelBytes = size_t(picture.sizeInBytes());
     CopyHeader header = headerFor(key, picture.size());
-    header.crc = crcOf(crcOf(0, &header, kCrcCovers), picture.constBits(), pixelBytes);
+    header.checksum = checksumOf(header, picture);
     std::string bytes(sizeof header + pixelBytes, '\0');
     std::memcpy(bytes.data(), &header, sizeof header);
     std::memcpy(bytes.data() + sizeof header, picture.constBits(), pixelBytes);
     return core::ReplaceFile(path, bytes);
 }
 
+namespace {
+
+// The start of a picture file (enough for a JPEG's header), with the key of the whole file,
+// read a piece at a time: the photo is never held whole when its copy is taken instead.
+struct PictureScan {
+    QByteArray head;
+    uint64_t bytes = 0;
+    uint64_t checksum = 0;
+};
+
+std::optional<PictureScan> scanPicture(const std::string& ansiPath) {
+    constexpr qint64 kPiece = 1 << 20;
+    QFile file(core::fromAnsi(ansiPath));
+    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return {};
+    PictureScan scan;
+    scan.head = file.read(kPiece);
+    Checksum sum;
+    sum.add(scan.head.constData(), size_t(scan.head.size()));
+    scan.bytes = uint64_t(scan.head.size());
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), kPiece);
+        if (got < 0) return {};
+        if (got == 0) break;
+        sum.add(piece.constData(), size_t(got));
+        scan.bytes += uint64_t(got);
+    }
+    scan.checksum = sum.value();
+    return scan;
+}
+
+}  // namespace
+
 QImage LoadPictureWithCopy(const std::string& ansiPath, QSize fitInto, const QString& copyPath,
                            PictureSource* source) {
     if (source) *source = PictureSource::File;
     if (copyPath.isEmpty() || !HasJpegExtension(ansiPath)) return LoadPictureByExtension(ansiPath, fitInto);
-    QByteArray bytes = ReadPictureFile(ansiPath);
-    const std::string_view view(bytes.constData(), size_t(bytes.size()));
-    // Only a picture decoded at a DCT scale is worth a copy; anything else, a picture that
-    // cannot be decoded included, goes the ordinary way.
-    const QSize size = JpegDecodedSize(view, fitInto);
-    if (size.isEmpty() || size == JpegDecodedSize(view)) return DecodePictureFile(ansiPath, bytes, fitInto);
+    // Only a picture decoded at a DCT scale has a copy; anything else, a file that cannot be
+    // read or decoded included, goes the ordinary way.
+    const std::optional<PictureScan> scan = scanPicture(ansiPath);
+    const std::string_view head = scan ? std::string_view(scan->head.constData(), size_t(scan->head.size())) : "";
+    const QSize size = JpegDecodedSize(head, fitInto);
+    if (size.isEmpty() || size == JpegDecodedSize(head)) return LoadPictureByExtension(ansiPath, fitInto);
 
-    const PictureCopyKey key = PictureCopyKeyOf(view, fitInto);
-    QFile copy(copyPath);
-    CopyHeader header;
-    if (openMatchingCopy(copy, key, size, &header)) {
-        // The photo's bytes go before the copy's pixels come, so that the two are never held at once.
-        bytes = QByteArray();
-        QImage picture = readCopyPixels(copy, header, size);
-        if (!picture.isNull()) {
-            if (source) *source = PictureSource::Copy;
-            return picture;
-        }
-        bytes = ReadPictureFile(ansiPath);
-        if (PictureCopyKeyOf(std::string_view(bytes.constData(), size_t(bytes.size())), fitInto) != key)
-            return DecodePictureFile(ansiPath, bytes, fitInto);  // the file changed meanwhile
+    const PictureCopyKey key{scan->bytes, scan->checksum, fitInto};
+    QImage picture = ReadPictureCopy(copyPath, key, size);
+    if (!picture.isNull()) {
+        if (source) *source = PictureSource::Copy;
+        return picture;
     }
-    copy.close();
-    QImage picture = DecodePictureFile(ansiPath, bytes, fitInto);
-    copyWriter().post([copyPath, key, picture] { return WritePictureCopy(copyPath, key, picture); }, true);
+    const QByteArray bytes = ReadPictureFile(ansiPath);
+    picture = DecodePictureFile(ansiPath, bytes, fitInto);
+    // A file that changed since it was scanned gets no copy.
+    if (PictureCopyKeyOf(std::string_view(bytes.constData(), size_t(bytes.size())), fitInto) == key)
+        copyWriter().post([copyPath, key, picture] { return WritePictureCopy(copyPath, key, picture); }, true);
     return picture;
 }
 

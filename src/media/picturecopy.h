@@ -15,7 +15,7 @@ namespace media {
 // What a copy was made from: the picture file's bytes and the size it was fitted into.
 struct PictureCopyKey {
     uint64_t pictureBytes = 0;
-    uint32_t pictureCrc = 0;
+    uint64_t pictureChecksum = 0;
     QSize fitInto;
     bool operator==(const PictureCopyKey&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -93,6 +94,33 @@ TEST_F(PictureCopy, LaterLoadsComeFromTheCopy) {
     EXPECT_EQ(source, PictureSource::Copy);
 }
 
+// A photo of several megabytes is read in pieces to find its copy: the same key as its bytes'.
+TEST_F(PictureCopy, LargePhotoFindsTheCopyMadeForItsBytes) {
+    QImage noisy(1201, 1001, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) noisy.setPixel(x, y, random.generate() | 0xFF000000u);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noisy.save(&buffer, "JPG", 100));
+    jpeg += QByteArray(5, '\0');  // past the end marker: the pieces do not end on a checksum block
+    ASSERT_GT(jpeg.size(), 2 << 20);
+    writeFile(photo_, jpeg);
+    const QSize size = media::JpegDecodedSize(jpeg.toStdString(), kScreen);
+    ASSERT_EQ(size, QSize(301, 251));
+    const QImage marked = drawing(size.width(), size.height(), Qt::green);
+    ASSERT_TRUE(media::WritePictureCopy(copy_, media::PictureCopyKeyOf(jpeg.toStdString(), kScreen), marked));
+    PictureSource source{};
+    EXPECT_EQ(load(&source), marked);
+    EXPECT_EQ(source, PictureSource::Copy);
+    jpeg[jpeg.size() / 2 + 3] = char(jpeg[jpeg.size() / 2 + 3] ^ 0x04);  // one bit of the photo
+    writeFile(photo_, jpeg);
+    const QImage image = load(&source);
+    EXPECT_EQ(source, PictureSource::File);
+    EXPECT_NE(image, marked);
+}
+
 TEST_F(PictureCopy, DoubtfulCopyIsIgnoredAndReplaced) {
     const struct {
         const char* what;
@@ -108,17 +136,17 @@ TEST_F(PictureCopy, DoubtfulCopyIsIgnoredAndReplaced) {
         {"the size it was made for changed",
          [](const QString& copy, const QString&) {
              QByteArray bytes = readFile(copy);
-             bytes[20] = char(bytes[20] ^ 0x40);
+             bytes[24] = char(bytes[24] ^ 0x40);
              writeFile(copy, bytes);
          }},
         {"its checksum changed",
          [](const QString& copy, const QString&) {
              QByteArray bytes = readFile(copy);
-             bytes[36] = char(bytes[36] ^ 0x01);
+             bytes[40] = char(bytes[40] ^ 0x01);
              writeFile(copy, bytes);
          }},
         {"truncated by a byte", [](const QString& copy, const QString&) { writeFile(copy, readFile(copy).chopped(1)); }},
-        {"truncated to its header", [](const QString& copy, const QString&) { writeFile(copy, readFile(copy).left(40)); }},
+        {"truncated to its header", [](const QString& copy, const QString&) { writeFile(copy, readFile(copy).left(48)); }},
         {"empty", [](const QString& copy, const QString&) { writeFile(copy, {}); }},
         {"a folder in its place",
          [](const QString& copy, const QString&) {
