@@ -1,0 +1,88 @@
+# The Wine side of the Windows tests, sourced after tests/e2e/lib.sh: a Wine prefix of the
+# test's own, made with the test's home, so that the Wine user's desktop is that home's
+# Desktop; the program started under Wine (LOCALE, if set, gives its code page) and found
+# among the processes of the prefix.
+export WINEPREFIX=$E2E_TMP/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+# Wine's own processes of the prefix end before the test's folder goes.
+windows_stop_all() {
+  local status=$?
+  # Either fails once the prefix's server has ended by itself.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  (exit "$status")
+  e2e_stop_all
+}
+trap windows_stop_all EXIT
+wine_env() {
+  env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    ${locale:+LC_ALL=$locale LANG=$locale} SDL_AUDIODRIVER=dummy "$@"
+}
+# Makes the prefix once the display is up: Wine's desktop process keeps the display it was
+# started with.
+windows_make_prefix() {
+  local desktop
+  wine_env wine wineboot --init >"$E2E_TMP/wineboot.log" 2>&1 ||
+    { tail -n 20 "$E2E_TMP/wineboot.log" >&2; e2e_fail "Wine could not make its prefix"; }
+  wine_env wineserver -w
+  desktop=$WINEPREFIX/drive_c/users/$(id -un)/Desktop
+  [[ $(realpath "$desktop") == "$(realpath "$E2E_DESKTOP")" ]] ||
+    e2e_fail "the Wine user's desktop is $(realpath "$desktop"), not the test's $E2E_DESKTOP"
+}
+
+# The program and any instance it started: Windows processes of this prefix running it.
+e2e_program_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/cmdline" | head -n1 | grep -q 'scoreboard\.exe$'; } 2>/dev/null || continue
+    { tr '\0' '\n' <"$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; } 2>/dev/null && echo "${p#/proc/}"
+  done
+  return 0
+}
+e2e_start_program() {
+  (
+    cd "$E2E_PROG_DIR"
+    exec setsid env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" \
+      XDG_RUNTIME_DIR="$E2E_TMP/runtime" ${locale:+LC_ALL=$locale LANG=$locale} \
+      SDL_AUDIODRIVER=dummy wine "$E2E_PROG_DIR/scoreboard.exe" >>"$E2E_TMP/program.log" 2>&1
+  ) &
+  E2E_APP_PID=$!
+  E2E_GROUPS+=("$E2E_APP_PID")
+}
+# Waits until process PID has ended (default 20 s). The restarted instance's parent has gone
+# before it, so no one may reap it: a zombie counts as ended.
+e2e_wait_exit() {
+  local pid=$1 state
+  for _ in $(seq $((${2:-20} * 10))); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) || return 0
+    [[ -z $state || $state == Z ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Wine leaves X's focus on the pointer's window when one of its windows comes up: a box is
+# given the keyboard (activated, then focused) before the wait for its focus.
+e2e_wait_focus() { # W [SECONDS]
+  for _ in $(seq $((${2:-10} * 20))); do
+    xdotool windowactivate "$1" 2>/dev/null || true
+    xdotool windowfocus "$1" 2>/dev/null || true
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# The keys that drive an open menu go to the board, which Wine gives them to its menu.
+eval "$(declare -f e2e_menu_open | sed '1s/^e2e_menu_open/lib_menu_open/')"
+e2e_menu_open() {
+  lib_menu_open || return 1
+  xdotool windowfocus "$E2E_WINDOW" 2>/dev/null || true
+}
+# The Windows process that runs the program (Wine's starter may hand it on).
+program_pid() {
+  local pid
+  for _ in $(seq 300); do
+    pid=$(e2e_program_pids | head -n1)
+    [[ -n $pid ]] && { echo "$pid"; return 0; }
+    sleep 0.1
+  done
+  e2e_fail "no Windows process runs scoreboard.exe"
+}
