@@ -29,6 +29,7 @@
 #include "media/sound.h"
 
 class BoardChangeLog;
+class BoardConsole;
 class BoardCountdown;
 class BoardRanking;
 class OperatorConsole;
@@ -155,13 +156,8 @@ public:
     void addKeyWindow(QWidget* window);
     bool isKeyWindow(const QWidget* window) const;
 
-    // The operator's console (F8, the menu's last entry). With two or more screens the
-    // board goes full screen on another screen while it is open.
-    void toggleConsole();
-    void openConsole();
-    void closeConsole();
-    bool consoleOpen() const;
-    OperatorConsole* console() const { return console_.get(); }
+    // The operator's console (F8, the menu's last entry).
+    BoardConsole& console() const { return *console_; }
     // The owner of questions, messages and the settings dialog: the console while it is
     // open, so that they come up on the operator's screen.
     QWidget* boxOwner();
@@ -228,19 +224,7 @@ private:
     widgets::SelectionFrame* selectionFrame_ = nullptr;
     QTimer* selectionTimer_ = nullptr;
     std::vector<QPointer<QWidget>> keyWindows_;
-    void setupScreens();  // follows screens that go away
-    void screenRemoved(QScreen* gone);
-    void keepConsoleAbove(bool above);
-    void placeConsoleBeside();
-    std::unique_ptr<OperatorConsole> console_;
-    bool consoleOpen_ = false;
-    QPointer<QScreen> consolePlacedOn_;  // where the console was last placed
-    // Where the board was before the console sent it to another screen.
-    struct BoardPlace {
-        QPointer<QScreen> screen;
-        Qt::WindowStates state;
-    } boardBefore_;
-    bool boardMoved_ = false;
+    std::unique_ptr<BoardConsole> console_;
     SettingsOpener settingsOpener_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     BoardCountdown* countdown_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "board/boardconsole.h"
 #include "board/changelog.h"
 #include "board/countdown.h"
 #include "board/boardwindow.h"
@@ -287,129 +288,5 @@ void OperatorConsole::markSlot(int slot) {
 
 void OperatorConsole::closeEvent(QCloseEvent* event) {
     event->accept();
-    widgets::unguarded([&] { board_->closeConsole(); });
-}
-
-// --- the board's side ---------------------------------------------------------------------
-
-// Moves a window onto a screen; the caller shows it afterwards. Screens of one desktop are
-// told apart by place, so the window also moves into the screen's area. On a screen of its
-// own (another X screen) the window is made anew, and a window moved there while shown
-// would stay unmapped: it is hidden first.
-void putOnScreen(QWidget* window, QScreen* target) {
-    if (!target || window->screen() == target) return;
-    if (!window->screen() || !window->screen()->virtualSiblings().contains(target)) window->hide();
-    window->setScreen(target);
-    window->move(target->availableGeometry().topLeft());
-}
-
-bool BoardWindow::consoleOpen() const { return consoleOpen_; }
-
-QWidget* BoardWindow::boxOwner() {
-    if (consoleOpen_) return console_.get();
-    return this;
-}
-
-
-void BoardWindow::toggleConsole() {
-    if (consoleOpen_) closeConsole();
-    else openConsole();
-}
-
-void BoardWindow::openConsole() {
-    if (consoleOpen_) return;
-    if (!console_) {
-        console_ = std::make_unique<OperatorConsole>(this);
-        addKeyWindow(console_.get());
-    }
-    consoleOpen_ = true;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const core::ConsoleScreens where = core::ScreensForConsole(int(screens.size()), int(screens.indexOf(screen())));
-    QScreen* consoleScreen = screens.value(where.console, screen());
-    console_->setScreen(consoleScreen);
-    if (where.board != where.console) {
-        boardBefore_ = {screen(), windowState()};
-        boardMoved_ = true;
-        // Opened again on the same screen, the console keeps the place and size it had.
-        if (consolePlacedOn_ != consoleScreen) {
-            const QRect area = consoleScreen->availableGeometry();
-            console_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                      console_->sizeHint().boundedTo(area.size()), area));
-        }
-        keepConsoleAbove(false);
-        console_->show();
-        putOnScreen(this, screens[where.board]);
-        showFullScreen();  // also when already full screen: the move may have hidden it
-    } else {
-        if (consolePlacedOn_ != consoleScreen) placeConsoleBeside();
-        keepConsoleAbove(true);
-        console_->show();
-    }
-    consolePlacedOn_ = consoleScreen;
-    console_->raise();
-    console_->activateWindow();
-    if (QAction* entry = menu_->findChild<QAction*>("MenuConsole")) entry->setChecked(true);
-}
-
-void BoardWindow::closeConsole() {
-    if (!consoleOpen_) return;
-    consoleOpen_ = false;
-    console_->hide();
-    if (boardMoved_) {
-        boardMoved_ = false;
-        putOnScreen(this, boardBefore_.screen ? boardBefore_.screen.data() : screen());
-        if (boardBefore_.state & Qt::WindowFullScreen) showFullScreen();
-        else if (boardBefore_.state & Qt::WindowMaximized) showMaximized();
-        else showNormal();
-    }
-    activateWindow();
-    if (QAction* entry = menu_->findChild<QAction*>("MenuConsole")) entry->setChecked(false);
-}
-
-// On a shared screen the console keeps above the board; on a screen of its own it is a
-// window like any other.
-void BoardWindow::keepConsoleAbove(bool above) {
-    console_->winId();  // the native window, to hang the console on the board
-    if (QWindow* window = console_->windowHandle()) window->setTransientParent(above ? windowHandle() : nullptr);
-}
-
-void BoardWindow::placeConsoleBeside() {
-    // The console's frame once it has one, else the board's as the likely one.
-    QMargins frame;
-    if (const QWindow* window = console_->windowHandle()) frame = window->frameMargins();
-    if (frame.isNull() && windowHandle()) frame = windowHandle()->frameMargins();
-    const QSize hint = console_->sizeHint();
-    const QSize outer(hint.width() + frame.left() + frame.right(), hint.height() + frame.top() + frame.bottom());
-    const QRect place = core::ConsoleBesideBoard(screen()->availableGeometry(), frameGeometry(), outer);
-    console_->move(place.topLeft());
-    console_->resize(place.width() - frame.left() - frame.right(), place.height() - frame.top() - frame.bottom());
-}
-
-void BoardWindow::setupScreens() {
-    connect(qApp, &QGuiApplication::screenRemoved, this,
-            [this](QScreen* gone) { widgets::unguarded([&] { screenRemoved(gone); }); });
-}
-
-// Told before the toolkit moves what was left on the screen to the primary one.
-void BoardWindow::screenRemoved(QScreen* gone) {
-    const bool boardGone = screen() == gone;
-    const bool consoleGone = consoleOpen_ && console_->screen() == gone;
-    if (!boardGone && !consoleGone) return;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary || primary == gone) return;
-    if (boardGone) {
-        putOnScreen(this, consoleOpen_ && !consoleGone ? console_->screen() : primary);
-        showMaximized();
-        boardMoved_ = false;
-    }
-    if (consoleGone) {
-        putOnScreen(console_.get(), screen());
-        placeConsoleBeside();
-        consolePlacedOn_ = screen();
-        console_->show();
-    }
-    if (consoleOpen_ && console_->screen() == screen()) {
-        keepConsoleAbove(true);
-        console_->raise();
-    }
+    widgets::unguarded([&] { board_->console().close(); });
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "board/boardconsole.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -81,6 +83,3 @@ private:
     std::array<Row, 11> rows_{};
     int marked_ = 0;
 };
-
-// Moves a window onto a screen (the board's and the console's moves); the caller shows it.
-void putOnScreen(QWidget* window, QScreen* target);

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "board/changelog.h"
+#include "board/boardconsole.h"
 #include "board/console.h"
 #include "board/boardwindow.h"
 #include "board/handover.h"
@@ -34,11 +35,11 @@ bool BoardWindow::handOver() {
         handOff.boardScreenIndex = int(screens.indexOf(board));
     }
     handOff.boardPlace = isFullScreen() ? core::WindowPlace::FullScreen : core::WindowPlace::Maximised;
-    handOff.consoleOpen = consoleOpen_;
+    handOff.consoleOpen = console_->isOpen();
     handOff.changeLog = changeLog_->handOver();
-    if (consoleOpen_ && console_->screen()) {
-        handOff.consoleScreen = console_->screen()->name();
-        handOff.consoleScreenIndex = int(screens.indexOf(console_->screen()));
+    if (console_->isOpen() && console_->window()->screen()) {
+        handOff.consoleScreen = console_->window()->screen()->name();
+        handOff.consoleScreenIndex = int(screens.indexOf(console_->window()->screen()));
     }
     // The journal on disk is these scores from here on: the new board finds its own there.
     flushJournal();
@@ -54,7 +55,7 @@ bool BoardWindow::handOver() {
 
 // The board's and the console's captions while the new instance comes up.
 void BoardWindow::markRestarting(bool restarting) {
-    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(console_.get())}) {
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(console_->window())}) {
         if (!window) continue;
         const QString caption = window->windowTitle();
         if (restarting && !caption.endsWith(kRestarting)) window->setWindowTitle(caption + kRestarting);
@@ -92,8 +93,8 @@ void BoardWindow::showAtStart() {
             if (fullScreen) showFullScreen();
             else showMaximized();
         }
-        openConsole();
-        if (boardScreen && screen() != boardScreen && console_->screen() != boardScreen) {
+        console_->open();
+        if (boardScreen && screen() != boardScreen && console_->window()->screen() != boardScreen) {
             putOnScreen(this, boardScreen);
             showFullScreen();
         }

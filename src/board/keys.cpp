@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "board/boardwindow.h"
+#include "board/boardconsole.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "core/keytable.h"
@@ -115,7 +116,7 @@ void BoardWindow::runKeyCommand(const core::KeyBinding& binding) {
         else leaveFullScreen();
         break;
     case core::KeyCommand::ToggleConsole:
-        toggleConsole();
+        console_->toggle();
         break;
     case core::KeyCommand::StartOrPauseCountdown:
         countdown_->startOrPause();

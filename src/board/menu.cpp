@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "core/export.h"
+#include "board/boardconsole.h"
 #include "board/console.h"
 #include "board/boardwindow.h"
 #include "remote/server.h"
@@ -26,20 +27,20 @@ namespace {
 struct MenuEntry {
     const char* name;
     const char* caption;  // nullptr: a separator
-    void (BoardWindow::*handler)();
+    void (*command)(BoardWindow&);
 };
 
 // Captions carry no '&': they have no access keys.
 constexpr MenuEntry kMenuEntries[] = {
-    {"MenuSettings", "设置", &BoardWindow::openSettings},
-    {"MenuReset", "初始化得分", &BoardWindow::resetScores},
-    {"MenuExport", "保存导出得分", &BoardWindow::exportScores},
-    {"MenuExit", "退出软件", &BoardWindow::exitProgram},
+    {"MenuSettings", "设置", [](BoardWindow& b) { b.openSettings(); }},
+    {"MenuReset", "初始化得分", [](BoardWindow& b) { b.resetScores(); }},
+    {"MenuExport", "保存导出得分", [](BoardWindow& b) { b.exportScores(); }},
+    {"MenuExit", "退出软件", [](BoardWindow& b) { b.exitProgram(); }},
     {"MenuLinksSeparator", nullptr, nullptr},
-    {"MenuSite", "岚朔科技官方网站", &BoardWindow::openSite},
-    {"MenuShop", "岚朔科技官方淘宝店", &BoardWindow::openShop},
+    {"MenuSite", "岚朔科技官方网站", [](BoardWindow& b) { b.openSite(); }},
+    {"MenuShop", "岚朔科技官方淘宝店", [](BoardWindow& b) { b.openShop(); }},
     {"MenuConsoleSeparator", nullptr, nullptr},
-    {"MenuConsole", "操作台", &BoardWindow::toggleConsole},
+    {"MenuConsole", "操作台", [](BoardWindow& b) { b.console().toggle(); }},
 };
 
 // Opens the board's menu when the right button is released anywhere over the board. Qt on X11
@@ -85,12 +86,14 @@ void BoardWindow::setupMenu() {
         QAction* action = entry.caption ? menu_->addAction(QString::fromUtf8(entry.caption))
                                         : menu_->addSeparator();
         action->setObjectName(entry.name);
-        if (entry.handler)
+        if (entry.command)
             connect(action, &QAction::triggered, this,
-                    [this, handler = entry.handler] { widgets::unguarded([&] { (this->*handler)(); }); });
+                    [this, command = entry.command] { widgets::unguarded([&] { command(*this); }); });
     }
     // Checked while the console is open.
-    menu_->findChild<QAction*>("MenuConsole")->setCheckable(true);
+    QAction* consoleEntry = menu_->findChild<QAction*>("MenuConsole");
+    consoleEntry->setCheckable(true);
+    connect(console_.get(), &BoardConsole::openChanged, consoleEntry, &QAction::setChecked);
     qApp->installEventFilter(new PopupOnRightRelease(this, menu_));
 }
 
@@ -153,5 +156,5 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
     endJournal();
     remoteServer().stop();
     event->accept();
-    if (console_) console_->hide();
+    if (OperatorConsole* window = console_->window()) window->hide();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/boardconsole.h"
 #include "board/boardwindow.h"
 #include "support/board_testing.h"
 #include "support/gui_support.h"

@@ -126,17 +126,17 @@ TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
     BoardWindow form;
     boardtest::showWhole(form);
     form.enterFullScreen();
-    form.openConsole();
+    form.console().open();
     ASSERT_TRUE(form.handOver());
     ASSERT_TRUE(successor.handed);
     EXPECT_TRUE(successor.handed->consoleOpen);
     EXPECT_EQ(successor.handed->boardPlace, core::WindowPlace::FullScreen);
     EXPECT_EQ(successor.handed->boardScreen, form.screen()->name());
-    EXPECT_EQ(successor.handed->consoleScreen, form.console()->screen()->name());
-    EXPECT_NE(form.console()->windowTitle(), QStringLiteral("岚朔记分牌 操作台")) << "two consoles of one caption";
+    EXPECT_EQ(successor.handed->consoleScreen, form.console().window()->screen()->name());
+    EXPECT_NE(form.console().window()->windowTitle(), QStringLiteral("岚朔记分牌 操作台")) << "two consoles of one caption";
     successor.done(false);
     ASSERT_TRUE(guitest::waitFor([&] { return !form.handingOver(); }));
-    EXPECT_EQ(form.console()->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
+    EXPECT_EQ(form.console().window()->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
 }
 
@@ -194,8 +194,8 @@ TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
     BoardWindow form(handed);
     form.showAtStart();
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
-    EXPECT_TRUE(form.consoleOpen());
-    ASSERT_TRUE(form.console());
-    EXPECT_TRUE(form.console()->isVisible());
-    EXPECT_EQ(form.console()->row(1).score->text(), "3");
+    EXPECT_TRUE(form.console().isOpen());
+    ASSERT_TRUE(form.console().window());
+    EXPECT_TRUE(form.console().window()->isVisible());
+    EXPECT_EQ(form.console().window()->row(1).score->text(), "3");
 }

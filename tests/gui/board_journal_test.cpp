@@ -234,8 +234,8 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
 
     BoardWindow second;
     boardtest::showWhole(second);
-    second.openConsole();
-    const QLabel* line = second.console()->ProtectionLine;
+    second.console().open();
+    const QLabel* line = second.console().window()->ProtectionLine;
     EXPECT_FALSE(second.writesJournal());
     EXPECT_TRUE(second.waitsForJournal());
     EXPECT_FALSE(second.protectionOn());
@@ -250,7 +250,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     clock.now += 10;
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
-    EXPECT_EQ(boxes.shown()[0].owner, second.console());
+    EXPECT_EQ(boxes.shown()[0].owner, second.console().window());
     EXPECT_TRUE(second.waitsForJournal()) << "it keeps trying";
     first->flushJournal();
     EXPECT_EQ(board.folder.readBytes(kJournal), written) << "the second board wrote nothing";
@@ -279,15 +279,15 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     guitest::Boxes boxes;
     BoardWindow form;
     boardtest::showWhole(form);
-    form.openConsole();
-    const QLabel* line = form.console()->ProtectionLine;
+    form.console().open();
+    const QLabel* line = form.console().window()->ProtectionLine;
     ASSERT_TRUE(guitest::waitFor([&] { return line->text() == QStringLiteral("得分保护：已开启"); }));
     // The temporary file's place is taken, so every write fails.
     ASSERT_TRUE(QDir(board.folder.path()).mkpath("opt/scores.journal.tmp"));
     click(form, 2, kRight);
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
-    EXPECT_EQ(boxes.shown()[0].owner, form.console()) << "on the operator's screen";
+    EXPECT_EQ(boxes.shown()[0].owner, form.console().window()) << "on the operator's screen";
     EXPECT_FALSE(form.protectionOn());
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(form, 2, kRight);
@@ -381,8 +381,8 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
         EXPECT_EQ(boxes.shown()[0].owner, &form);
         EXPECT_FALSE(form.protectionOn());
-        form.openConsole();
-        EXPECT_EQ(form.console()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
+        form.console().open();
+        EXPECT_EQ(form.console().window()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
         click(form, 3, kRight);
         form.flushJournal();
         EXPECT_EQ(form.scoreLabel(3)->text(), "1");
@@ -390,6 +390,6 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_FALSE(QFile::exists(disk.journal() + ".probe"));
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.shown().size(), 1u) << "told once per run";
-        form.closeConsole();
+        form.console().close();
     }
 }

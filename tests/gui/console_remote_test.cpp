@@ -88,8 +88,8 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     writeRemoteIni(data, randomPort(), "", false);
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    OperatorConsole& console = *board.console();
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
     remote::Server& server = board.remoteServer();
     EXPECT_FALSE(server.running());
     EXPECT_EQ(console.RemoteButton->text(), QStringLiteral("手机遥控"));
@@ -134,8 +134,8 @@ TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
     writeRemoteIni(data, 8765, "", false);
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    OperatorConsole& console = *board.console();
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
     EXPECT_EQ(console.RemotePortSetting->value(), 8765);
 
     console.RemotePortSetting->setValue(9123);
@@ -155,8 +155,8 @@ TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
     Board data;
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    OperatorConsole& console = *board.console();
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
     console.activateWindow();
     console.RemotePinSetting->setFocus();
     ASSERT_TRUE(guitest::waitFor([&] { return console.RemotePinSetting->hasFocus(); }));
@@ -240,8 +240,8 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     writeRemoteIni(data, first, "", false);
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    OperatorConsole& console = *board.console();
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
     console.RemoteButton->click();
     EXPECT_FALSE(board.remoteServer().running());
     EXPECT_FALSE(console.RemoteButton->isChecked());

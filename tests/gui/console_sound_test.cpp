@@ -24,8 +24,8 @@ TEST(ConsoleSound, StepButtonsPlayTheSoundsOfTheTilesPresses) {
     writeSounds(data);
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    const OperatorConsole& console = *board.console();
+    board.console().open();
+    const OperatorConsole& console = *board.console().window();
 
     const int right = board.tile(1)->width() - 10;
     const struct {

@@ -123,8 +123,8 @@ TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
     ASSERT_NE(entry, nullptr);
 
     key(board.tile(4), Qt::Key_F8);
-    ASSERT_TRUE(board.consoleOpen());
-    OperatorConsole* console = board.console();
+    ASSERT_TRUE(board.console().isOpen());
+    OperatorConsole* console = board.console().window();
     ASSERT_NE(console, nullptr);
     EXPECT_TRUE(console->isVisible());
     EXPECT_EQ(console->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
@@ -135,22 +135,22 @@ TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(console->row(3).name, &repeat);
     }
-    EXPECT_TRUE(board.consoleOpen());
+    EXPECT_TRUE(board.console().isOpen());
     key(console->row(3).name, Qt::Key_F8);
-    EXPECT_FALSE(board.consoleOpen());
+    EXPECT_FALSE(board.console().isOpen());
     EXPECT_FALSE(console->isVisible());
     EXPECT_FALSE(entry->isChecked());
 
     entry->trigger();
-    EXPECT_TRUE(board.consoleOpen());
+    EXPECT_TRUE(board.console().isOpen());
     EXPECT_TRUE(console->isVisible());
-    EXPECT_EQ(board.console(), console) << "one console for the board's life";
+    EXPECT_EQ(board.console().window(), console) << "one console for the board's life";
     key(console->row(3).add, Qt::Key_F8);  // a button never holds the key
-    EXPECT_FALSE(board.consoleOpen());
+    EXPECT_FALSE(board.console().isOpen());
     entry->trigger();
-    EXPECT_TRUE(board.consoleOpen());
+    EXPECT_TRUE(board.console().isOpen());
     entry->trigger();
-    EXPECT_FALSE(board.consoleOpen());
+    EXPECT_FALSE(board.console().isOpen());
     EXPECT_FALSE(console->isVisible());
 }
 
@@ -163,8 +163,8 @@ TEST_F(ConsoleTest, WithTwoScreensTheBoardGoesFullScreenToTheOtherAndComesBackMa
         QScreen* other = screenAt(1 - start);
         showMaximisedOn(board, own);
 
-        board.openConsole();
-        OperatorConsole* console = board.console();
+        board.console().open();
+        OperatorConsole* console = board.console().window();
         ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, other); }))
             << "board on " << board.screen()->name().toStdString() << ", state " << int(board.windowState());
         EXPECT_EQ(console->screen(), own) << "the console opens where the board was";
@@ -174,11 +174,11 @@ TEST_F(ConsoleTest, WithTwoScreensTheBoardGoesFullScreenToTheOtherAndComesBackMa
         const QRect moved = console->geometry().translated(-20, 10);
         console->setGeometry(moved);
         console->close();
-        board.openConsole();
+        board.console().open();
         EXPECT_EQ(console->geometry(), moved);
         ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, other); }));
         console->close();
-        EXPECT_FALSE(board.consoleOpen());
+        EXPECT_FALSE(board.console().isOpen());
         EXPECT_FALSE(console->isVisible());
         EXPECT_TRUE(board.isVisible()) << "closing the console never closes the board";
         ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, own); }))
@@ -193,8 +193,8 @@ TEST_F(ConsoleTest, WithOneScreenItOpensBesideTheBoardAboveItAndTheBoardStays) {
     showMaximisedOn(board, screenAt(0));
     const QRect before = board.geometry();
 
-    board.openConsole();
-    OperatorConsole* console = board.console();
+    board.console().open();
+    OperatorConsole* console = board.console().window();
     ASSERT_TRUE(guitest::waitFor([&] { return console->windowHandle() && console->windowHandle()->isExposed(); }));
     EXPECT_EQ(console->screen(), screenAt(0));
     EXPECT_TRUE(screenAt(0)->availableGeometry().contains(console->frameGeometry()));
@@ -215,8 +215,8 @@ TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
     Board data(settings("3", "5"), kNames);
     BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
-    const OperatorConsole& console = *board.console();
+    board.console().open();
+    const OperatorConsole& console = *board.console().window();
 
     int lastTop = -1;
     for (int slot = 1; slot <= 10; ++slot) {
@@ -269,7 +269,7 @@ TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
         Board data(settings("3", "5"), kNames);
         BoardWindow board;
         boardtest::showWhole(board);
-        board.openConsole();
+        board.console().open();
         const int x = c.direction == core::PressDirection::Add ? board.tile(c.slot)->width() - 10 : 10;
 
         boardtest::setScore(board, c.slot, c.start);
@@ -280,7 +280,7 @@ TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
 
         boardtest::setScore(board, c.slot, c.start);
         const int passesBefore = board.recentrePassCount();
-        const OperatorConsole::Row& row = board.console()->row(c.slot);
+        const OperatorConsole::Row& row = board.console().window()->row(c.slot);
         click(c.direction == core::PressDirection::Add ? row.add : row.subtract);
         EXPECT_EQ(board.scores().texts(), byTile);
         EXPECT_EQ(row.score->text(), core::fromAnsi(byTile[size_t(c.slot - 1)]));
@@ -293,8 +293,8 @@ TEST_F(ConsoleTest, UndoAndRedoTakeBackTheSameStepsAsTheBoardsKeys) {
     Board data(settings("3", "5"), kNames);
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    const OperatorConsole& console = *board.console();
+    board.console().open();
+    const OperatorConsole& console = *board.console().window();
     const core::ScoreTexts start = board.scores().texts();
 
     // Console presses are undo steps like tile presses, taken back by either window.
@@ -351,12 +351,12 @@ TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) 
 
         boardtest::setScore(board, 3, "42");
         boardtest::setScore(board, 2, "17");
-        board.openConsole();
+        board.console().open();
         widgets::SetNextBoxAnswer(QString::fromUtf8(answer));
-        click(board.console()->ResetButton);
+        click(board.console().window()->ResetButton);
         const std::vector<widgets::ShownBox> byConsole = widgets::TakeShownBoxes();
         EXPECT_EQ(board.scores().texts(), afterMenu);
-        EXPECT_EQ(consoleScores(*board.console()), boardScores(board));
+        EXPECT_EQ(consoleScores(*board.console().window()), boardScores(board));
 
         ASSERT_EQ(byMenu.size(), 1u);
         ASSERT_EQ(byConsole.size(), 1u);
@@ -366,8 +366,8 @@ TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) 
         EXPECT_EQ(byConsole[0].icon, byMenu[0].icon);
         EXPECT_EQ(byConsole[0].buttons, byMenu[0].buttons);
         EXPECT_EQ(byMenu[0].owner, &board);
-        EXPECT_EQ(byConsole[0].owner, board.console()) << "asked on the operator's screen";
-        board.closeConsole();
+        EXPECT_EQ(byConsole[0].owner, board.console().window()) << "asked on the operator's screen";
+        board.console().close();
     }
     EXPECT_EQ(board.scores().text(3), "007");
     EXPECT_EQ(board.scores().text(2), "007");
@@ -391,9 +391,9 @@ TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
     const std::vector<widgets::ShownBox> menuBoxes = widgets::TakeShownBoxes();
     ASSERT_TRUE(QFile::remove(private_->recordPath()));
 
-    board.openConsole();
+    board.console().open();
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    click(board.console()->ExportButton);
+    click(board.console().window()->ExportButton);
     const std::vector<widgets::ShownBox> consoleBoxes = widgets::TakeShownBoxes();
     EXPECT_EQ(record(), byMenu);
     EXPECT_TRUE(record().contains(QByteArray(ansi("猛虎队得分：-12").c_str()) + "\r\n"));
@@ -402,34 +402,34 @@ TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
     EXPECT_EQ(consoleBoxes[0].text, QStringLiteral("得分记录已成功保存到电脑桌面。"));
     EXPECT_EQ(consoleBoxes[0].text, menuBoxes[0].text);
     EXPECT_EQ(consoleBoxes[0].title, menuBoxes[0].title);
-    EXPECT_EQ(consoleBoxes[0].owner, board.console());
+    EXPECT_EQ(consoleBoxes[0].owner, board.console().window());
 
     // A desktop that cannot take the record: the one failure message, on the console too.
     QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::ExeOwner);
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    click(board.console()->ExportButton);
+    click(board.console().window()->ExportButton);
     const std::vector<widgets::ShownBox> failed = widgets::TakeShownBoxes();
     QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].text, QStringLiteral("保存失败。"));
-    EXPECT_EQ(failed[0].owner, board.console());
+    EXPECT_EQ(failed[0].owner, board.console().window());
 }
 
 TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
     Board data(settings(), kNames);
     BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
+    board.console().open();
     boardtest::setScore(board, 5, "99");
 
     widgets::SetNextBoxAnswer(QStringLiteral("否"));
-    click(board.console()->ExitButton);
+    click(board.console().window()->ExitButton);
     std::vector<widgets::ShownBox> boxes = widgets::TakeShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
-    EXPECT_EQ(boxes[0].owner, board.console());
+    EXPECT_EQ(boxes[0].owner, board.console().window());
     EXPECT_TRUE(board.isVisible());
-    EXPECT_TRUE(board.consoleOpen());
+    EXPECT_TRUE(board.console().isOpen());
     EXPECT_EQ(board.scores().text(5), "99");
 
     // The board's own close is the same question.
@@ -438,20 +438,20 @@ TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
     boxes = widgets::TakeShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
-    EXPECT_EQ(boxes[0].owner, board.console());
+    EXPECT_EQ(boxes[0].owner, board.console().window());
 }
 
 TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
     Board data(settings(), kNames);
     BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
+    board.console().open();
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
-    QTimer::singleShot(50, &board, [&] { board.console()->ExitButton->click(); });
+    QTimer::singleShot(50, &board, [&] { board.console().window()->ExitButton->click(); });
     guitest::Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(board.isVisible());
-    EXPECT_FALSE(board.console()->isVisible());
+    EXPECT_FALSE(board.console().window()->isVisible());
 }
 
 // A settings dialog that notes where it was shown and closes itself.
@@ -480,16 +480,16 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
     board.setSettingsDialog(dialog.get());
     showMaximisedOn(board, screenAt(0));
 
-    board.openConsole();
+    board.console().open();
     ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
-    click(board.console()->SettingsButton);
+    click(board.console().window()->SettingsButton);
     EXPECT_EQ(dialog->shown, 1);
     EXPECT_TRUE(dialog->wasModal);
-    EXPECT_EQ(dialog->shownOver, board.console()->windowHandle()) << "kept above the console";
+    EXPECT_EQ(dialog->shownOver, board.console().window()->windowHandle()) << "kept above the console";
     EXPECT_EQ(dialog->shownOn, screenAt(0)) << "on the console's screen, not the board's";
     EXPECT_EQ(dialog->parentWidget(), nullptr) << "nothing re-parents it";
 
-    board.closeConsole();
+    board.console().close();
     EXPECT_EQ(dialog->parentWidget(), nullptr);
     ASSERT_TRUE(guitest::waitFor([&] { return maximisedOn(board, screenAt(0)); }));
     menuEntry(board, "MenuSettings")->trigger();
@@ -505,7 +505,7 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
     SettingsDialog dialog;  // as the program holds it: no parent, shown over whoever opens it
     board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { dialog.openOver(owner, boardScreen); });
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
+    board.console().open();
     ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
 
     struct { int left, top, width, height, gap, rowGap; } grid{};
@@ -519,7 +519,7 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
         dialog.reject();
     });
     guitest::Watchdog watchdog;
-    click(board.console()->SettingsButton);
+    click(board.console().window()->SettingsButton);
     EXPECT_EQ(shownOn, screenAt(0)) << "the dialog comes up on the console's screen";
     // The projector is 1920 x 1080, the console's screen 1600 x 900: the two rows of five span
     // the projector's width with even side margins, which the console's screen could not hold.
@@ -537,8 +537,8 @@ TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestore
     Board data(settings("2", "10"), kNames);
     BoardWindow board;
     boardtest::showWhole(board);
-    board.openConsole();
-    const OperatorConsole& console = *board.console();
+    board.console().open();
+    const OperatorConsole& console = *board.console().window();
     EXPECT_EQ(consoleScores(console), boardScores(board));
 
     const struct { const char* what; std::function<void()> act; } steps[] = {
@@ -565,8 +565,8 @@ TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     Board data(settings("3", "5"), kNames);
     BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
-    const OperatorConsole& console = *board.console();
+    board.console().open();
+    const OperatorConsole& console = *board.console().window();
     EXPECT_EQ(console.markedSlot(), 0);
     QWidget* inConsole = console.row(1).name;
 
@@ -618,7 +618,7 @@ TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores)
         BoardWindow board;
         if (withConsole) {
             showMaximisedOn(board, screenAt(0));
-            board.openConsole();
+            board.console().open();
             ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
         } else {
             showMaximisedOn(board, screenAt(1));
@@ -635,8 +635,8 @@ TEST_F(ConsoleTest, UnpluggingTheBoardsScreenBringsItBackMaximisedWithItsScores)
         EXPECT_EQ(board.scores().texts(), scores);
         EXPECT_EQ(board.scoreLabel(6)->text(), "77");
         if (withConsole) {
-            OperatorConsole* console = board.console();
-            EXPECT_TRUE(board.consoleOpen());
+            OperatorConsole* console = board.console().window();
+            EXPECT_TRUE(board.console().isOpen());
             EXPECT_TRUE(console->isVisible());
             EXPECT_EQ(console->screen(), screenAt(0));
             EXPECT_EQ(console->windowHandle()->transientParent(), board.windowHandle())
@@ -653,9 +653,9 @@ TEST_F(ConsoleTest, UnpluggingTheConsolesScreenBringsTheConsoleOverTheBoard) {
     Board data(settings(), kNames);
     BoardWindow board;
     showMaximisedOn(board, screenAt(1));
-    board.openConsole();  // the console on the projector's screen, the board on the laptop's
+    board.console().open();  // the console on the projector's screen, the board on the laptop's
     ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(0)); }));
-    OperatorConsole* console = board.console();
+    OperatorConsole* console = board.console().window();
     ASSERT_EQ(console->screen(), screenAt(1));
 
     setScreens({kLaptop});
@@ -676,8 +676,8 @@ TEST_F(ConsoleTest, AddingAScreenMovesNothing) {
     Board data(settings(), kNames);
     BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
-    OperatorConsole* console = board.console();
+    board.console().open();
+    OperatorConsole* console = board.console().window();
     ASSERT_TRUE(guitest::waitFor([&] { return console->windowHandle() && console->windowHandle()->isExposed(); }));
     const QRect boardPlace = board.geometry(), consolePlace = console->geometry();
 
@@ -689,8 +689,8 @@ TEST_F(ConsoleTest, AddingAScreenMovesNothing) {
     EXPECT_EQ(console->geometry(), consolePlace);
 
     // Until the operator asks: closing and opening again uses the new screen.
-    board.closeConsole();
-    board.openConsole();
+    board.console().close();
+    board.console().open();
     EXPECT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
 }
 
@@ -704,8 +704,8 @@ TEST_F(ConsoleTest, NamesOfMarkupAreShownAsTypedOnTheBoardTheConsoleAndInBoxes) 
     Board data(settings(), names);
     BoardWindow board;
     showMaximisedOn(board, screenAt(0));
-    board.openConsole();
-    const OperatorConsole& console = *board.console();
+    board.console().open();
+    const OperatorConsole& console = *board.console().window();
     for (int slot = 1; slot <= 5; ++slot) {
         const QString typed = QString::fromUtf8(names[size_t(slot - 1)]);
         SCOPED_TRACE(names[size_t(slot - 1)]);

@@ -104,8 +104,8 @@ TEST_F(ContestTools, CountdownByKeysAtTheTopRightInTheTitlesColour) {
 }
 
 TEST_F(ContestTools, CountdownFromTheConsole) {
-    form.openConsole();
-    OperatorConsole* console = form.console();
+    form.console().open();
+    OperatorConsole* console = form.console().window();
     ASSERT_NE(console, nullptr);
     QComboBox* seconds = console->CountdownSeconds;
     QStringList items;
@@ -148,7 +148,7 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
     EXPECT_TRUE(shows("00:41", false));
     key(form, Qt::Key_T, Qt::ShiftModifier);
     EXPECT_TRUE(guitest::waitFor([&] { return !countdown().display()->isVisible(); }));
-    form.closeConsole();
+    form.console().close();
 }
 
 namespace {
@@ -235,8 +235,8 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
 
 TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
     boardtest::setScore(form, 8, "50");
-    form.openConsole();
-    QPushButton* button = form.console()->RankingButton;
+    form.console().open();
+    QPushButton* button = form.console().window()->RankingButton;
     EXPECT_EQ(button->text(), "排名");
     QElapsedTimer moving;
     moving.start();
@@ -250,7 +250,7 @@ TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
     key(form, Qt::Key_R);  // the key in the console
     EXPECT_FALSE(form.ranking().shown());
     EXPECT_FALSE(button->isChecked());
-    form.closeConsole();
+    form.console().close();
 }
 
 namespace {
@@ -273,8 +273,8 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     boardtest::showWhole(form);
     form.activateWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == &form; }));
-    form.openConsole();
-    OperatorConsole* console = form.console();
+    form.console().open();
+    OperatorConsole* console = form.console().window();
     boardtest::click(form, 1, kRight);                      // 鼠标
     key(form, Qt::Key_2);
     key(form, Qt::Key_Up);                                  // 按键
@@ -321,7 +321,7 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     QFile exported(QDir(private_->desktop()).filePath("2024-05-01 09时05分07秒得分明细.csv"));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_EQ(core::ReadChangeLog(exported.readAll().toStdString()).size(), expected.size() + 15);
-    form.closeConsole();
+    form.console().close();
 }
 
 // A settings save hands the log over: the next board writes on in the same file, with the
@@ -370,7 +370,7 @@ TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
     EXPECT_EQ(entries[3].before, "1");
     EXPECT_EQ(entries[3].after, "2");
     // The console lists the earlier board's changes too.
-    carried.openConsole();
-    EXPECT_EQ(carried.console()->ChangeList->count(), int(expected.size()));
-    carried.closeConsole();
+    carried.console().open();
+    EXPECT_EQ(carried.console().window()->ChangeList->count(), int(expected.size()));
+    carried.console().close();
 }

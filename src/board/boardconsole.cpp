@@ -1,0 +1,130 @@
+// The console as the board's part: opening and closing it, and the board's moves between
+// screens that make room for it.
+#include "board/boardconsole.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include "board/boardwindow.h"
+#include "board/console.h"
+#include "core/consolescreens.h"
+#include "widgets/errorbox.h"
+
+// Moves a window onto a screen; the caller shows it afterwards. Screens of one desktop are
+// told apart by place, so the window also moves into the screen's area. On a screen of its
+// own (another X screen) the window is made anew, and a window moved there while shown
+// would stay unmapped: it is hidden first.
+void putOnScreen(QWidget* window, QScreen* target) {
+    if (!target || window->screen() == target) return;
+    if (!window->screen() || !window->screen()->virtualSiblings().contains(target)) window->hide();
+    window->setScreen(target);
+    window->move(target->availableGeometry().topLeft());
+}
+
+BoardConsole::BoardConsole(BoardWindow* board) : board_(board) {
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this](QScreen* gone) { widgets::unguarded([&] { screenRemoved(gone); }); });
+}
+
+BoardConsole::~BoardConsole() = default;
+
+void BoardConsole::toggle() {
+    if (open_) close();
+    else open();
+}
+
+void BoardConsole::open() {
+    if (open_) return;
+    if (!window_) {
+        window_ = std::make_unique<OperatorConsole>(board_);
+        board_->addKeyWindow(window_.get());
+    }
+    open_ = true;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* boardScreen = board_->screen();
+    const core::ConsoleScreens where = core::ScreensForConsole(int(screens.size()), int(screens.indexOf(boardScreen)));
+    QScreen* consoleScreen = screens.value(where.console, boardScreen);
+    window_->setScreen(consoleScreen);
+    if (where.board != where.console) {
+        boardBefore_ = {boardScreen, board_->windowState()};
+        boardMoved_ = true;
+        // Opened again on the same screen, the console keeps the place and size it had.
+        if (placedOn_ != consoleScreen) {
+            const QRect area = consoleScreen->availableGeometry();
+            window_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                     window_->sizeHint().boundedTo(area.size()), area));
+        }
+        keepAbove(false);
+        window_->show();
+        putOnScreen(board_, screens[where.board]);
+        board_->showFullScreen();  // also when already full screen: the move may have hidden it
+    } else {
+        if (placedOn_ != consoleScreen) placeBeside();
+        keepAbove(true);
+        window_->show();
+    }
+    placedOn_ = consoleScreen;
+    window_->raise();
+    window_->activateWindow();
+    emit openChanged(true);
+}
+
+void BoardConsole::close() {
+    if (!open_) return;
+    open_ = false;
+    window_->hide();
+    if (boardMoved_) {
+        boardMoved_ = false;
+        putOnScreen(board_, boardBefore_.screen ? boardBefore_.screen.data() : board_->screen());
+        if (boardBefore_.state & Qt::WindowFullScreen) board_->showFullScreen();
+        else if (boardBefore_.state & Qt::WindowMaximized) board_->showMaximized();
+        else board_->showNormal();
+    }
+    board_->activateWindow();
+    emit openChanged(false);
+}
+
+// On a shared screen the console keeps above the board; on a screen of its own it is a
+// window like any other.
+void BoardConsole::keepAbove(bool above) {
+    window_->winId();  // the native window, to hang the console on the board
+    if (QWindow* window = window_->windowHandle()) window->setTransientParent(above ? board_->windowHandle() : nullptr);
+}
+
+void BoardConsole::placeBeside() {
+    // The console's frame once it has one, else the board's as the likely one.
+    QMargins frame;
+    if (const QWindow* window = window_->windowHandle()) frame = window->frameMargins();
+    if (frame.isNull() && board_->windowHandle()) frame = board_->windowHandle()->frameMargins();
+    const QSize hint = window_->sizeHint();
+    const QSize outer(hint.width() + frame.left() + frame.right(), hint.height() + frame.top() + frame.bottom());
+    const QRect place = core::ConsoleBesideBoard(board_->screen()->availableGeometry(), board_->frameGeometry(), outer);
+    window_->move(place.topLeft());
+    window_->resize(place.width() - frame.left() - frame.right(), place.height() - frame.top() - frame.bottom());
+}
+
+// Told before the toolkit moves what was left on the screen to the primary one.
+void BoardConsole::screenRemoved(QScreen* gone) {
+    const bool boardGone = board_->screen() == gone;
+    const bool consoleGone = open_ && window_->screen() == gone;
+    if (!boardGone && !consoleGone) return;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || primary == gone) return;
+    if (boardGone) {
+        putOnScreen(board_, open_ && !consoleGone ? window_->screen() : primary);
+        board_->showMaximized();
+        boardMoved_ = false;
+    }
+    if (consoleGone) {
+        putOnScreen(window_.get(), board_->screen());
+        placeBeside();
+        placedOn_ = board_->screen();
+        window_->show();
+    }
+    if (open_ && window_->screen() == board_->screen()) {
+        keepAbove(true);
+        window_->raise();
+    }
+}
