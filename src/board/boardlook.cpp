@@ -2,6 +2,7 @@
 // steps that give the background, the tiles, the labels and the title their pictures,
 // fonts and places.
 #include "board/boardwindow.h"
+#include "board/scoring.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,7 +10,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
-#include <future>
 
 #include "core/ansi.h"
 #include "core/failure.h"
@@ -173,8 +173,8 @@ void BoardWindow::applySettingsAtStart() {
     // The settings file is read once here; each step takes its values from what it said.
     const core::SettingsValues& settings = settings_.current();
     for (int i = 1; i <= 21; ++i) labels_[i]->setText({});
-    readSoundSettings(settings);
-    whenFirstFrameDrawn([this] { startLoadingSounds(); });
+    scoring_->readSoundSettings(settings);
+    whenFirstFrameDrawn([this] { scoring_->startLoadingSounds(); });
     widgets::RegisterScreenCursors();
     core::guarded([&] { loadTeamNames(); });
     if (!showBackground(settings)) return;
@@ -193,25 +193,6 @@ void BoardWindow::keepTileCopies() {
         if (!tile(slot)->isHidden() && std::find(sizes.begin(), sizes.end(), tile(slot)->size()) == sizes.end())
             sizes.push_back(tile(slot)->size());
     tile(1)->picture()->keepOnlyStretched(sizes);
-}
-
-void BoardWindow::readSoundSettings(const core::SettingsValues& settings) {
-    addSoundFile_ = settings.text(core::key::jiafenyinxiao);
-    subtractSoundFile_ = settings.text(core::key::jianfenyinxiao);
-    soundSwitch_ = settings.text(core::key::kaiqiyinxiao);
-}
-
-// Sounds are decoded and the device opened on their own thread once the board is on the
-// screen, so that neither holds back its first frame and a press touches no file; a press
-// that comes sooner starts them itself.
-void BoardWindow::startLoadingSounds() {
-    if (soundSwitch_ != "1" || sounds_.valid()) return;
-    sounds_ = std::async(std::launch::async, [add = addSoundFile_, subtract = subtractSoundFile_] {
-                  Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
-                  media::PrepareSoundDevice();
-                  media::EndSoundThread();
-                  return sounds;
-              }).share();
 }
 
 void BoardWindow::loadTeamNames() {
@@ -274,7 +255,7 @@ core::GroupEnd BoardWindow::applyBoardSettings(const core::SettingsValues& s) {
     using namespace core::key;
     const auto step = s.integer(jiajianfenzhi);
     if (!step) return jiajianfenzhi;
-    scoreStep_ = *step;
+    scoring_->setStep(*step);
     const auto initial = s.integer(chushifenzhi);
     if (!initial) return chushifenzhi;
     initialScore_ = *initial;

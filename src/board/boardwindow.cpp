@@ -18,10 +18,12 @@
 #include "board/console.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
+#include "board/scoring.h"
 #include "core/placement.h"
 #include "core/settingsvalues.h"
 #include "remote/server.h"
 #include "widgets/aalabel.h"
+#include "widgets/cursors.h"
 #include "widgets/errorbox.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
@@ -32,6 +34,8 @@ BoardWindow::BoardWindow(QWidget* parent) : BoardWindow(std::nullopt, parent) {}
 
 BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(parent), carried_(std::move(carried)) {
     AALabel::StartLoadingFonts();
+    // The undo history observes the scores before any view does.
+    scoring_ = std::make_unique<BoardScoring>(*this, scores_);
     buildDesign();
     // The score labels are views of the scores.
     scores_.observe([this](const core::ScoreChange& change) {
@@ -55,6 +59,24 @@ BoardWindow::~BoardWindow() {
     // The board's watchers of the application's events are its children: they stop watching
     // before the board is taken apart, so that no event reaches a board half destroyed.
     for (QObject* child : children()) qApp->removeEventFilter(child);
+}
+
+void BoardWindow::pressTile(int slot, Qt::MouseButton, int x) {
+    // Every tile counts against tile 1's midline.
+    scoring_->press(slot, core::DirectionAt(x, tiles_[1]->width() / 2), core::PressSource::Pointer);
+}
+
+void BoardWindow::showPressCursor(int slot, int x) {
+    switch (core::DirectionAt(x, tiles_[slot]->width() / 2)) {
+    case core::PressDirection::Subtract:
+        tiles_[slot]->setCursor(widgets::MinusCursor());
+        break;
+    case core::PressDirection::Add:
+        tiles_[slot]->setCursor(widgets::PlusCursor());
+        break;
+    case core::PressDirection::None:
+        break;
+    }
 }
 
 QWidget* BoardWindow::boxOwner() {

@@ -11,14 +11,12 @@
 #include <optional>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/durable.h"
 #include "core/handover.h"
-#include "core/history.h"
 #include "core/journalwriter.h"
 #include "core/keytable.h"
 #include "core/remotesettings.h"
@@ -26,12 +24,12 @@
 #include "core/scoring.h"
 #include "core/settingsvalues.h"
 #include "board/recentre.h"
-#include "media/sound.h"
 
 class BoardChangeLog;
 class BoardConsole;
 class BoardCountdown;
 class BoardRanking;
+class BoardScoring;
 class OperatorConsole;
 namespace remote {
 class Server;
@@ -79,9 +77,7 @@ public:
     widgets::AALabel* titleLabel() const { return labels_[kTitle]; }
     bool recentrePending() const;
     QMenu* menu() const { return menu_; }
-    int32_t scoreStep() const { return scoreStep_; }
     int32_t initialScore() const { return initialScore_; }
-    const std::string& soundSwitch() const { return soundSwitch_; }
 
     // Slot n's controls.
     widgets::PictureBox* tile(int slot) const { return tiles_[size_t(slot)]; }
@@ -90,13 +86,8 @@ public:
 
     // A press of the pointer on a tile, at column x of it.
     void pressTile(int slot, Qt::MouseButton button, int x);
-    // One press on a slot in a direction, whatever made it (a tile, a key, the console):
-    // the score rule, the sound and the re-centring pass. The source goes into the change log.
-    void pressSlot(int slot, core::PressDirection direction, core::PressSource source);
-    // Take back the last score change, or make the last one taken back again: no sound, and
-    // the re-centring pass as a press asks for it.
-    void undo();
-    void redo();
+    // Presses, their sounds, undo and redo.
+    BoardScoring& scoring() const { return *scoring_; }
     // The menu's commands: the settings dialog, the reset, the export, the close and the
     // two web pages.
     void openSettings();
@@ -210,11 +201,7 @@ private:
     QMenu* menu_ = nullptr;
 
     // Board values, set by start-up only.
-    int32_t scoreStep_ = 0;
     int32_t initialScore_ = 0;
-    std::string addSoundFile_;
-    std::string subtractSoundFile_;
-    std::string soundSwitch_;
 
     void setupMenu();  // builds the menu and opens it on a right-button release
     void setupKeys();       // the key table's keys, whichever child has the focus
@@ -231,7 +218,7 @@ private:
     BoardRanking* ranking_ = nullptr;
     BoardChangeLog* changeLog_ = nullptr;
     core::Scores scores_;
-    core::ScoreHistory history_{scores_};
+    std::unique_ptr<BoardScoring> scoring_;
     // The journal (journal.cpp).
     void setupJournal();
     bool takeJournal();
@@ -266,8 +253,6 @@ private:
     void windowResized();
     void runRecentrePass();
     void showPressCursor(int slot, int x);
-    void readSoundSettings(const core::SettingsValues& settings);
-    void startLoadingSounds();
     void loadTeamNames();
     bool showBackground(const core::SettingsValues& settings);
     bool showTilePicture(const core::SettingsValues& settings);
@@ -287,10 +272,6 @@ private:
     void fitBackground();
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
-    struct Sounds {
-        media::Sound add, subtract;
-    };
-    std::shared_future<Sounds> sounds_;  // loaded when the switch is "1"
     int recentrePasses_ = 0;
     bool waitingForDraw_ = false;
     bool shown_ = false;

@@ -23,6 +23,7 @@
 #include "board/countdown.h"
 #include "board/boardwindow.h"
 #include "board/ranking.h"
+#include "board/scoring.h"
 #include "core/ansi.h"
 #include "core/consolescreens.h"
 #include "widgets/aalabel.h"
@@ -108,10 +109,10 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
         row.subtract = makeButton(QStringLiteral("−"), scoreFont, row.frame, {kSubtractLeft, stepTop, kStepWidth, kStepHeight});
         row.add = makeButton(QStringLiteral("+"), scoreFont, row.frame, {kAddLeft, stepTop, kStepWidth, kStepHeight});
         connect(row.subtract, &QPushButton::clicked, this, [this, slot] {
-            widgets::unguarded([&] { board_->pressSlot(slot, core::PressDirection::Subtract, core::PressSource::Console); });
+            widgets::unguarded([&] { board_->scoring().press(slot, core::PressDirection::Subtract, core::PressSource::Console); });
         });
         connect(row.add, &QPushButton::clicked, this, [this, slot] {
-            widgets::unguarded([&] { board_->pressSlot(slot, core::PressDirection::Add, core::PressSource::Console); });
+            widgets::unguarded([&] { board_->scoring().press(slot, core::PressDirection::Add, core::PressSource::Console); });
         });
         for (QWidget* w : {row.frame, static_cast<QWidget*>(row.mark), static_cast<QWidget*>(row.name),
                            static_cast<QWidget*>(row.score)})
@@ -121,19 +122,19 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     }
 
     top += kCommandsGap - kRowSpacing;
-    auto command = [&](QPushButton*& button, const char* caption, void (BoardWindow::*handler)(), int at) {
+    auto command = [&](QPushButton*& button, const char* caption, void (*handler)(BoardWindow&), int at) {
         const QRect place((at % 3) * (kCommandWidth + kCommandSpacing),
                           top + (at / 3) * (kCommandHeight + kCommandSpacing), kCommandWidth, kCommandHeight);
         button = makeButton(QString::fromUtf8(caption), buttonFont, panel, place);
         connect(button, &QPushButton::clicked, this,
-                [this, handler] { widgets::unguarded([&] { (board_->*handler)(); }); });
+                [this, handler] { widgets::unguarded([&] { handler(*board_); }); });
     };
-    command(UndoButton, "撤销", &BoardWindow::undo, 0);
-    command(RedoButton, "重做", &BoardWindow::redo, 1);
-    command(SettingsButton, "设置", &BoardWindow::openSettings, 2);
-    command(ResetButton, "初始化得分", &BoardWindow::resetScores, 3);
-    command(ExportButton, "保存导出得分", &BoardWindow::exportScores, 4);
-    command(ExitButton, "退出软件", &BoardWindow::exitProgram, 5);
+    command(UndoButton, "撤销", [](BoardWindow& b) { b.scoring().undo(); }, 0);
+    command(RedoButton, "重做", [](BoardWindow& b) { b.scoring().redo(); }, 1);
+    command(SettingsButton, "设置", [](BoardWindow& b) { b.openSettings(); }, 2);
+    command(ResetButton, "初始化得分", [](BoardWindow& b) { b.resetScores(); }, 3);
+    command(ExportButton, "保存导出得分", [](BoardWindow& b) { b.exportScores(); }, 4);
+    command(ExitButton, "退出软件", [](BoardWindow& b) { b.exitProgram(); }, 5);
     panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
 
     // To the right: the contest's tools above the last changes.

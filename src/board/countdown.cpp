@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "board/boardwindow.h"
+#include "board/scoring.h"
 #include "core/ansi.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -127,7 +128,7 @@ void BoardCountdown::planSound(nanoseconds now) {
     const auto cue = countdown_.nextCue(planned_ ? *planned_ + nanoseconds(1) : now);
     if (!cue || cue->at - now > kSoundLead) return;
     planned_ = cue->at;
-    if (board_->soundSwitch() != "1") return;
+    if (board_->scoring().soundSwitch() != "1") return;
     soundFor(cue->cue).playAfter(cue->at - now);
 }
 

@@ -8,6 +8,7 @@
 #include "board/boardconsole.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
+#include "board/scoring.h"
 #include "core/keytable.h"
 #include "widgets/errorbox.h"
 
@@ -85,10 +86,10 @@ bool BoardWindow::isKeyWindow(const QWidget* window) const {
 void BoardWindow::runKeyCommand(const core::KeyBinding& binding) {
     switch (binding.command) {
     case core::KeyCommand::Undo:
-        undo();
+        scoring_->undo();
         break;
     case core::KeyCommand::Redo:
-        redo();
+        scoring_->redo();
         break;
     case core::KeyCommand::SelectSlot:
         selectSlot(binding.slot);

@@ -8,6 +8,7 @@
 
 #include "board/countdown.h"
 #include "board/ranking.h"
+#include "board/scoring.h"
 #include "core/remotesettings.h"
 #include "remote/server.h"
 #include "widgets/aalabel.h"
@@ -18,9 +19,9 @@ void BoardWindow::setupRemote() {
     link.scores = &scores_;
     // Exactly a press on that tile's half, and the board's undo.
     link.press = [this](int slot, core::PressDirection direction) {
-        if (isSlotShown(slot)) widgets::unguarded([&] { pressSlot(slot, direction, core::PressSource::Phone); });
+        if (isSlotShown(slot)) widgets::unguarded([&] { scoring_->press(slot, direction, core::PressSource::Phone); });
     };
-    link.undo = [this] { widgets::unguarded([&] { undo(); }); };
+    link.undo = [this] { widgets::unguarded([&] { scoring_->undo(); }); };
     link.teams = [this] {
         std::vector<core::remote::TeamView> teams;
         for (int slot = 1; slot <= core::kSlotCount; ++slot)

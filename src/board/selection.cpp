@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "board/boardwindow.h"
+#include "board/scoring.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
@@ -100,5 +101,5 @@ void BoardWindow::pressSelected(core::PressDirection direction) {
         return;
     }
     selectionTimer_->start();
-    pressSlot(selectedSlot_, direction, core::PressSource::Key);
+    scoring_->press(selectedSlot_, direction, core::PressSource::Key);
 }

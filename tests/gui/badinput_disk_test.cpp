@@ -77,7 +77,7 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             Boxes boxes;
             BoardWindow form;
             EXPECT_EQ(boxes.texts().size(), row.errorBox ? 1 : 0) << boxes.texts().join("|").toStdString();
-            EXPECT_EQ(form.scoreStep(), row.step);
+            EXPECT_EQ(form.scoring().step(), row.step);
             EXPECT_EQ(form.tile(1)->isVisibleTo(&form), row.namesShown || row.errorBox);
             form.setWindowState(Qt::WindowNoState);
             form.resize(1400, 820);

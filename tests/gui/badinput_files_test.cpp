@@ -66,7 +66,7 @@ TEST(LargeSettingsFile, TheBoardAndTheDialogReadTheirKeysAndSaveItWhole) {
         const double boardCpu = cpuclock::processMs() - cpuBefore;
         const qint64 board = clock.restart();
         EXPECT_EQ(form->titleLabel()->text(), A("知识竞赛"));
-        EXPECT_EQ(form->scoreStep(), 1);
+        EXPECT_EQ(form->scoring().step(), 1);
         EXPECT_EQ(form->tile(6)->geometry(), QRect(64, 391, 192, 262));
         EXPECT_EQ(form->nameLabel(1)->fontSize(), 30);
         EXPECT_EQ(form->scoreLabel(10)->fontColor(), 3937500);
@@ -134,7 +134,7 @@ TEST(GarbageSettings, TheBoardStartsAndKeysAreFoundByTheirLines) {
         {
             Boxes boxes;
             BoardWindow form;
-            EXPECT_EQ(form.scoreStep(), c.step);
+            EXPECT_EQ(form.scoring().step(), c.step);
             EXPECT_EQ(form.titleLabel()->text(), c.title);
             EXPECT_EQ(form.tile(6)->geometry() == QRect(64, 391, 192, 262), c.gridConfigured);
             shown(form);

@@ -188,7 +188,7 @@ TEST(BadPictures, BackgroundFallsBackToTheShippedOne) {
         EXPECT_LT(cpuclock::processMs() - cpuBefore, 5000);
         EXPECT_EQ(boxes.texts(), QStringList());
         EXPECT_EQ(form.background()->picture()->image(), shipped);
-        EXPECT_EQ(form.scoreStep(), 1);  // start-up went on to the end
+        EXPECT_EQ(form.scoring().step(), 1);  // start-up went on to the end
         EXPECT_EQ(form.scoreLabel(1)->text(), "0");
     }
 }

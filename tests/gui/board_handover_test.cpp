@@ -81,7 +81,7 @@ TEST(HandOver, TheSavingBoardHandsItsScoresAndPlacesOverAndEndsOnceTheNewOneHasD
 
     // Handed over, the board shows the same until it ends: no press, key, undo or reset.
     click(form, 2, kRight);
-    form.undo();
+    form.scoring().undo();
     form.resetScores();
     EXPECT_EQ(form.scores().texts(), successor.handed->record.scores);
     EXPECT_TRUE(boxes.shown().empty());
@@ -157,7 +157,7 @@ TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHi
     EXPECT_EQ(atFirstFrame, (std::vector<std::string>{"10", "-5", "15", "0"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.shown().empty()) << "asked about its own scores";
-    form.undo();
+    form.scoring().undo();
     EXPECT_EQ(form.scoreLabel(1)->text(), "10") << "an undo back to the start before the save";
     // The journal is the new board's now: its names and the scores they took.
     form.flushJournal();
@@ -167,7 +167,7 @@ TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHi
     EXPECT_EQ(journal->scores[0], "10");
     EXPECT_EQ(journal->scores[3], "0");
     click(form, 1, kRight);
-    form.undo();
+    form.scoring().undo();
     EXPECT_EQ(form.scoreLabel(1)->text(), "10");
 }
 

@@ -93,11 +93,11 @@ TEST(BoardJournal, AskedAfterTheFirstFrameYesRestoresAllTenAsOneStep) {
         EXPECT_EQ(form.scoreLabel(slot)->text(), earlierRun().scores[size_t(slot - 1)]);
     EXPECT_EQ(form.nameLabel(1)->text(), boardtest::ansi("星火队"));
     const int passes = form.recentrePassCount();
-    form.undo();
+    form.scoring().undo();
     settle(form);
     EXPECT_EQ(form.scores().texts(), all("0")) << "the restore is one undo step";
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
-    form.redo();
+    form.scoring().redo();
     EXPECT_EQ(form.scores().texts(), earlierRun().scores);
     form.flushJournal();
     ASSERT_TRUE(journalOn(board));
@@ -174,7 +174,7 @@ TEST(BoardJournal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     form.flushJournal();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts());
-    form.undo();
+    form.scoring().undo();
     form.flushJournal();
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts()) << "an undo is a change too";
     form.resetScores();  // the reset, answered Yes

@@ -98,7 +98,7 @@ TEST(BoardLayout, WorkedGridExample) {
     EXPECT_EQ(form.nameLabel(1)->text(), ansi("星火队"));
     EXPECT_EQ(form.titleLabel()->text(), ansi("知识竞赛"));
     EXPECT_EQ(form.titleLabel()->y(), 16);
-    EXPECT_EQ(form.scoreStep(), 1);
+    EXPECT_EQ(form.scoring().step(), 1);
     EXPECT_TRUE(form.recentrePending());  // start-up asks for the pass
 
     boardtest::showWhole(form);
@@ -187,7 +187,7 @@ TEST(BoardLayout, GroupEStopsAtTheFirstKeyThatIsNotANumber) {
         values[c.key] = c.value;
         Board board(values);
         BoardWindow form;
-        EXPECT_EQ(form.scoreStep(), c.step);
+        EXPECT_EQ(form.scoring().step(), c.step);
         EXPECT_FALSE(form.recentrePending());
         for (int slot = 1; slot <= 10; ++slot) {
             EXPECT_EQ(form.scoreLabel(slot)->text(), c.scoresSet ? "0" : "");
@@ -275,7 +275,7 @@ TEST(BoardLayout, BothTilePicturesFailing) {
     EXPECT_EQ(widgets::TakeShownBoxes().size(), 1u);
     EXPECT_TRUE(form.background()->picture());
     for (int slot = 1; slot <= 10; ++slot) EXPECT_FALSE(form.tile(slot)->picture());
-    EXPECT_EQ(form.scoreStep(), 0);
+    EXPECT_EQ(form.scoring().step(), 0);
 }
 
 TEST(BoardLayout, TitlePlacement) {

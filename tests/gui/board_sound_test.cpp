@@ -240,9 +240,9 @@ TEST(BoardSound, UndoAndRedoPlayNothing) {
     click(form, 3, kLeft);
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), before) != std::string::npos; }, 10000));
     const size_t start = quietOffset();
-    form.undo();
-    form.undo();
-    form.redo();
+    form.scoring().undo();
+    form.scoring().undo();
+    form.scoring().redo();
     EXPECT_EQ(score(form, 2), 51);
     EXPECT_EQ(score(form, 3), 50);
     // A quarter of a second of what the device plays after them: silence.

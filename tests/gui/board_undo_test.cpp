@@ -91,13 +91,13 @@ TEST(BoardUndo, EveryUndoAndRedoAsksForOnePass) {
     click(form, 2, kRight);
     click(form, 7, kLeft);
     settle(form);
-    const struct { void (BoardWindow::*act)(); const char* what; } steps[] = {
-        {&BoardWindow::undo, "undo"}, {&BoardWindow::undo, "undo"}, {&BoardWindow::undo, "undo with nothing left"},
-        {&BoardWindow::redo, "redo"}, {&BoardWindow::redo, "redo"},
+    const struct { void (BoardScoring::*act)(); const char* what; } steps[] = {
+        {&BoardScoring::undo, "undo"}, {&BoardScoring::undo, "undo"}, {&BoardScoring::undo, "undo with nothing left"},
+        {&BoardScoring::redo, "redo"}, {&BoardScoring::redo, "redo"},
     };
     for (const auto& step : steps) {
         const int passes = form.recentrePassCount();
-        (form.*step.act)();
+        (form.scoring().*step.act)();
         settle(form);
         EXPECT_EQ(form.recentrePassCount(), passes + 1) << step.what;
     }
@@ -116,10 +116,10 @@ TEST(BoardUndo, AResetAnsweredYesIsOneStepAndTheMenuIsUnchanged) {
     form.resetScores();
     widgets::ResetBoxAnswers();
     for (int slot = 1; slot <= 10; ++slot) ASSERT_EQ(score(form, slot), "0");
-    form.undo();
+    form.scoring().undo();
     EXPECT_EQ(form.scores().texts(), scored);
-    form.undo();
-    form.undo();
+    form.scoring().undo();
+    form.scoring().undo();
     EXPECT_EQ(score(form, 1), "0");
     EXPECT_EQ(score(form, 6), "0");
 

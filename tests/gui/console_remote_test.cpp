@@ -279,14 +279,14 @@ TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000));
 
     // The board's undo takes a page's press back, and the page's undo a tile's press.
-    board.undo();
+    board.scoring().undo();
     EXPECT_EQ(board.scores().text(4), "50");
     boardtest::click(board, 6, board.tile(6)->width() - 10);
     EXPECT_EQ(board.scores().text(6), "51");
     server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"undo","page":"p","seq":3})");
     EXPECT_EQ(board.scores().text(6), "50");
     EXPECT_EQ(board.scores().text(3), "51");
-    board.redo();
+    board.scoring().redo();
     EXPECT_EQ(board.scores().text(6), "51");
 
     // A hidden slot is not scored; a message that does not parse changes nothing.

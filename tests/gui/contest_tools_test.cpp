@@ -279,7 +279,7 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     key(form, Qt::Key_2);
     key(form, Qt::Key_Up);                                  // 按键
     console->row(3).add->click();                           // 操作台
-    form.pressSlot(6, core::PressDirection::Add, core::PressSource::Phone);  // 手机
+    form.scoring().press(6, core::PressDirection::Add, core::PressSource::Phone);  // 手机
     key(form, Qt::Key_Z, Qt::ControlModifier);              // 撤销
     key(form, Qt::Key_Y, Qt::ControlModifier);              // 重做
     {

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "board/boardwindow.h"
+#include "board/scoring.h"
 
 struct BoardTesting {
-    static void setScoreStep(BoardWindow& board, int32_t step) { board.scoreStep_ = step; }
+    static void setScoreStep(BoardWindow& board, int32_t step) { board.scoring_->setStep(step); }
     static void stopRecentre(BoardWindow& board) { board.recentreTimer_->stop(); }
     static const QTimer* recentreTimer(const BoardWindow& board) { return board.recentreTimer_; }
     static void stopSelectionTimer(BoardWindow& board) { board.selectionTimer_->stop(); }

@@ -1,0 +1,55 @@
+// Scoring: presses through the score rule, their sounds, and undo and redo.
+#include "board/scoring.h"
+
+#include "board/boardwindow.h"
+#include "core/failure.h"
+#include "core/keys.h"
+#include "core/settingsvalues.h"
+
+BoardScoring::BoardScoring(BoardWindow& board, core::Scores& scores)
+    : board_(board), scores_(scores), history_(scores) {}
+
+void BoardScoring::readSoundSettings(const core::SettingsValues& settings) {
+    addSoundFile_ = settings.text(core::key::jiafenyinxiao);
+    subtractSoundFile_ = settings.text(core::key::jianfenyinxiao);
+    soundSwitch_ = settings.text(core::key::kaiqiyinxiao);
+}
+
+// Sounds are decoded and the device opened on their own thread once the board is on the
+// screen, so that neither holds back its first frame and a press touches no file; a press
+// that comes sooner starts them itself.
+void BoardScoring::startLoadingSounds() {
+    if (soundSwitch_ != "1" || sounds_.valid()) return;
+    sounds_ = std::async(std::launch::async, [add = addSoundFile_, subtract = subtractSoundFile_] {
+                  Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
+                  media::PrepareSoundDevice();
+                  media::EndSoundThread();
+                  return sounds;
+              }).share();
+}
+
+void BoardScoring::press(int slot, core::PressDirection direction, core::PressSource source) {
+    // Handed over: the new board took these scores; a change now would be lost.
+    if (board_.handingOver()) return;
+    core::guarded([&] {
+        if (!scores_.press(slot, step_, direction, source)) return;
+        if (soundSwitch_ == "1") {
+            startLoadingSounds();
+            const Sounds& sounds = sounds_.get();
+            (direction == core::PressDirection::Add ? sounds.add : sounds.subtract).play();
+        }
+    });
+    board_.requestRecentre();
+}
+
+void BoardScoring::undo() {
+    if (board_.handingOver()) return;
+    history_.undo();
+    board_.requestRecentre();
+}
+
+void BoardScoring::redo() {
+    if (board_.handingOver()) return;
+    history_.redo();
+    board_.requestRecentre();
+}
