@@ -10,6 +10,7 @@
 
 #include "board/boardwindow.h"
 #include "board/handover.h"
+#include "board/menu.h"
 #include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
@@ -55,7 +56,7 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
         }
         return settingsDialog.get();
     };
-    board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { makeSettingsDialog()->openOver(owner, boardScreen); });
+    board.menu().setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { makeSettingsDialog()->openOver(owner, boardScreen); });
 
     if (beforeShow) beforeShow(board);
     board.whenFirstFrameDrawn([&] { makeSettingsDialog(); });

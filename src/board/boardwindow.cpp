@@ -3,6 +3,7 @@
 #include "board/boardwindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include "board/boardconsole.h"
 #include "board/changelog.h"
 #include "board/console.h"
+#include "board/menu.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
@@ -25,6 +27,7 @@
 #include "widgets/aalabel.h"
 #include "widgets/cursors.h"
 #include "widgets/errorbox.h"
+#include "widgets/messagebox.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
@@ -43,7 +46,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
             if (change.changed(slot)) scoreLabel(slot)->setText(change.after[size_t(slot - 1)]);
     });
     console_ = std::make_unique<BoardConsole>(this);
-    setupMenu();
+    menu_ = new BoardMenu(*this);
     setupKeys();
     applySettingsAtStart();
     countdown_ = new BoardCountdown(this);
@@ -283,4 +286,25 @@ void BoardWindow::fitBackground() {
     const QSize view = scroll_->viewport()->size();
     background_->setGeometry(scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
                           view.width(), view.height());
+}
+
+bool BoardWindow::askToClose() {
+    return widgets::AskYesNo(
+        boxOwner(), QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
+}
+
+// Every close of the window asks, whoever asks for it. Ending the application directly
+// (core::EndApplication) closes no window and so asks nothing.
+void BoardWindow::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    widgets::unguarded([&] { mayClose = askToClose(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    // A board that ends normally leaves no journal behind.
+    endJournal();
+    remoteServer().stop();
+    event->accept();
+    if (OperatorConsole* window = console_->window()) window->hide();
 }

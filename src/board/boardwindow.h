@@ -28,16 +28,15 @@
 class BoardChangeLog;
 class BoardConsole;
 class BoardCountdown;
+class BoardMenu;
 class BoardRanking;
 class BoardScoring;
 class OperatorConsole;
 namespace remote {
 class Server;
 }
-class QDialog;
 class QScreen;
 class QScrollArea;
-class QMenu;
 class QTimer;
 
 namespace widgets {
@@ -61,14 +60,6 @@ public:
     explicit BoardWindow(std::optional<core::HandOff> carried, QWidget* parent = nullptr);
     ~BoardWindow() override;
 
-    // What openSettings calls to show the settings dialog modally over `owner` (the board, or the
-    // console while it is open), for the board on `boardScreen`. The dialog belongs to
-    // whoever sets this; the board never holds or re-parents it.
-    using SettingsOpener = std::function<void(QWidget* owner, QScreen* boardScreen)>;
-    void setSettingsOpener(SettingsOpener open) { settingsOpener_ = std::move(open); }
-    // A plain dialog, shown over the owner (tests).
-    void setSettingsDialog(QDialog* dialog);
-
     // Runs `call` once the board's first frame is drawn (at once when it already is).
     void whenFirstFrameDrawn(std::function<void()> call);
 
@@ -76,7 +67,6 @@ public:
     widgets::PictureBox* background() const { return background_; }
     widgets::AALabel* titleLabel() const { return labels_[kTitle]; }
     bool recentrePending() const;
-    QMenu* menu() const { return menu_; }
     int32_t initialScore() const { return initialScore_; }
 
     // Slot n's controls.
@@ -88,14 +78,9 @@ public:
     void pressTile(int slot, Qt::MouseButton button, int x);
     // Presses, their sounds, undo and redo.
     BoardScoring& scoring() const { return *scoring_; }
-    // The menu's commands: the settings dialog, the reset, the export, the close and the
-    // two web pages.
-    void openSettings();
-    void resetScores();
-    void exportScores();
-    void exitProgram();
-    void openSite();
-    void openShop();
+    // The menu and its commands: the settings dialog, the reset, the export, the close and
+    // the two web pages.
+    BoardMenu& menu() const { return *menu_; }
     // Asks the close question; returns whether the window may close.
     bool askToClose();
 
@@ -198,12 +183,11 @@ private:
     std::array<widgets::AALabel*, 22> labels_{};     // [0] unused
     std::vector<std::string> teamNames_;             // the team names file's lines, read at start
     QTimer* recentreTimer_ = nullptr;
-    QMenu* menu_ = nullptr;
+    BoardMenu* menu_ = nullptr;
 
     // Board values, set by start-up only.
     int32_t initialScore_ = 0;
 
-    void setupMenu();  // builds the menu and opens it on a right-button release
     void setupKeys();       // the key table's keys, whichever child has the focus
     void setupSelection();  // the frame, its timer, and presses that clear it
     void selectNeighbour(int step);
@@ -212,7 +196,6 @@ private:
     QTimer* selectionTimer_ = nullptr;
     std::vector<QPointer<QWidget>> keyWindows_;
     std::unique_ptr<BoardConsole> console_;
-    SettingsOpener settingsOpener_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     BoardCountdown* countdown_ = nullptr;
     BoardRanking* ranking_ = nullptr;

@@ -22,6 +22,7 @@
 #include "board/changelog.h"
 #include "board/countdown.h"
 #include "board/boardwindow.h"
+#include "board/menu.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
 #include "core/ansi.h"
@@ -131,10 +132,10 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     };
     command(UndoButton, "撤销", [](BoardWindow& b) { b.scoring().undo(); }, 0);
     command(RedoButton, "重做", [](BoardWindow& b) { b.scoring().redo(); }, 1);
-    command(SettingsButton, "设置", [](BoardWindow& b) { b.openSettings(); }, 2);
-    command(ResetButton, "初始化得分", [](BoardWindow& b) { b.resetScores(); }, 3);
-    command(ExportButton, "保存导出得分", [](BoardWindow& b) { b.exportScores(); }, 4);
-    command(ExitButton, "退出软件", [](BoardWindow& b) { b.exitProgram(); }, 5);
+    command(SettingsButton, "设置", [](BoardWindow& b) { b.menu().openSettings(); }, 2);
+    command(ResetButton, "初始化得分", [](BoardWindow& b) { b.menu().resetScores(); }, 3);
+    command(ExportButton, "保存导出得分", [](BoardWindow& b) { b.menu().exportScores(); }, 4);
+    command(ExitButton, "退出软件", [](BoardWindow& b) { b.menu().exitProgram(); }, 5);
     panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
 
     // To the right: the contest's tools above the last changes.

@@ -1,7 +1,8 @@
-// The board's popup menu, the reset, the export and the close question.
+// The board's menu and its commands: the reset, the export, the settings dialog and the pages.
+#include "board/menu.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
@@ -32,13 +33,13 @@ struct MenuEntry {
 
 // Captions carry no '&': they have no access keys.
 constexpr MenuEntry kMenuEntries[] = {
-    {"MenuSettings", "设置", [](BoardWindow& b) { b.openSettings(); }},
-    {"MenuReset", "初始化得分", [](BoardWindow& b) { b.resetScores(); }},
-    {"MenuExport", "保存导出得分", [](BoardWindow& b) { b.exportScores(); }},
-    {"MenuExit", "退出软件", [](BoardWindow& b) { b.exitProgram(); }},
+    {"MenuSettings", "设置", [](BoardWindow& b) { b.menu().openSettings(); }},
+    {"MenuReset", "初始化得分", [](BoardWindow& b) { b.menu().resetScores(); }},
+    {"MenuExport", "保存导出得分", [](BoardWindow& b) { b.menu().exportScores(); }},
+    {"MenuExit", "退出软件", [](BoardWindow& b) { b.menu().exitProgram(); }},
     {"MenuLinksSeparator", nullptr, nullptr},
-    {"MenuSite", "岚朔科技官方网站", [](BoardWindow& b) { b.openSite(); }},
-    {"MenuShop", "岚朔科技官方淘宝店", [](BoardWindow& b) { b.openShop(); }},
+    {"MenuSite", "岚朔科技官方网站", [](BoardWindow& b) { b.menu().openSite(); }},
+    {"MenuShop", "岚朔科技官方淘宝店", [](BoardWindow& b) { b.menu().openShop(); }},
     {"MenuConsoleSeparator", nullptr, nullptr},
     {"MenuConsole", "操作台", [](BoardWindow& b) { b.console().toggle(); }},
 };
@@ -48,7 +49,7 @@ constexpr MenuEntry kMenuEntries[] = {
 // instead. Watching the whole application covers every widget of the board, whenever made.
 class PopupOnRightRelease : public QObject {
 public:
-    PopupOnRightRelease(BoardWindow* board, QMenu* menu) : QObject(board), board_(board), menu_(menu) {}
+    PopupOnRightRelease(BoardWindow* board, BoardMenu* menu) : QObject(board), board_(board), menu_(menu) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,93 +69,73 @@ protected:
     }
 
 private:
-    void open(const QPoint& at) {
-        if (QApplication::activeModalWidget() || !board_->isVisible()) return;
-        menu_->popup(at);
-    }
+    void open(const QPoint& at) { menu_->popupAt(at); }
 
     BoardWindow* board_;
-    QMenu* menu_;
+    BoardMenu* menu_;
 };
 
 }  // namespace
 
-void BoardWindow::setupMenu() {
-    menu_ = new QMenu(this);
-    menu_->setObjectName("menu_");
+BoardMenu::BoardMenu(BoardWindow& board) : QObject(&board), board_(board), menu_(new QMenu(&board)) {
+    menu_->setObjectName("BoardMenu");
     for (const MenuEntry& entry : kMenuEntries) {
         QAction* action = entry.caption ? menu_->addAction(QString::fromUtf8(entry.caption))
                                         : menu_->addSeparator();
         action->setObjectName(entry.name);
         if (entry.command)
             connect(action, &QAction::triggered, this,
-                    [this, command = entry.command] { widgets::unguarded([&] { command(*this); }); });
+                    [this, command = entry.command] { widgets::unguarded([&] { command(board_); }); });
     }
     // Checked while the console is open.
     QAction* consoleEntry = menu_->findChild<QAction*>("MenuConsole");
     consoleEntry->setCheckable(true);
-    connect(console_.get(), &BoardConsole::openChanged, consoleEntry, &QAction::setChecked);
-    qApp->installEventFilter(new PopupOnRightRelease(this, menu_));
+    connect(&board_.console(), &BoardConsole::openChanged, consoleEntry, &QAction::setChecked);
+    qApp->installEventFilter(new PopupOnRightRelease(&board_, this));
 }
 
-void BoardWindow::openSettings() {
-    if (settingsOpener_) settingsOpener_(boxOwner(), screen());
+void BoardMenu::popupAt(const QPoint& at) {
+    if (QApplication::activeModalWidget() || !board_.isVisible()) return;
+    menu_->popup(at);
 }
 
-void BoardWindow::setSettingsDialog(QDialog* dialog) {
+void BoardMenu::openSettings() {
+    if (settingsOpener_) settingsOpener_(board_.boxOwner(), board_.screen());
+}
+
+void BoardMenu::setSettingsDialog(QDialog* dialog) {
     settingsOpener_ = [dialog](QWidget* owner, QScreen*) { widgets::ExecOver(dialog, owner); };
 }
 
-void BoardWindow::resetScores() {
-    if (handingOver()) return;
+void BoardMenu::resetScores() {
+    if (board_.handingOver()) return;
     if (!widgets::AskYesNo(
-            boxOwner(), QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
+            board_.boxOwner(), QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;
     core::guarded([&] {
-        scores_.reset(core::ReadSetting(core::key::chushifenzhi));
-        requestRecentre();
+        board_.scores().reset(core::ReadSetting(core::key::chushifenzhi));
+        board_.requestRecentre();
     });
 }
 
 // A desktop folder that the system does not name is a failure: the record is never written
 // anywhere else.
-void BoardWindow::exportScores() {
+void BoardMenu::exportScores() {
     const bool saved = core::guarded([&] {
         std::vector<std::string> recordLines;
         for (int slot = 1; slot <= 10; ++slot)
-            recordLines.push_back(core::ScoreRecordLine(nameLabel(slot)->text(), scores_.text(slot)));
+            recordLines.push_back(core::ScoreRecordLine(board_.nameLabel(slot)->text(), board_.scores().text(slot)));
         const std::optional<QString> desktop = core::DesktopFolder();
         if (!desktop) throw core::WriteError("No desktop folder");
         core::WriteScoreRecord(*desktop, core::ScoreRecordFileName(core::LocalNow()),
                                 core::ScoreRecordBytes(recordLines));
-        widgets::ShowMessage(boxOwner(), QStringLiteral("得分记录已成功保存到电脑桌面。"));
+        widgets::ShowMessage(board_.boxOwner(), QStringLiteral("得分记录已成功保存到电脑桌面。"));
     });
-    if (!saved) widgets::ShowMessage(boxOwner(), QStringLiteral("保存失败。"));
+    if (!saved) widgets::ShowMessage(board_.boxOwner(), QStringLiteral("保存失败。"));
 }
 
-void BoardWindow::exitProgram() { close(); }
+void BoardMenu::exitProgram() { board_.close(); }
 
-void BoardWindow::openSite() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
+void BoardMenu::openSite() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SITE_URL)); }
 
-void BoardWindow::openShop() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }
-
-bool BoardWindow::askToClose() {
-    return widgets::AskYesNo(
-        boxOwner(), QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
-}
-
-// Every close of the window asks, whoever asks for it. Ending the application directly
-// (core::EndApplication) closes no window and so asks nothing.
-void BoardWindow::closeEvent(QCloseEvent* event) {
-    bool mayClose = false;
-    widgets::unguarded([&] { mayClose = askToClose(); });
-    if (!mayClose) {
-        event->ignore();
-        return;
-    }
-    // A board that ends normally leaves no journal behind.
-    endJournal();
-    remoteServer().stop();
-    event->accept();
-    if (OperatorConsole* window = console_->window()) window->hide();
-}
+void BoardMenu::openShop() { widgets::OpenWebAddress(QString::fromUtf8(SCOREBOARD_SHOP_URL)); }

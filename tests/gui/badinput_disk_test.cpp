@@ -90,7 +90,7 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             else EXPECT_EQ(form.scoreLabel(1)->text(), score);
 
             // The export touches only the desktop.
-            form.exportScores();
+            form.menu().exportScores();
             EXPECT_EQ(boxes.texts().last(), kExported);
             const std::string record = desktop.record();
             EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 10);
@@ -220,7 +220,7 @@ TEST_F(FullDisk, ExportFailsAndLeavesTheOldRecordWhole) {
         disk.fill();
         Boxes boxes;
         BoardWindow form;
-        form.exportScores();
+        form.menu().exportScores();
         EXPECT_EQ(boxes.texts(), QStringList{kExportFailed});
         EXPECT_EQ(desktop.record(), oldRecord ? "old record\r\n" : "<missing>");
         EXPECT_EQ(desktop.files(), oldRecord ? QStringList{QFileInfo(desktop.recordPath()).fileName()} : QStringList());
@@ -230,7 +230,7 @@ TEST_F(FullDisk, ExportFailsAndLeavesTheOldRecordWhole) {
     QFile::remove(disk.path + "/filler");
     Boxes boxes;
     BoardWindow form;
-    form.exportScores();
+    form.menu().exportScores();
     EXPECT_EQ(boxes.texts(), QStringList{kExported});
     EXPECT_EQ(desktop.record().substr(0, 6), A("星火队"));
 }

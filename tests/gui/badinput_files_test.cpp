@@ -223,7 +223,7 @@ TEST(BadTeamNames, TheBoardShowsThemAndTheExportKeepsTheirBytes) {
         EXPECT_EQ(core::fromAnsi(c.label).contains(QChar::ReplacementCharacter), c.replacement);
         if (c.shown) { EXPECT_GT(form.nameLabel(2)->width(), 0); }
 
-        form.exportScores();
+        form.menu().exportScores();
         EXPECT_EQ(boxes.texts(), QStringList{kExported});
         const std::string record = desktop.record();
         const std::string second = c.label + scoreWord() + "0\r\n";

@@ -13,6 +13,7 @@
 
 #include "board/boardconsole.h"
 #include "board/boardwindow.h"
+#include "board/menu.h"
 #include "support/board_testing.h"
 #include "support/gui_support.h"
 #include "widgets/aalabel.h"

@@ -82,7 +82,7 @@ TEST(HandOver, TheSavingBoardHandsItsScoresAndPlacesOverAndEndsOnceTheNewOneHasD
     // Handed over, the board shows the same until it ends: no press, key, undo or reset.
     click(form, 2, kRight);
     form.scoring().undo();
-    form.resetScores();
+    form.menu().resetScores();
     EXPECT_EQ(form.scores().texts(), successor.handed->record.scores);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(successor.ended, 0) << "ended before the new board was drawn";

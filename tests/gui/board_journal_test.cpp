@@ -177,7 +177,7 @@ TEST(BoardJournal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     form.scoring().undo();
     form.flushJournal();
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts()) << "an undo is a change too";
-    form.resetScores();  // the reset, answered Yes
+    form.menu().resetScores();  // the reset, answered Yes
     form.flushJournal();
     EXPECT_EQ(journalOn(board)->scores, all("0"));
     click(form, 2, kRight);

@@ -113,7 +113,7 @@ TEST(BoardUndo, AResetAnsweredYesIsOneStepAndTheMenuIsUnchanged) {
     click(form, 6, kLeft);
     const core::ScoreTexts scored = form.scores().texts();
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
-    form.resetScores();
+    form.menu().resetScores();
     widgets::ResetBoxAnswers();
     for (int slot = 1; slot <= 10; ++slot) ASSERT_EQ(score(form, slot), "0");
     form.scoring().undo();
@@ -124,7 +124,7 @@ TEST(BoardUndo, AResetAnsweredYesIsOneStepAndTheMenuIsUnchanged) {
     EXPECT_EQ(score(form, 6), "0");
 
     QStringList captions;
-    for (QAction* action : form.menu()->actions()) captions << (action->isSeparator() ? "-" : action->text());
+    for (QAction* action : form.menu().widget()->actions()) captions << (action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(captions, (QStringList{"设置", "初始化得分", "保存导出得分", "退出软件", "-", "岚朔科技官方网站",
                                      "岚朔科技官方淘宝店", "-", "操作台"}));
 }

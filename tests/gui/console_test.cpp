@@ -82,7 +82,7 @@ void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QApplication::sendEvent(target, &release);
 }
 
-QAction* menuEntry(BoardWindow& board, const char* name) { return board.menu()->findChild<QAction*>(name); }
+QAction* menuEntry(BoardWindow& board, const char* name) { return board.menu().widget()->findChild<QAction*>(name); }
 
 // What the console's rows show, slot by slot ("" for a slot without a row).
 std::array<QString, 11> consoleScores(const OperatorConsole& console) {
@@ -477,7 +477,7 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
     Board data(settings(), kNames);
     BoardWindow board;
     auto dialog = std::make_unique<NotingDialog>();  // the test's own, no child of either window
-    board.setSettingsDialog(dialog.get());
+    board.menu().setSettingsDialog(dialog.get());
     showMaximisedOn(board, screenAt(0));
 
     board.console().open();
@@ -503,7 +503,7 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
     Board data(settings(), kNames);
     BoardWindow board;
     SettingsDialog dialog;  // as the program holds it: no parent, shown over whoever opens it
-    board.setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { dialog.openOver(owner, boardScreen); });
+    board.menu().setSettingsOpener([&](QWidget* owner, QScreen* boardScreen) { dialog.openOver(owner, boardScreen); });
     showMaximisedOn(board, screenAt(0));
     board.console().open();
     ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));

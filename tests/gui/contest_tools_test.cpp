@@ -284,7 +284,7 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     key(form, Qt::Key_Y, Qt::ControlModifier);              // 重做
     {
         guitest::Boxes boxes(QStringLiteral("是"));
-        form.resetScores();                                     // 初始化
+        form.menu().resetScores();                                     // 初始化
     }
     const std::vector<std::pair<int, QString>> expected = {
         {1, "鼠标"}, {2, "按键"}, {3, "操作台"}, {6, "手机"}, {6, "撤销"}, {6, "重做"},

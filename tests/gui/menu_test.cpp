@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "board/boardwindow.h"
+#include "board/menu.h"
 #include "support/board_testing.h"
 #include "dialog/settingsdialog.h"
 #include "support/gui_support.h"
@@ -49,7 +50,7 @@ const std::string kTeam1 = "\xD2\xBB\xB6\xD3";              // 一队
 const std::string kTeam2 = "\xB6\xFE\xB6\xD3";              // 二队
 
 QAction* entry(BoardWindow& board, const char* name) {
-    return board.menu() ? board.menu()->findChild<QAction*>(name) : nullptr;
+    return board.menu().widget() ? board.menu().widget()->findChild<QAction*>(name) : nullptr;
 }
 
 void trigger(BoardWindow& board, const char* name) {
@@ -112,14 +113,14 @@ protected:
 
 TEST_F(MenuTest, EntriesInOrderWithTheSeparatorAndNoAccessKeys) {
     BoardWindow board;
-    ASSERT_NE(board.menu(), nullptr);
-    EXPECT_EQ(board.menu()->parentWidget(), &board);
+    ASSERT_NE(board.menu().widget(), nullptr);
+    EXPECT_EQ(board.menu().widget()->parentWidget(), &board);
     const struct { const char* name; const char* caption; } expected[] = {
         {"MenuSettings", "设置"},       {"MenuReset", "初始化得分"},       {"MenuExport", "保存导出得分"},
         {"MenuExit", "退出软件"},   {"MenuLinksSeparator", nullptr},            {"MenuSite", "岚朔科技官方网站"},
         {"MenuShop", "岚朔科技官方淘宝店"}, {"MenuConsoleSeparator", nullptr},     {"MenuConsole", "操作台"},
     };
-    const QList<QAction*> actions = board.menu()->actions();
+    const QList<QAction*> actions = board.menu().widget()->actions();
     ASSERT_EQ(actions.size(), qsizetype(std::size(expected)));
     for (size_t i = 0; i < std::size(expected); ++i) {
         QAction* a = actions[qsizetype(i)];
@@ -158,7 +159,7 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
         EXPECT_EQ(openMenu(), nullptr) << "open on the press";
         mouse(board, QEvent::MouseButtonRelease, p.at, Qt::RightButton);
         QMenu* menu = openMenu();
-        ASSERT_EQ(menu, board.menu());
+        ASSERT_EQ(menu, board.menu().widget());
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->pos(), board.mapToGlobal(p.at));
         closeMenus();
@@ -170,7 +171,7 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
     // The keyboard's menu key asks for the menu too.
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(30, 40), board.mapToGlobal(QPoint(30, 40)));
     QApplication::sendEvent(&board, &key);
-    EXPECT_EQ(openMenu(), board.menu());
+    EXPECT_EQ(openMenu(), board.menu().widget());
     closeMenus();
 
     // Left and middle releases open nothing.
@@ -196,7 +197,7 @@ TEST_F(MenuTest, WidgetsMadeAfterTheMenuAreCoveredToo) {
     const QPoint at = late->mapTo(&board, QPoint(5, 5));
     ASSERT_EQ(board.childAt(at), late);
     mouse(board, QEvent::MouseButtonRelease, at, Qt::RightButton);
-    EXPECT_EQ(openMenu(), board.menu());
+    EXPECT_EQ(openMenu(), board.menu().widget());
 }
 
 TEST_F(MenuTest, NotOverTheBoardsOwnWindowsOfItsChildren) {
@@ -423,7 +424,7 @@ TEST_F(MenuTest, CloseAsksEveryTimeAndNoKeepsEverything) {
 TEST_F(MenuTest, YesEndsTheApplicationWhileTheHiddenDialogLives) {
     BoardWindow board;
     SettingsDialog dialog(&board);
-    board.setSettingsDialog(&dialog);
+    board.menu().setSettingsDialog(&dialog);
     board.show();
     guitest::Boxes boxes(QStringLiteral("是"));
     QTimer::singleShot(0, &board, [&] { trigger(board, "MenuExit"); });
@@ -448,7 +449,7 @@ TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
     BoardWindow board;
     std::unique_ptr<QDialog> dialog;
     int made = 0;
-    board.setSettingsOpener([&](QWidget* owner, QScreen*) {
+    board.menu().setSettingsOpener([&](QWidget* owner, QScreen*) {
         if (!dialog) {
             ++made;
             dialog = std::make_unique<QDialog>();
@@ -472,7 +473,7 @@ TEST_F(MenuTest, SettingsEntryMakesTheDialogWhenItIsNotMadeYet) {
 TEST_F(MenuTest, SettingsEntryShowsTheDialogModally) {
     BoardWindow board;
     QDialog dialog(&board);
-    board.setSettingsDialog(&dialog);
+    board.menu().setSettingsDialog(&dialog);
     board.show();
     bool wasModal = false;
     QTimer::singleShot(0, &dialog, [&] {
