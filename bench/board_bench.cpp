@@ -62,6 +62,7 @@
 
 #include "app/entry.h"
 #include "board/boardwindow.h"
+#include "board/selection.h"
 #include "widgets/aalabel.h"
 #include "core/ansi.h"
 #include "widgets/errorbox.h"
@@ -472,7 +473,7 @@ int main(int argc, char** argv) {
     startFromNine(form);
     while (form.recentrePending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    form.selectSlot(1);
+    form.selection().select(1);
     const std::string keyStart = form.scores().text(1);
     std::string keyAdded;
     std::vector<double> keyPressCpu;

@@ -9,6 +9,7 @@
 
 #include "board/boardwindow.h"
 #include "board/console.h"
+#include "board/input.h"
 #include "core/consolescreens.h"
 #include "widgets/errorbox.h"
 
@@ -39,7 +40,7 @@ void BoardConsole::open() {
     if (open_) return;
     if (!window_) {
         window_ = std::make_unique<OperatorConsole>(board_);
-        board_->addKeyWindow(window_.get());
+        board_->input().addKeyWindow(window_.get());
     }
     open_ = true;
     const QList<QScreen*> screens = QGuiApplication::screens();

@@ -17,10 +17,12 @@
 #include "board/boardconsole.h"
 #include "board/changelog.h"
 #include "board/console.h"
+#include "board/input.h"
 #include "board/menu.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
+#include "board/selection.h"
 #include "core/placement.h"
 #include "core/settingsvalues.h"
 #include "remote/server.h"
@@ -47,7 +49,9 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     });
     console_ = std::make_unique<BoardConsole>(this);
     menu_ = new BoardMenu(*this);
-    setupKeys();
+    selectionFrame_ = new widgets::SelectionFrame(canvas_);
+    selection_ = new BoardSelection(*this);
+    input_ = new BoardInput(*this);
     applySettingsAtStart();
     countdown_ = new BoardCountdown(this);
     ranking_ = new BoardRanking(this);
@@ -81,6 +85,14 @@ void BoardWindow::showPressCursor(int slot, int x) {
         break;
     }
 }
+
+bool BoardWindow::isSlotShown(int slot) const {
+    return slot >= 1 && slot <= core::kSlotCount && !tiles_[size_t(slot)]->isHidden();
+}
+
+void BoardWindow::showSelectionFrame(const QRect& tile) { selectionFrame_->surround(tile); }
+
+void BoardWindow::hideSelectionFrame() { selectionFrame_->hide(); }
 
 QWidget* BoardWindow::boxOwner() {
     if (console_->isOpen()) return console_->window();

@@ -28,9 +28,11 @@
 class BoardChangeLog;
 class BoardConsole;
 class BoardCountdown;
+class BoardInput;
 class BoardMenu;
 class BoardRanking;
 class BoardScoring;
+class BoardSelection;
 class OperatorConsole;
 namespace remote {
 class Server;
@@ -44,10 +46,6 @@ class AALabel;
 class PictureBox;
 class SelectionFrame;
 }  // namespace widgets
-
-// A widget property: keys typed into a widget that has it set, or into its children, are the
-// widget's, not the key table's.
-inline constexpr char kTypingField[] = "typingField";
 
 class BoardWindow : public QWidget {
     Q_OBJECT
@@ -88,19 +86,13 @@ public:
     core::Scores& scores() { return scores_; }
     const core::Scores& scores() const { return scores_; }
 
-    // The selected team, which keys score: 0 for none. Only a shown slot can be selected.
-    int selectedSlot() const { return selectedSlot_; }
-    void selectSlot(int slot);
-    void clearSelection();
-    // The frame goes where the selected tile is now (the ranking moves tiles).
-    void followSelectedTile();
     bool isSlotShown(int slot) const;
-    // A press in a direction on the selected slot. Without a selection it selects the first
-    // shown slot and scores nothing, so that a stray key never scores.
-    void pressSelected(core::PressDirection direction);
-    // Ends the selection when no key came for its interval (20 s).
-    const QTimer* selectionTimer() const { return selectionTimer_; }
-    const widgets::SelectionFrame* selectionFrame() const { return selectionFrame_; }
+    // The selected team, which keys score; the window draws its frame.
+    BoardSelection& selection() const { return *selection_; }
+    void showSelectionFrame(const QRect& tile);
+    void hideSelectionFrame();
+    // The one watcher of the pointer's presses, the keys and the menu's release.
+    BoardInput& input() const { return *input_; }
 
     // Full screen, and back to the maximised window.
     void toggleFullScreen();
@@ -126,11 +118,6 @@ public:
     bool handingOver() const { return successor_ != nullptr; }
     // Shows the board for the first time: maximised, or where the hand-off says.
     void showAtStart();
-
-    // Keys of the key table, for the board and every window added here (the console).
-    void runKeyCommand(const core::KeyBinding& binding);
-    void addKeyWindow(QWidget* window);
-    bool isKeyWindow(const QWidget* window) const;
 
     // The operator's console (F8, the menu's last entry).
     BoardConsole& console() const { return *console_; }
@@ -161,7 +148,6 @@ public:
     void placeNameRows();
 
 signals:
-    void selectionChanged(int slot);
     void protectionChanged(bool on);
 
 protected:
@@ -188,13 +174,9 @@ private:
     // Board values, set by start-up only.
     int32_t initialScore_ = 0;
 
-    void setupKeys();       // the key table's keys, whichever child has the focus
-    void setupSelection();  // the frame, its timer, and presses that clear it
-    void selectNeighbour(int step);
-    int selectedSlot_ = 0;
+    BoardSelection* selection_ = nullptr;
     widgets::SelectionFrame* selectionFrame_ = nullptr;
-    QTimer* selectionTimer_ = nullptr;
-    std::vector<QPointer<QWidget>> keyWindows_;
+    BoardInput* input_ = nullptr;
     std::unique_ptr<BoardConsole> console_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     BoardCountdown* countdown_ = nullptr;

@@ -25,6 +25,8 @@
 #include "board/menu.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
+#include "board/selection.h"
+#include "board/input.h"
 #include "core/ansi.h"
 #include "core/consolescreens.h"
 #include "widgets/aalabel.h"
@@ -175,8 +177,8 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
         for (int slot = 1; slot <= core::kSlotCount; ++slot)
             if (change.changed(slot)) showScore(slot);
     });
-    connect(board_, &BoardWindow::selectionChanged, this, &OperatorConsole::markSlot);
-    markSlot(board_->selectedSlot());
+    connect(&board_->selection(), &BoardSelection::changed, this, &OperatorConsole::markSlot);
+    markSlot(board_->selection().slot());
 }
 
 // The countdown's group, then 排名 and 导出明细; returns the height they take.
@@ -264,7 +266,7 @@ bool OperatorConsole::eventFilter(QObject* watched, QEvent* event) {
         for (int slot = 1; slot <= core::kSlotCount; ++slot) {
             const Row& row = rows_[size_t(slot)];
             if (row.frame && (watched == row.frame || watched == row.mark || watched == row.name || watched == row.score)) {
-                widgets::unguarded([&] { board_->selectSlot(slot); });
+                widgets::unguarded([&] { board_->selection().select(slot); });
                 return true;
             }
         }

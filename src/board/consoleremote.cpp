@@ -14,6 +14,7 @@
 
 #include "board/console.h"
 #include "board/boardwindow.h"
+#include "board/input.h"
 #include "core/remotesettings.h"
 #include "remote/qrcode.h"
 #include "remote/server.h"

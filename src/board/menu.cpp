@@ -3,16 +3,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include "core/export.h"
 #include "board/boardconsole.h"
-#include "board/console.h"
 #include "board/boardwindow.h"
-#include "remote/server.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "core/failure.h"
@@ -44,37 +40,6 @@ constexpr MenuEntry kMenuEntries[] = {
     {"MenuConsole", "操作台", [](BoardWindow& b) { b.console().toggle(); }},
 };
 
-// Opens the board's menu when the right button is released anywhere over the board. Qt on X11
-// sends its context-menu event on the press, so that event is swallowed and the release used
-// instead. Watching the whole application covers every widget of the board, whenever made.
-class PopupOnRightRelease : public QObject {
-public:
-    PopupOnRightRelease(BoardWindow* board, BoardMenu* menu) : QObject(board), board_(board), menu_(menu) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || (widget != board_ && !board_->isAncestorOf(widget))) return false;
-        if (type == QEvent::ContextMenu) {
-            auto* request = static_cast<QContextMenuEvent*>(event);
-            if (request->reason() == QContextMenuEvent::Keyboard) open(request->globalPos());
-            return true;
-        }
-        auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() != Qt::RightButton) return false;
-        open(release->globalPosition().toPoint());
-        return true;
-    }
-
-private:
-    void open(const QPoint& at) { menu_->popupAt(at); }
-
-    BoardWindow* board_;
-    BoardMenu* menu_;
-};
-
 }  // namespace
 
 BoardMenu::BoardMenu(BoardWindow& board) : QObject(&board), board_(board), menu_(new QMenu(&board)) {
@@ -91,7 +56,6 @@ BoardMenu::BoardMenu(BoardWindow& board) : QObject(&board), board_(board), menu_
     QAction* consoleEntry = menu_->findChild<QAction*>("MenuConsole");
     consoleEntry->setCheckable(true);
     connect(&board_.console(), &BoardConsole::openChanged, consoleEntry, &QAction::setChecked);
-    qApp->installEventFilter(new PopupOnRightRelease(&board_, this));
 }
 
 void BoardMenu::popupAt(const QPoint& at) {

@@ -5,6 +5,7 @@
 #include <QVariantAnimation>
 
 #include "board/boardwindow.h"
+#include "board/selection.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "widgets/picturebox.h"
@@ -89,7 +90,7 @@ void BoardRanking::moveTo(double progress) {
     }
     if (progress >= 1.0)
         for (int slot = 1; slot <= core::kSlotCount; ++slot) shift(slot, to_[size_t(slot)]);
-    board_->followSelectedTile();
+    board_->selection().followTile();
 }
 
 // The tile, its two labels and its badge move together.

@@ -72,7 +72,7 @@ TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
     Board board(withStep("1"), kSomeHidden);
     BoardWindow form;
     boardtest::showWhole(form);
-    QSignalSpy changed(&form, &BoardWindow::selectionChanged);
+    QSignalSpy changed(&form.selection(), &BoardSelection::changed);
     const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int selected; } presses[] = {
         {Qt::Key_1, {}, 0},  // hidden: nothing
         {Qt::Key_2, {}, 2},  {Qt::Key_4, {}, 2},  {Qt::Key_3, {}, 3},  {Qt::Key_5, {}, 5},
@@ -81,9 +81,9 @@ TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
     };
     int signals_ = 0;
     for (const auto& p : presses) {
-        const int before = form.selectedSlot();
+        const int before = form.selection().slot();
         key(form, p.key, p.modifiers);
-        EXPECT_EQ(form.selectedSlot(), p.selected) << "key " << std::hex << p.key;
+        EXPECT_EQ(form.selection().slot(), p.selected) << "key " << std::hex << p.key;
         if (p.selected != before) {
             ++signals_;
             ASSERT_EQ(changed.count(), signals_);
@@ -94,10 +94,10 @@ TEST(BoardKeys, DigitsSelectShownSlotsOnly) {
     // No key scored.
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.scoreLabel(slot)->text(), "100") << slot;
     // The programmatic API keeps the same rule.
-    form.selectSlot(7);
-    EXPECT_EQ(form.selectedSlot(), 2);
-    form.selectSlot(11);
-    EXPECT_EQ(form.selectedSlot(), 2);
+    form.selection().select(7);
+    EXPECT_EQ(form.selection().slot(), 2);
+    form.selection().select(11);
+    EXPECT_EQ(form.selection().slot(), 2);
 }
 
 TEST(BoardKeys, NextAndPreviousWrapRoundTheShownSlots) {
@@ -120,11 +120,11 @@ TEST(BoardKeys, NextAndPreviousWrapRoundTheShownSlots) {
     };
     for (const auto& p : presses) {
         key(form, p.key, p.modifiers);
-        EXPECT_EQ(form.selectedSlot(), p.selected) << "key " << std::hex << p.key;
+        EXPECT_EQ(form.selection().slot(), p.selected) << "key " << std::hex << p.key;
     }
-    form.clearSelection();
+    form.selection().clear();
     key(form, Qt::Key_Left);
-    EXPECT_EQ(form.selectedSlot(), kLastShown) << "from none, the previous is the last shown";
+    EXPECT_EQ(form.selection().slot(), kLastShown) << "from none, the previous is the last shown";
 }
 
 TEST(BoardKeys, NoShownSlotNoSelection) {
@@ -133,9 +133,9 @@ TEST(BoardKeys, NoShownSlotNoSelection) {
     boardtest::showWhole(form);
     for (Qt::Key k : {Qt::Key_1, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down}) {
         key(form, k);
-        EXPECT_EQ(form.selectedSlot(), 0) << std::hex << k;
+        EXPECT_EQ(form.selection().slot(), 0) << std::hex << k;
     }
-    EXPECT_FALSE(form.selectionFrame()->isVisible());
+    EXPECT_FALSE(BoardTesting::selectionFrame(form)->isVisible());
 }
 
 TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
@@ -154,18 +154,18 @@ TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
     QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.tile(4), form.scoreLabel(3)};
     int expected = 100;
     for (QWidget* child : children) {
-        form.clearSelection();
+        form.selection().clear();
         child->setFocusPolicy(std::max(child->focusPolicy(), Qt::ClickFocus));
         child->setFocus();
         ASSERT_TRUE(guitest::waitFor([&] { return QApplication::focusWidget() == child; }))
             << child->metaObject()->className();
         const std::string what = child->metaObject()->className();
         key(form, Qt::Key_3);
-        EXPECT_EQ(form.selectedSlot(), 3) << what;
+        EXPECT_EQ(form.selection().slot(), 3) << what;
         key(form, Qt::Key_Tab);
-        EXPECT_EQ(form.selectedSlot(), 4) << what;
+        EXPECT_EQ(form.selection().slot(), 4) << what;
         key(form, Qt::Key_Left);
-        EXPECT_EQ(form.selectedSlot(), 3) << what;
+        EXPECT_EQ(form.selection().slot(), 3) << what;
         key(form, Qt::Key_Up);
         key(form, Qt::Key_Up);
         key(form, Qt::Key_Down);
@@ -181,7 +181,7 @@ TEST(BoardKeys, NoKeyActsWhileAModalWindowIsOpen) {
     BoardWindow form;
     boardtest::showWhole(form);
     key(form, Qt::Key_2);
-    ASSERT_EQ(form.selectedSlot(), 2);
+    ASSERT_EQ(form.selection().slot(), 2);
     QDialog modal(&form);
     modal.setModal(true);
     modal.show();
@@ -191,7 +191,7 @@ TEST(BoardKeys, NoKeyActsWhileAModalWindowIsOpen) {
         QTest::keyClick(&form, k);
         QTest::keyClick(&modal, k == Qt::Key_Escape ? Qt::Key_5 : k);
     }
-    EXPECT_EQ(form.selectedSlot(), 2);
+    EXPECT_EQ(form.selection().slot(), 2);
     EXPECT_EQ(form.scoreLabel(2)->text(), "100");
     EXPECT_FALSE(form.isFullScreen());
     modal.hide();
@@ -219,7 +219,7 @@ TEST(BoardKeys, AKeyScoreIsAPressOnThatHalfOfTheTile) {
     };
     const int slot = 8;
     key(form, Qt::Key_8);
-    ASSERT_EQ(form.selectedSlot(), slot);
+    ASSERT_EQ(form.selection().slot(), slot);
     for (const auto& s : scores)
         for (const auto& k : keys) {
             const std::string what = std::string("\"") + s.text + "\" step " + s.step + " key " + std::to_string(k.key);
@@ -239,12 +239,12 @@ TEST(BoardKeys, AKeyScoreIsAPressOnThatHalfOfTheTile) {
             const auto byMouse = score([&] { click(form, slot, k.x); });
             // The press ended the selection.
             const auto byKey = score([&] {
-                form.selectSlot(slot);
+                form.selection().select(slot);
                 key(form, k.key, k.modifiers);
             });
             EXPECT_EQ(byKey, byMouse) << what;
             EXPECT_EQ(std::get<4>(byKey), 1) << what << ": one pass";
-            EXPECT_EQ(form.selectedSlot(), slot) << what;
+            EXPECT_EQ(form.selection().slot(), slot) << what;
         }
 }
 
@@ -257,7 +257,7 @@ TEST(BoardKeys, TheFirstScoringKeyWithoutASelectionSelectsAndScoresNothing) {
         const core::ScoreTexts before = form.scores().texts();
         const int passes = form.recentrePassCount();
         key(form, k);
-        EXPECT_EQ(form.selectedSlot(), kFirstShown) << std::hex << k;
+        EXPECT_EQ(form.selection().slot(), kFirstShown) << std::hex << k;
         EXPECT_EQ(form.scores().texts(), before) << std::hex << k;
         EXPECT_FALSE(form.recentrePending()) << std::hex << k;
         EXPECT_EQ(form.recentrePassCount(), passes);
@@ -283,7 +283,7 @@ TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
         form.scores().observe([&](const core::ScoreChange& change) { seen.push_back(change); });
         // Without a selection the press only selects, and its repeats do not score either.
         holdKey(form, h.key, 10, h.modifiers, marked);
-        EXPECT_EQ(form.selectedSlot(), kFirstShown) << std::hex << h.key;
+        EXPECT_EQ(form.selection().slot(), kFirstShown) << std::hex << h.key;
         EXPECT_TRUE(seen.empty()) << std::hex << h.key;
         holdKey(form, h.key, 10, h.modifiers, marked);
         settle(form);
@@ -298,9 +298,9 @@ TEST(BoardKeys, AHeldScoringKeyScoresOnceAndAHeldSelectionKeyRepeats) {
     BoardWindow form;
     boardtest::showWhole(form);
     holdKey(form, Qt::Key_Right, 2);
-    EXPECT_EQ(form.selectedSlot(), 5) << "2, 3, 5";
+    EXPECT_EQ(form.selection().slot(), 5) << "2, 3, 5";
     holdKey(form, Qt::Key_Left, 1);
-    EXPECT_EQ(form.selectedSlot(), 2) << "3, 2";
+    EXPECT_EQ(form.selection().slot(), 2) << "3, 2";
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.scoreLabel(slot)->text(), "100") << slot;
 }
 
@@ -319,7 +319,7 @@ TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
     const int w = widgets::SelectionFrame::kWidth;
     for (int slot : {1, 7}) {
         key(form, Qt::Key(Qt::Key_0 + slot));
-        ASSERT_EQ(form.selectedSlot(), slot);
+        ASSERT_EQ(form.selection().slot(), slot);
         const QImage framed = drawn(form);
         const QRect tile = form.tile(slot)->geometry();
         const QRect ring = tile.adjusted(-w, -w, w, w);
@@ -339,7 +339,7 @@ TEST(BoardKeys, TheFrameIsDrawnAroundTheSelectedTileAboveItsNeighbours) {
     }
     // Cleared, the board is drawn as before.
     key(form, Qt::Key_Escape);
-    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(form.selection().slot(), 0);
     EXPECT_EQ(drawn(form), plain);
 }
 
@@ -347,32 +347,32 @@ TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
     Board board(withStep("1"));
     BoardWindow form;
     boardtest::showWhole(form);
-    QSignalSpy changed(&form, &BoardWindow::selectionChanged);
+    QSignalSpy changed(&form.selection(), &BoardSelection::changed);
     // A press on a tile scores as ever and ends the selection.
     key(form, Qt::Key_5);
     click(form, 2, 150);
-    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(form.selection().slot(), 0);
     EXPECT_EQ(form.scoreLabel(2)->text(), "101");
-    EXPECT_FALSE(form.selectionFrame()->isVisible());
+    EXPECT_FALSE(BoardTesting::selectionFrame(form)->isVisible());
     // A press on the background, of any button.
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         key(form, Qt::Key_5);
         boardtest::send(form.background(), QEvent::MouseButtonPress, button, QPoint(5, 5));
-        EXPECT_EQ(form.selectedSlot(), 0) << button;
+        EXPECT_EQ(form.selection().slot(), 0) << button;
     }
     // Through the window, on a label.
     key(form, Qt::Key_5);
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.titleLabel()->mapTo(&form, QPoint(2, 2)));
-    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(form.selection().slot(), 0);
     // Esc.
     key(form, Qt::Key_5);
     key(form, Qt::Key_Escape);
-    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(form.selection().slot(), 0);
     EXPECT_EQ(changed.count(), 12);
     EXPECT_EQ(changed.last().at(0).toInt(), 0);
 
     // The time: twenty seconds from the last key, whichever key it was.
-    const QTimer* timer = form.selectionTimer();
+    const QTimer* timer = BoardTesting::selectionTimer(form);
     EXPECT_EQ(timer->interval(), 20000);
     EXPECT_FALSE(timer->isActive());
     key(form, Qt::Key_5);
@@ -386,9 +386,9 @@ TEST(BoardKeys, APressAnywhereEscOrTwentySecondsWithoutAKeyEndTheSelection) {
     // Run short, the timer ends the selection by itself.
     BoardTesting::setSelectionInterval(form, 30);
     key(form, Qt::Key_6);
-    EXPECT_EQ(form.selectedSlot(), 6);
-    EXPECT_TRUE(guitest::waitFor([&] { return form.selectedSlot() == 0; }));
-    EXPECT_FALSE(form.selectionFrame()->isVisible());
+    EXPECT_EQ(form.selection().slot(), 6);
+    EXPECT_TRUE(guitest::waitFor([&] { return form.selection().slot() == 0; }));
+    EXPECT_FALSE(BoardTesting::selectionFrame(form)->isVisible());
 }
 
 TEST(BoardKeys, FullScreenKeys) {
@@ -426,7 +426,7 @@ TEST(BoardKeys, FullScreenKeys) {
     // Esc first ends the selection, then leaves full screen.
     key(form, Qt::Key_3);
     key(form, Qt::Key_Escape);
-    EXPECT_EQ(form.selectedSlot(), 0);
+    EXPECT_EQ(form.selection().slot(), 0);
     expectFull(true, "Esc with a selection");
     key(form, Qt::Key_Escape);
     expectFull(false, "Esc");
@@ -446,8 +446,8 @@ TEST(BoardKeys, FullScreenKeys) {
     key(form, Qt::Key_4);
     key(form, Qt::Key_F11);
     expectFull(false, "F11 with a selection");
-    EXPECT_EQ(form.selectedSlot(), 4);
-    EXPECT_EQ(form.selectionFrame()->geometry(),
+    EXPECT_EQ(form.selection().slot(), 4);
+    EXPECT_EQ(BoardTesting::selectionFrame(form)->geometry(),
               form.tile(4)->geometry().adjusted(-6, -6, 6, 6));
     // A held F11 toggles once: its repeats change nothing.
     key(form, Qt::Key_F11);

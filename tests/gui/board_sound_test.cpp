@@ -201,7 +201,7 @@ TEST(BoardSound, ScoringKeysPlayTheSoundsOfTheirHalf) {
     writeSounds(board);
     BoardWindow form;
     boardtest::showWhole(form);
-    form.selectSlot(9);
+    form.selection().select(9);
     const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; int x; } keys[] = {
         {Qt::Key_Up, {}, kRight}, {Qt::Key_Minus, Qt::KeypadModifier, kLeft}, {Qt::Key_PageUp, {}, kRight},
         {Qt::Key_Down, {}, kLeft},
@@ -220,7 +220,7 @@ TEST(BoardSound, ScoringKeysPlayTheSoundsOfTheirHalf) {
         const std::string byMouse = heard([&] { click(form, 9, k.x); });
         const int afterMouse = score(form, 9);
         const std::string byKey = heard([&] {
-            form.selectSlot(9);
+            form.selection().select(9);
             QTest::keyClick(form.windowHandle(), k.key, k.modifiers);
         });
         EXPECT_EQ(score(form, 9) - afterMouse, afterMouse - before) << std::hex << k.key;

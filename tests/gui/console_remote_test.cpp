@@ -162,7 +162,7 @@ TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
     ASSERT_TRUE(guitest::waitFor([&] { return console.RemotePinSetting->hasFocus(); }));
     QTest::keyClicks(console.RemotePinSetting, "4321");
     EXPECT_EQ(console.RemotePinSetting->text(), "4321");
-    EXPECT_EQ(board.selectedSlot(), 0);
+    EXPECT_EQ(board.selection().slot(), 0);
 }
 
 TEST(ConsoleRemote, StartsWithTheBoardWhenItsFileSaysSo) {

@@ -571,7 +571,7 @@ TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     QWidget* inConsole = console.row(1).name;
 
     key(inConsole, Qt::Key_3);
-    EXPECT_EQ(board.selectedSlot(), 3);
+    EXPECT_EQ(board.selection().slot(), 3);
     EXPECT_EQ(console.markedSlot(), 3);
     EXPECT_EQ(console.row(3).mark->text(), QStringLiteral("▶"));
     EXPECT_TRUE(console.row(1).mark->text().isEmpty());
@@ -588,23 +588,23 @@ TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     };
     for (const auto& k : keys) {
         key(k.target, k.k);
-        EXPECT_EQ(board.selectedSlot(), k.slot) << k.what;
+        EXPECT_EQ(board.selection().slot(), k.slot) << k.what;
         EXPECT_EQ(console.markedSlot(), k.slot) << k.what;
         EXPECT_EQ(board.scores().text(k.slot), k.score) << k.what;
         EXPECT_EQ(consoleScores(console), boardScores(board)) << k.what;
     }
 
     key(inConsole, Qt::Key_Escape);
-    EXPECT_EQ(board.selectedSlot(), 0);
+    EXPECT_EQ(board.selection().slot(), 0);
     EXPECT_EQ(console.markedSlot(), 0);
     EXPECT_TRUE(console.row(5).mark->text().isEmpty());
 
     // A press on a row selects its team.
     boardtest::send(console.row(8).name, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
-    EXPECT_EQ(board.selectedSlot(), 8);
+    EXPECT_EQ(board.selection().slot(), 8);
     EXPECT_EQ(console.markedSlot(), 8);
     click(console.row(1).add);
-    EXPECT_EQ(board.selectedSlot(), 8) << "a row's own button scores its row and keeps the selection";
+    EXPECT_EQ(board.selection().slot(), 8) << "a row's own button scores its row and keeps the selection";
     EXPECT_EQ(board.scores().text(1), "8");
 }
 

@@ -138,7 +138,7 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
     QTest::keyClicks(QApplication::focusWidget(), "4");
     seconds->lineEdit()->end(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    EXPECT_EQ(form.selectedSlot(), 0) << "a digit typed selects no team";
+    EXPECT_EQ(form.selection().slot(), 0) << "a digit typed selects no team";
     EXPECT_EQ(seconds->currentText(), "41");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(seconds->hasFocus()) << "Enter gives the keys back";
