@@ -187,28 +187,50 @@ std::optional<PictureScan> scanPicture(const std::string& ansiPath) {
 
 }  // namespace
 
+namespace {
+
+// Whether a copy at `path` says it was made from a file of this length for this size: only
+// then is the photo read in pieces to check it.
+bool copyMayBeOf(const QString& path, const QFileInfo& picture, QSize fitInto) {
+    QFile file(path);
+    CopyHeader header;
+    if (!picture.isFile() || !file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header))
+        return false;
+    return std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.pictureBytes == uint64_t(picture.size()) &&
+           header.fitWidth == uint32_t(fitInto.width()) && header.fitHeight == uint32_t(fitInto.height());
+}
+
+// Only a JPEG decoded at a DCT scale has a copy: its size then, or an empty size.
+QSize scaledSize(std::string_view jpeg, QSize fitInto) {
+    const QSize size = JpegDecodedSize(jpeg, fitInto);
+    return size == JpegDecodedSize(jpeg) ? QSize() : size;
+}
+
+}  // namespace
+
 QImage LoadPictureWithCopy(const std::string& ansiPath, QSize fitInto, const QString& copyPath,
                            PictureSource* source) {
     if (source) *source = PictureSource::File;
     if (copyPath.isEmpty() || !HasJpegExtension(ansiPath)) return LoadPictureByExtension(ansiPath, fitInto);
-    // Only a picture decoded at a DCT scale has a copy; anything else, a file that cannot be
-    // read or decoded included, goes the ordinary way.
-    const std::optional<PictureScan> scan = scanPicture(ansiPath);
-    const std::string_view head = scan ? std::string_view(scan->head.constData(), size_t(scan->head.size())) : "";
-    const QSize size = JpegDecodedSize(head, fitInto);
-    if (size.isEmpty() || size == JpegDecodedSize(head)) return LoadPictureByExtension(ansiPath, fitInto);
-
-    const PictureCopyKey key{scan->bytes, scan->checksum, fitInto};
-    QImage picture = ReadPictureCopy(copyPath, key, size);
-    if (!picture.isNull()) {
-        if (source) *source = PictureSource::Copy;
-        return picture;
+    if (copyMayBeOf(copyPath, QFileInfo(core::fromAnsi(ansiPath)), fitInto)) {
+        if (const std::optional<PictureScan> scan = scanPicture(ansiPath)) {
+            const QSize size = scaledSize(std::string_view(scan->head.constData(), size_t(scan->head.size())), fitInto);
+            QImage picture = ReadPictureCopy(copyPath, {scan->bytes, scan->checksum, fitInto}, size);
+            if (!picture.isNull()) {
+                if (source) *source = PictureSource::Copy;
+                return picture;
+            }
+        }
     }
+    // No copy to take: the photo is read and decoded as without one, and its copy made.
     const QByteArray bytes = ReadPictureFile(ansiPath);
-    picture = DecodePictureFile(ansiPath, bytes, fitInto);
-    // A file that changed since it was scanned gets no copy.
-    if (PictureCopyKeyOf(std::string_view(bytes.constData(), size_t(bytes.size())), fitInto) == key)
+    QImage picture = DecodePictureFile(ansiPath, bytes, fitInto);
+    const std::string_view view(bytes.constData(), size_t(bytes.size()));
+    if (const QSize size = scaledSize(view, fitInto); !size.isEmpty() && picture.size() == size) {
+        const PictureCopyKey key = PictureCopyKeyOf(view, fitInto);
         copyWriter().post([copyPath, key, picture] { return WritePictureCopy(copyPath, key, picture); }, true);
+    }
     return picture;
 }
 
