@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a test program of the Windows build under Wine as an ordinary user, for the tests that
-# need the folder permissions that the host's root passes over. As root it copies the program
-# and the DLLs given (from folders the user cannot read) to a folder of the user's, with a
-# Wine prefix and a home of its own; as any other user it runs the program as it is.
+# need the folder permissions that the host's root passes over. As root it copies the Wine
+# starter, the program and the DLLs given (the checkout and the cache may lie in root's home,
+# which the user cannot read) to a folder of the user's, with a Wine prefix and a home of its
+# own; as any other user it runs the program as it is.
 # Usage: as_user.sh WINE_RUN PROGRAM [DLL...] -- [ARGUMENT...]
 set -euo pipefail
 wine_run=${1:?usage: as_user.sh WINE_RUN PROGRAM [DLL...] -- [ARGUMENT...]}
@@ -25,10 +26,11 @@ cleanup() {
 trap cleanup EXIT
 chmod 755 "$folder"
 mkdir -p "$folder/home" "$folder/runtime"
+cp "$wine_run" "$folder/wine-run"
 cp "$program" "${dlls[@]}" "$folder/"
 chown -R "$user:$(id -g "$user")" "$folder"
 chmod 700 "$folder/runtime"
 cd "$folder"
 setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
   env HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" WINEPREFIX="$folder/prefix" \
-  "$wine_run" "$folder/$(basename "$program")" "$@"
+  "$folder/wine-run" "$folder/$(basename "$program")" "$@"
