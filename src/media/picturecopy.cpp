@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "core/ansi.h"
-#include "core/failure.h"
 #include "core/fileworker.h"
 #include "core/replacefile.h"
 #include "media/picture.h"
