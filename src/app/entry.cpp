@@ -52,7 +52,7 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
                 QCoreApplication::installTranslator(&qtChinese);
             // No parent: the entry owns it, and each opening says over which window it shows.
             settingsDialog = std::make_unique<SettingsDialog>();
-            settingsDialog->setRestart([&] { return board.handOver(); });
+            settingsDialog->setRestart([&] { return board.restart().handOver(); });
         }
         return settingsDialog.get();
     };
@@ -62,6 +62,6 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
     board.whenFirstFrameDrawn([&] { makeSettingsDialog(); });
     // The saving instance ends once this board is on the screen.
     if (handOff.predecessor) board.whenFirstFrameDrawn([&] { handOff.predecessor->tellDrawn(); });
-    board.showAtStart();
+    board.restart().showAtStart();
     return application.exec();
 }

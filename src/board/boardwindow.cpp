@@ -17,7 +17,9 @@
 #include "board/boardconsole.h"
 #include "board/changelog.h"
 #include "board/console.h"
+#include "board/handover.h"
 #include "board/input.h"
+#include "board/journal.h"
 #include "board/menu.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
@@ -37,7 +39,7 @@ using widgets::AALabel;
 
 BoardWindow::BoardWindow(QWidget* parent) : BoardWindow(std::nullopt, parent) {}
 
-BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(parent), carried_(std::move(carried)) {
+BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) : QWidget(parent), restart_(std::make_unique<BoardRestart>(*this, std::move(carried))) {
     AALabel::StartLoadingFonts();
     // The undo history observes the scores before any view does.
     scoring_ = std::make_unique<BoardScoring>(*this, scores_);
@@ -56,7 +58,8 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     countdown_ = new BoardCountdown(this);
     ranking_ = new BoardRanking(this);
     changeLog_ = new BoardChangeLog(this);
-    setupJournal();
+    journal_ = std::make_unique<BoardJournal>(*this, restart_->carried());
+    journal_->start();
     setupRemote();
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { scoreLabel(1)->warmUp("-0123456789"); });
@@ -315,7 +318,7 @@ void BoardWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // A board that ends normally leaves no journal behind.
-    endJournal();
+    journal_->end();
     remoteServer().stop();
     event->accept();
     if (OperatorConsole* window = console_->window()) window->hide();

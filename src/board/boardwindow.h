@@ -15,9 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/durable.h"
 #include "core/handover.h"
-#include "core/journalwriter.h"
 #include "core/keytable.h"
 #include "core/remotesettings.h"
 #include "core/scores.h"
@@ -29,8 +27,10 @@ class BoardChangeLog;
 class BoardConsole;
 class BoardCountdown;
 class BoardInput;
+class BoardJournal;
 class BoardMenu;
 class BoardRanking;
+class BoardRestart;
 class BoardScoring;
 class BoardSelection;
 class OperatorConsole;
@@ -99,25 +99,10 @@ public:
     void enterFullScreen();
     void leaveFullScreen();
 
-    // The journal of the scores: whether this board writes its program folder's journal, and
-    // whether it still waits for another board on the folder to let go of it.
-    bool writesJournal() const { return journal_ != nullptr; }
-    bool waitsForJournal() const;
-    // Waits until the journal on disk is what was last asked of it.
-    void flushJournal();
-    // Whether the scores are kept safe on disk now: this board holds its folder and the
-    // journal's last write there succeeded. The operator is told once per run when not
-    // (after the first wait for the folder, or at the first write that fails).
-    bool protectionOn() const;
-
-    // The hand-over of a settings save: starts the new instance with this board's scores and
-    // places, keeps this board on the screen, unchanging, until the new one has drawn its
-    // first frame and then ends the application; should the new one end before that, this
-    // board takes up its work again and says so. Returns whether the new instance started.
-    bool handOver();
-    bool handingOver() const { return successor_ != nullptr; }
-    // Shows the board for the first time: maximised, or where the hand-off says.
-    void showAtStart();
+    // The journal of the scores, and whether they are kept safe on disk.
+    BoardJournal& journal() const { return *journal_; }
+    // The restart of a settings save, and what this board took over from one.
+    BoardRestart& restart() const { return *restart_; }
 
     // The operator's console (F8, the menu's last entry).
     BoardConsole& console() const { return *console_; }
@@ -148,7 +133,6 @@ public:
     void placeNameRows();
 
 signals:
-    void protectionChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -184,30 +168,8 @@ private:
     BoardChangeLog* changeLog_ = nullptr;
     core::Scores scores_;
     std::unique_ptr<BoardScoring> scoring_;
-    // The journal (journal.cpp).
-    void setupJournal();
-    bool takeJournal();
-    void askAboutJournal(const core::JournalRecord& found);
-    void settleJournal();
-    void journalResult(bool ok);
-    void updateProtection();
-    void tellProtectionOff();
-    bool journalWriteFailed_ = false;
-    bool protectionTold_ = false;
-    bool protectionShown_ = false;   // the state last told to the console
-    std::chrono::nanoseconds journalWaitStart_{};
-    bool journalWaitedLong_ = false;
-    std::optional<core::HandOff> carried_;
-    std::unique_ptr<core::Successor> successor_;
-    void successorDone(bool drawn);
-    void markRestarting(bool restarting);
-    void endJournal();
-    core::JournalRecord journalRecord() const;
-    core::ScoreTexts startScores_;
-    std::unique_ptr<core::FolderLock> journalLock_;
-    std::unique_ptr<core::JournalWriter> journal_;
-    QTimer* journalWait_ = nullptr;
-    bool journalSettled_ = false;  // asked about at start, or nothing to ask
+    std::unique_ptr<BoardRestart> restart_;
+    std::unique_ptr<BoardJournal> journal_;
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
 

@@ -27,6 +27,7 @@
 #include "board/scoring.h"
 #include "board/selection.h"
 #include "board/input.h"
+#include "board/journal.h"
 #include "core/ansi.h"
 #include "core/consolescreens.h"
 #include "widgets/aalabel.h"
@@ -162,8 +163,8 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     auto showProtection = [this](bool on) {
         ProtectionLine->setText(on ? QStringLiteral("得分保护：已开启") : QStringLiteral("得分保护：未开启"));
     };
-    showProtection(board_->protectionOn());
-    connect(board_, &BoardWindow::protectionChanged, this, showProtection);
+    showProtection(board_->journal().protectionOn());
+    connect(&board_->journal(), &BoardJournal::protectionChanged, this, showProtection);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);

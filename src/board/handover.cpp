@@ -6,6 +6,7 @@
 #include "board/changelog.h"
 #include "board/boardconsole.h"
 #include "board/console.h"
+#include "board/journal.h"
 #include "board/boardwindow.h"
 #include "board/handover.h"
 #include "core/consolescreens.h"
@@ -25,24 +26,30 @@ QScreen* screenNamed(const QString& name, int index) {
 
 }  // namespace
 
-bool BoardWindow::handOver() {
+BoardRestart::BoardRestart(BoardWindow& board, std::optional<core::HandOff> carried)
+    : board_(board), carried_(std::move(carried)) {}
+
+BoardRestart::~BoardRestart() = default;
+
+bool BoardRestart::handOver() {
     if (successor_) return true;
     core::HandOff handOff;
-    handOff.record = journalRecord();
+    handOff.record = board_.journal().record();
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (QScreen* board = screen()) {
+    if (QScreen* board = board_.screen()) {
         handOff.boardScreen = board->name();
         handOff.boardScreenIndex = int(screens.indexOf(board));
     }
-    handOff.boardPlace = isFullScreen() ? core::WindowPlace::FullScreen : core::WindowPlace::Maximised;
-    handOff.consoleOpen = console_->isOpen();
-    handOff.changeLog = changeLog_->handOver();
-    if (console_->isOpen() && console_->window()->screen()) {
-        handOff.consoleScreen = console_->window()->screen()->name();
-        handOff.consoleScreenIndex = int(screens.indexOf(console_->window()->screen()));
+    handOff.boardPlace = board_.isFullScreen() ? core::WindowPlace::FullScreen : core::WindowPlace::Maximised;
+    const BoardConsole& console = board_.console();
+    handOff.consoleOpen = console.isOpen();
+    handOff.changeLog = board_.changeLog().handOver();
+    if (console.isOpen() && console.window()->screen()) {
+        handOff.consoleScreen = console.window()->screen()->name();
+        handOff.consoleScreenIndex = int(screens.indexOf(console.window()->screen()));
     }
     // The journal on disk is these scores from here on: the new board finds its own there.
-    flushJournal();
+    board_.journal().flush();
     // While both instances are up only the new one's windows have their captions: a window
     // manager would otherwise number the second window of a name ("<2>") and keep it so.
     markRestarting(true);
@@ -54,8 +61,8 @@ bool BoardWindow::handOver() {
 }
 
 // The board's and the console's captions while the new instance comes up.
-void BoardWindow::markRestarting(bool restarting) {
-    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(console_->window())}) {
+void BoardRestart::markRestarting(bool restarting) {
+    for (QWidget* window : {static_cast<QWidget*>(&board_), static_cast<QWidget*>(board_.console().window())}) {
         if (!window) continue;
         const QString caption = window->windowTitle();
         if (restarting && !caption.endsWith(kRestarting)) window->setWindowTitle(caption + kRestarting);
@@ -63,7 +70,7 @@ void BoardWindow::markRestarting(bool restarting) {
     }
 }
 
-void BoardWindow::successorDone(bool drawn) {
+void BoardRestart::successorDone(bool drawn) {
     if (drawn) {
         core::EndApplication();
         return;
@@ -71,12 +78,12 @@ void BoardWindow::successorDone(bool drawn) {
     // Gone before its first frame: this board goes on, with the settings saved.
     successor_.reset();
     markRestarting(false);
-    widgets::ShowMessage(boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+    widgets::ShowMessage(board_.boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
 }
 
-void BoardWindow::showAtStart() {
+void BoardRestart::showAtStart() {
     if (!carried_) {
-        showMaximized();
+        board_.showMaximized();
         return;
     }
     QScreen* boardScreen = screenNamed(carried_->boardScreen, carried_->boardScreenIndex);
@@ -85,24 +92,24 @@ void BoardWindow::showAtStart() {
         // The console opens on the board's screen and sends the board full screen to another
         // one; with a single screen the two share it.
         QScreen* consoleScreen = screenNamed(carried_->consoleScreen, carried_->consoleScreenIndex);
-        putOnScreen(this, consoleScreen);
+        putOnScreen(&board_, consoleScreen);
         const QList<QScreen*> screens = QGuiApplication::screens();
         const core::ConsoleScreens where =
             core::ScreensForConsole(int(screens.size()), int(screens.indexOf(consoleScreen)));
         if (where.board == where.console) {
-            if (fullScreen) showFullScreen();
-            else showMaximized();
+            if (fullScreen) board_.showFullScreen();
+            else board_.showMaximized();
         }
-        console_->open();
-        if (boardScreen && screen() != boardScreen && console_->window()->screen() != boardScreen) {
-            putOnScreen(this, boardScreen);
-            showFullScreen();
+        board_.console().open();
+        if (boardScreen && board_.screen() != boardScreen && board_.console().window()->screen() != boardScreen) {
+            putOnScreen(&board_, boardScreen);
+            board_.showFullScreen();
         }
         return;
     }
-    putOnScreen(this, boardScreen);
-    if (fullScreen) showFullScreen();
-    else showMaximized();
+    putOnScreen(&board_, boardScreen);
+    if (fullScreen) board_.showFullScreen();
+    else board_.showMaximized();
 }
 
 BoardHandOff TakeBoardHandOff(int& argc, char** argv) {

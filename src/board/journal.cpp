@@ -1,7 +1,6 @@
-// The journal of the scores: written after every change by the one board that holds its
-// program folder's lock, removed when the board ends normally, and asked about once at start
-// when it holds other scores than the start's. A board carried over from a settings save
-// takes its predecessor's journal as its own.
+// The journal of the scores.
+#include "board/journal.h"
+
 #include <QTimer>
 
 #include "board/console.h"
@@ -28,49 +27,55 @@ constexpr size_t kJournalReadLimit = 21 * (core::kJournalMaxText + 16);
 
 }  // namespace
 
-void BoardWindow::setupJournal() {
-    startScores_ = scores_.texts();
+BoardJournal::BoardJournal(BoardWindow& board, const std::optional<core::HandOff>& carried)
+    : board_(board), carried_(carried) {}
+
+BoardJournal::~BoardJournal() = default;
+
+void BoardJournal::start() {
+    core::Scores& scores = board_.scores();
+    startScores_ = scores.texts();
     if (carried_) {
         // The history starts here: the carried scores are this board's start.
-        scores_.replace(core::ScoresForTeams(carried_->record, journalRecord().names, startScores_),
+        scores.replace(core::ScoresForTeams(carried_->record, record().names, startScores_),
                         core::ScoreCause::Start);
         // The log notes the slots whose scores the save moved.
-        changeLog_->carriedOver(carried_->record.scores);
-        requestRecentre();
+        board_.changeLog().carriedOver(carried_->record.scores);
+        board_.requestRecentre();
     }
-    scores_.observe([this](const core::ScoreChange&) {
-        if (journal_ && journalSettled_) journal_->write(journalRecord());
+    scores.observe([this](const core::ScoreChange&) {
+        if (journal_ && settled_) journal_->write(record());
     });
-    if (takeJournal()) {
+    if (take()) {
         updateProtection();
         return;
     }
     // Another board holds the folder: the one that ends after a settings save lets go within
     // moments, a second board on the same folder when it ends. This board works as usual
     // meanwhile and takes the journal over as soon as it can.
-    journalWaitStart_ = core::MonotonicNow();
-    journalWait_ = new QTimer(this);
-    journalWait_->setInterval(kLockRetryMs);
-    connect(journalWait_, &QTimer::timeout, this, [this] {
-        if (takeJournal()) {
-            journalWait_->stop();
+    waitStart_ = core::MonotonicNow();
+    wait_ = new QTimer(this);
+    wait_->setInterval(kLockRetryMs);
+    connect(wait_, &QTimer::timeout, this, [this] {
+        if (take()) {
+            wait_->stop();
             updateProtection();
-        } else if (!journalWaitedLong_ && core::MonotonicNow() - journalWaitStart_ >= kLockGrace) {
-            journalWaitedLong_ = true;
+        } else if (!waitedLong_ && core::MonotonicNow() - waitStart_ >= kLockGrace) {
+            waitedLong_ = true;
             updateProtection();
         }
     });
-    journalWait_->start();
+    wait_->start();
 }
 
-bool BoardWindow::waitsForJournal() const { return journalWait_ && journalWait_->isActive(); }
+bool BoardJournal::waits() const { return wait_ && wait_->isActive(); }
 
-bool BoardWindow::takeJournal() {
-    journalLock_ = core::FolderLock::TryTake(core::JournalFolder());
-    if (!journalLock_) return false;
+bool BoardJournal::take() {
+    lock_ = core::FolderLock::TryTake(core::JournalFolder());
+    if (!lock_) return false;
     journal_ = std::make_unique<core::JournalWriter>(core::JournalFilePath());
     journal_->onResult([this](bool ok) {
-        QMetaObject::invokeMethod(this, [this, ok] { journalResult(ok); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, ok] { result(ok); }, Qt::QueuedConnection);
     });
     // Only a regular file is read: a FIFO at that name would hold the board back forever.
     std::optional<core::JournalRecord> found;
@@ -81,94 +86,94 @@ bool BoardWindow::takeJournal() {
     // The carried scores are the predecessor's journal: nothing to ask.
     const bool ownJournal = carried_ && found && *found == carried_->record;
     if (found && !ownJournal &&
-        core::ScoresForTeams(*found, journalRecord().names, startScores_) != startScores_) {
-        journal_->probe(journalRecord());
-        whenFirstFrameDrawn([this, record = *found] { widgets::unguarded([&] { askAboutJournal(record); }); });
+        core::ScoresForTeams(*found, record().names, startScores_) != startScores_) {
+        journal_->probe(record());
+        board_.whenFirstFrameDrawn([this, earlier = *found] { widgets::unguarded([&] { ask(earlier); }); });
     } else {
         // The contest goes on after a save, or after a run whose journal holds nothing to ask.
-        if (carried_) changeLog_->carryOn(carried_->changeLog);
-        else if (found) changeLog_->carryOn();
-        else changeLog_->begin();
-        settleJournal();
+        if (carried_) board_.changeLog().carryOn(carried_->changeLog);
+        else if (found) board_.changeLog().carryOn();
+        else board_.changeLog().begin();
+        settle();
         // Nothing written yet: whether it could be is known at once all the same.
-        if (scores_.texts() == startScores_ && !carried_) journal_->probe(journalRecord());
+        if (board_.scores().texts() == startScores_ && !carried_) journal_->probe(record());
     }
     return true;
 }
 
-void BoardWindow::askAboutJournal(const core::JournalRecord& found) {
-    if (!journal_ || journalSettled_) return;
-    const core::ScoreTexts restored = core::ScoresForTeams(found, journalRecord().names, startScores_);
+void BoardJournal::ask(const core::JournalRecord& found) {
+    if (!journal_ || settled_) return;
+    const core::ScoreTexts restored = core::ScoresForTeams(found, record().names, startScores_);
     QStringList teams;
     for (int slot = 1; slot <= core::kSlotCount; ++slot)
-        if (isSlotShown(slot))
-            teams << core::fromAnsi(nameLabel(slot)->text()) + QStringLiteral("：") +
+        if (board_.isSlotShown(slot))
+            teams << core::fromAnsi(board_.nameLabel(slot)->text()) + QStringLiteral("：") +
                          core::fromAnsi(restored[size_t(slot - 1)]);
     const bool restore = widgets::AskYesNo(
-        this, QStringLiteral("上次的比赛没有正常结束！点\"是\"恢复上次的得分，点\"否\"重新开始！") + u'\n' +
+        &board_, QStringLiteral("上次的比赛没有正常结束！点\"是\"恢复上次的得分，点\"否\"重新开始！") + u'\n' +
                   teams.join(QStringLiteral("，")));
     if (!journal_) return;  // closed meanwhile
     if (restore) {
-        journalSettled_ = true;
-        changeLog_->carryOn();
+        settled_ = true;
+        board_.changeLog().carryOn();
         // One undo step, written to the journal as any change is.
-        scores_.replace(restored, core::ScoreCause::Restore);
-        requestRecentre();
+        board_.scores().replace(restored, core::ScoreCause::Restore);
+        board_.requestRecentre();
         return;
     }
     journal_->remove();
-    changeLog_->begin();
-    settleJournal();
+    board_.changeLog().begin();
+    settle();
 }
 
 // From here on every change is written; one made while the board waited is written now, and
 // a carried board writes its own names at once.
-void BoardWindow::settleJournal() {
-    journalSettled_ = true;
-    if (scores_.texts() != startScores_ || carried_) journal_->write(journalRecord());
+void BoardJournal::settle() {
+    settled_ = true;
+    if (board_.scores().texts() != startScores_ || carried_) journal_->write(record());
 }
 
-void BoardWindow::endJournal() {
+void BoardJournal::end() {
     if (!journal_) return;
     journal_->remove();
     journal_->flush();
     journal_.reset();
 }
 
-void BoardWindow::flushJournal() {
+void BoardJournal::flush() {
     if (journal_) journal_->flush();
 }
 
-core::JournalRecord BoardWindow::journalRecord() const {
-    core::JournalRecord record;
-    for (int slot = 1; slot <= core::kSlotCount; ++slot) record.names[size_t(slot - 1)] = nameLabel(slot)->text();
-    record.scores = scores_.texts();
-    return record;
+core::JournalRecord BoardJournal::record() const {
+    core::JournalRecord shown;
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) shown.names[size_t(slot - 1)] = board_.nameLabel(slot)->text();
+    shown.scores = board_.scores().texts();
+    return shown;
 }
 
-void BoardWindow::journalResult(bool ok) {
-    journalWriteFailed_ = !ok;
+void BoardJournal::result(bool ok) {
+    writeFailed_ = !ok;
     updateProtection();
 }
 
-bool BoardWindow::protectionOn() const { return journal_ && !journalWriteFailed_; }
+bool BoardJournal::protectionOn() const { return journal_ && !writeFailed_; }
 
-void BoardWindow::updateProtection() {
+void BoardJournal::updateProtection() {
     const bool on = protectionOn();
     if (on != protectionShown_) {
         protectionShown_ = on;
         emit protectionChanged(on);
     }
-    if (!on && (journalWriteFailed_ || journalWaitedLong_)) tellProtectionOff();
+    if (!on && (writeFailed_ || waitedLong_)) tellProtectionOff();
 }
 
 // Once per run, on the operator's screen, once the board is up.
-void BoardWindow::tellProtectionOff() {
+void BoardJournal::tellProtectionOff() {
     if (protectionTold_) return;
     protectionTold_ = true;
-    whenFirstFrameDrawn([this] {
+    board_.whenFirstFrameDrawn([this] {
         widgets::unguarded([&] {
-            widgets::ShowMessage(boxOwner(),
+            widgets::ShowMessage(board_.boxOwner(),
                                  QStringLiteral("得分记录无法写入 opt 文件夹，软件意外关闭时得分可能丢失。"));
         });
     });

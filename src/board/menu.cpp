@@ -9,6 +9,7 @@
 #include "core/export.h"
 #include "board/boardconsole.h"
 #include "board/boardwindow.h"
+#include "board/handover.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "core/failure.h"
@@ -72,7 +73,7 @@ void BoardMenu::setSettingsDialog(QDialog* dialog) {
 }
 
 void BoardMenu::resetScores() {
-    if (board_.handingOver()) return;
+    if (board_.restart().handingOver()) return;
     if (!widgets::AskYesNo(
             board_.boxOwner(), QStringLiteral("程序即将初始化分数，初始化后不可恢复！点\"是\"初始化，点\"否\"返回！")))
         return;

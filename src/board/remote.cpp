@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "board/countdown.h"
+#include "board/journal.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
 #include "core/remotesettings.h"
@@ -58,7 +59,7 @@ void BoardWindow::startRemoteOnceFolderIsFree(const core::RemoteSettings& settin
     auto* wait = new QTimer(this);
     wait->setInterval(50);
     auto attempt = [this, wait, settings, giveUp] {
-        if (waitsForJournal() && std::chrono::steady_clock::now() < giveUp) return;
+        if (journal_->waits() && std::chrono::steady_clock::now() < giveUp) return;
         wait->stop();
         wait->deleteLater();
         remote_->start(settings);

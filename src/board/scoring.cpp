@@ -2,6 +2,7 @@
 #include "board/scoring.h"
 
 #include "board/boardwindow.h"
+#include "board/handover.h"
 #include "core/failure.h"
 #include "core/keys.h"
 #include "core/settingsvalues.h"
@@ -30,7 +31,7 @@ void BoardScoring::startLoadingSounds() {
 
 void BoardScoring::press(int slot, core::PressDirection direction, core::PressSource source) {
     // Handed over: the new board took these scores; a change now would be lost.
-    if (board_.handingOver()) return;
+    if (board_.restart().handingOver()) return;
     core::guarded([&] {
         if (!scores_.press(slot, step_, direction, source)) return;
         if (soundSwitch_ == "1") {
@@ -43,13 +44,13 @@ void BoardScoring::press(int slot, core::PressDirection direction, core::PressSo
 }
 
 void BoardScoring::undo() {
-    if (board_.handingOver()) return;
+    if (board_.restart().handingOver()) return;
     history_.undo();
     board_.requestRecentre();
 }
 
 void BoardScoring::redo() {
-    if (board_.handingOver()) return;
+    if (board_.restart().handingOver()) return;
     history_.redo();
     board_.requestRecentre();
 }

@@ -13,6 +13,8 @@
 
 #include "board/boardconsole.h"
 #include "board/boardwindow.h"
+#include "board/handover.h"
+#include "board/journal.h"
 #include "board/menu.h"
 #include "support/board_testing.h"
 #include "support/gui_support.h"

@@ -67,7 +67,7 @@ TEST(HandOver, TheSavingBoardHandsItsScoresAndPlacesOverAndEndsOnceTheNewOneHasD
     click(form, 2, kRight);
     click(form, 2, kRight);
     click(form, 7, 10);
-    ASSERT_TRUE(form.handOver());
+    ASSERT_TRUE(form.restart().handOver());
     EXPECT_NE(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1")) << "two windows of the board's caption";
     EXPECT_EQ(successor.program, core::ExecutablePath());
     ASSERT_TRUE(successor.handed);
@@ -97,24 +97,24 @@ TEST(HandOver, ANewInstanceThatEndsBeforeItsFirstFrameLeavesTheOldBoardWorking) 
     BoardWindow form;
     boardtest::showWhole(form);
     click(form, 4, kRight);
-    ASSERT_TRUE(form.handOver());
+    ASSERT_TRUE(form.restart().handOver());
     // Told from the channel's own thread.
     std::thread([&] { successor.done(false); }).join();
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{kNotRestarted});
     EXPECT_EQ(boxes.shown()[0].owner, &form);
     EXPECT_EQ(successor.ended, 0);
-    EXPECT_FALSE(form.handingOver());
+    EXPECT_FALSE(form.restart().handingOver());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
     click(form, 4, kRight);
     EXPECT_EQ(form.scoreLabel(4)->text(), "2") << "the board scores again";
-    form.flushJournal();
+    form.journal().flush();
     EXPECT_EQ(core::ReadJournal(board.folder.readBytes(kJournal))->scores[3], "2");
 
     // A program that cannot be started at all: the board goes on at once.
     successor.starts = false;
-    EXPECT_FALSE(form.handOver());
-    EXPECT_FALSE(form.handingOver());
+    EXPECT_FALSE(form.restart().handOver());
+    EXPECT_FALSE(form.restart().handingOver());
     click(form, 4, kRight);
     EXPECT_EQ(form.scoreLabel(4)->text(), "3");
 }
@@ -127,7 +127,7 @@ TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
     boardtest::showWhole(form);
     form.enterFullScreen();
     form.console().open();
-    ASSERT_TRUE(form.handOver());
+    ASSERT_TRUE(form.restart().handOver());
     ASSERT_TRUE(successor.handed);
     EXPECT_TRUE(successor.handed->consoleOpen);
     EXPECT_EQ(successor.handed->boardPlace, core::WindowPlace::FullScreen);
@@ -135,7 +135,7 @@ TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
     EXPECT_EQ(successor.handed->consoleScreen, form.console().window()->screen()->name());
     EXPECT_NE(form.console().window()->windowTitle(), QStringLiteral("岚朔记分牌 操作台")) << "two consoles of one caption";
     successor.done(false);
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.handingOver(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.restart().handingOver(); }));
     EXPECT_EQ(form.console().window()->windowTitle(), QStringLiteral("岚朔记分牌 操作台"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("岚朔记分牌V1.1"));
 }
@@ -160,7 +160,7 @@ TEST(CarriedBoard, ItsFirstFrameShowsTheScoresOfTheirTeamsWithNoQuestionAndItsHi
     form.scoring().undo();
     EXPECT_EQ(form.scoreLabel(1)->text(), "10") << "an undo back to the start before the save";
     // The journal is the new board's now: its names and the scores they took.
-    form.flushJournal();
+    form.journal().flush();
     const auto journal = core::ReadJournal(board.folder.readBytes(kJournal));
     ASSERT_TRUE(journal);
     EXPECT_EQ(journal->names[0], ansi("蓝队"));
@@ -192,7 +192,7 @@ TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
     handed.boardPlace = core::WindowPlace::FullScreen;
     guitest::Boxes boxes;
     BoardWindow form(handed);
-    form.showAtStart();
+    form.restart().showAtStart();
     ASSERT_TRUE(guitest::waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
     EXPECT_TRUE(form.console().isOpen());
     ASSERT_TRUE(form.console().window());

@@ -73,7 +73,7 @@ TEST(BoardJournal, AskedAfterTheFirstFrameYesRestoresAllTenAsOneStep) {
     board.folder.writeBytes(kJournal, core::JournalBytes(earlierRun()));
     guitest::Boxes boxes(QStringLiteral("是"));
     BoardWindow form;
-    ASSERT_TRUE(form.writesJournal());
+    ASSERT_TRUE(form.journal().writes());
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.shown().empty()) << "asked before the first frame";
     boardtest::showWhole(form);
@@ -99,7 +99,7 @@ TEST(BoardJournal, AskedAfterTheFirstFrameYesRestoresAllTenAsOneStep) {
     EXPECT_EQ(form.recentrePassCount(), passes + 1);
     form.scoring().redo();
     EXPECT_EQ(form.scores().texts(), earlierRun().scores);
-    form.flushJournal();
+    form.journal().flush();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores, earlierRun().scores);
     EXPECT_EQ(journalOn(board)->names[0], boardtest::ansi("星火队")) << "the journal holds the names shown";
@@ -114,10 +114,10 @@ TEST(BoardJournal, NoRemovesTheJournalAndTheNextChangeWritesANewOne) {
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{questionFor(earlierRun().scores)});
     EXPECT_EQ(form.scores().texts(), all("0"));
-    form.flushJournal();
+    form.journal().flush();
     EXPECT_FALSE(QFile::exists(board.folder.file(kJournal)));
     click(form, 3, kRight);
-    form.flushJournal();
+    form.journal().flush();
     core::ScoreTexts expected = all("0");
     expected[2] = "1";
     ASSERT_TRUE(journalOn(board));
@@ -152,10 +152,10 @@ TEST(BoardJournal, NothingIsAskedWithoutAJournalOrWithOneEqualToTheStartOrUnread
         QCoreApplication::processEvents();
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_EQ(form.scores().texts(), all("0"));
-        form.flushJournal();
+        form.journal().flush();
         if (c.bytes) { EXPECT_EQ(board.folder.readBytes(kJournal), *c.bytes) << "a run without changes writes none"; }
         click(form, 8, kLeft);
-        form.flushJournal();
+        form.journal().flush();
         ASSERT_TRUE(journalOn(board)) << "replaced at the next change";
         EXPECT_EQ(journalOn(board)->scores[7], "-1");
     }
@@ -166,19 +166,19 @@ TEST(BoardJournal, EveryChangeIsWrittenAndANormalEndRemovesIt) {
     guitest::Boxes boxes(QStringLiteral("是"));
     BoardWindow form;
     boardtest::showWhole(form);
-    form.flushJournal();
+    form.journal().flush();
     EXPECT_FALSE(QFile::exists(board.folder.file(kJournal)));
     click(form, 1, kRight);
     click(form, 1, kRight);
     click(form, 6, kLeft);
-    form.flushJournal();
+    form.journal().flush();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts());
     form.scoring().undo();
-    form.flushJournal();
+    form.journal().flush();
     EXPECT_EQ(journalOn(board)->scores, form.scores().texts()) << "an undo is a change too";
     form.menu().resetScores();  // the reset, answered Yes
-    form.flushJournal();
+    form.journal().flush();
     EXPECT_EQ(journalOn(board)->scores, all("0"));
     click(form, 2, kRight);
     boxes.clear();
@@ -196,7 +196,7 @@ TEST(BoardJournal, ClosingAnsweredNoAndEndingOtherwiseKeepTheJournal) {
         click(form, 4, kRight);
         form.close();
         EXPECT_EQ(boxes.shown().size(), 1u);
-        form.flushJournal();
+        form.journal().flush();
         ASSERT_TRUE(journalOn(board));
         EXPECT_EQ(journalOn(board)->scores[3], "1");
         // The board ends as the restart after a save ends it: no close at all.
@@ -228,7 +228,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     boardtest::showWhole(*first);
     ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 1; }));
     click(*first, 5, kRight);
-    first->flushJournal();
+    first->journal().flush();
     const std::string written = board.folder.readBytes(kJournal);
     boxes.clear();
 
@@ -236,9 +236,9 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     boardtest::showWhole(second);
     second.console().open();
     const QLabel* line = second.console().window()->ProtectionLine;
-    EXPECT_FALSE(second.writesJournal());
-    EXPECT_TRUE(second.waitsForJournal());
-    EXPECT_FALSE(second.protectionOn());
+    EXPECT_FALSE(second.journal().writes());
+    EXPECT_TRUE(second.journal().waits());
+    EXPECT_FALSE(second.journal().protectionOn());
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(second, 9, kRight);
     click(second, 9, kRight);
@@ -251,23 +251,23 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
     EXPECT_EQ(boxes.shown()[0].owner, second.console().window());
-    EXPECT_TRUE(second.waitsForJournal()) << "it keeps trying";
-    first->flushJournal();
+    EXPECT_TRUE(second.journal().waits()) << "it keeps trying";
+    first->journal().flush();
     EXPECT_EQ(board.folder.readBytes(kJournal), written) << "the second board wrote nothing";
 
     // Eight seconds in, the first board ends without a close, as a kill would end it: the
     // second takes the folder over, asks about the journal left, and writes its own.
     clock.now += 3000;
     first.reset();
-    ASSERT_TRUE(guitest::waitFor([&] { return second.writesJournal(); }));
-    EXPECT_FALSE(second.waitsForJournal());
+    ASSERT_TRUE(guitest::waitFor([&] { return second.journal().writes(); }));
+    EXPECT_FALSE(second.journal().waits());
     ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 2; }));
     core::ScoreTexts firstScores = all("0");
     firstScores[4] = "1";
     EXPECT_EQ(boxes.texts()[1], questionFor(firstScores));
-    EXPECT_TRUE(second.protectionOn());
+    EXPECT_TRUE(second.journal().protectionOn());
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：已开启"));
-    second.flushJournal();
+    second.journal().flush();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores[8], "2") << "the second board's own scores, written once it holds the folder";
     EXPECT_EQ(journalOn(board)->scores[4], "0");
@@ -288,18 +288,18 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
     EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
     EXPECT_EQ(boxes.shown()[0].owner, form.console().window()) << "on the operator's screen";
-    EXPECT_FALSE(form.protectionOn());
+    EXPECT_FALSE(form.journal().protectionOn());
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(form, 2, kRight);
-    form.flushJournal();
+    form.journal().flush();
     EXPECT_EQ(form.scoreLabel(2)->text(), "2");
     EXPECT_FALSE(QFile::exists(board.folder.file(kJournal)));
     ASSERT_TRUE(QDir(board.folder.file("opt/scores.journal.tmp")).removeRecursively());
     click(form, 2, kRight);
-    form.flushJournal();
+    form.journal().flush();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores[1], "3");
-    ASSERT_TRUE(guitest::waitFor([&] { return form.protectionOn(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.journal().protectionOn(); }));
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：已开启"));
     EXPECT_EQ(boxes.shown().size(), 1u) << "told once per run";
 }
@@ -315,12 +315,12 @@ TEST(BoardJournal, AFifoOrAFolderAtTheJournalsNameIsNoJournal) {
         guitest::Boxes boxes;
         BoardWindow form;
         boardtest::showWhole(form);
-        EXPECT_TRUE(form.writesJournal());
+        EXPECT_TRUE(form.journal().writes());
         QCoreApplication::processEvents();
         EXPECT_TRUE(boxes.shown().empty());
         if (std::string(what) == "folder") continue;
         click(form, 1, kRight);
-        form.flushJournal();
+        form.journal().flush();
         ASSERT_TRUE(journalOn(board)) << "the FIFO is replaced by the first write";
         EXPECT_EQ(journalOn(board)->scores[0], "1");
     }
@@ -376,15 +376,15 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         guitest::Boxes boxes;
         BoardWindow form;
         boardtest::showWhole(form);
-        EXPECT_TRUE(form.writesJournal()) << "it holds its folder";
+        EXPECT_TRUE(form.journal().writes()) << "it holds its folder";
         ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); })) << "not told before any change";
         EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
         EXPECT_EQ(boxes.shown()[0].owner, &form);
-        EXPECT_FALSE(form.protectionOn());
+        EXPECT_FALSE(form.journal().protectionOn());
         form.console().open();
         EXPECT_EQ(form.console().window()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
         click(form, 3, kRight);
-        form.flushJournal();
+        form.journal().flush();
         EXPECT_EQ(form.scoreLabel(3)->text(), "1");
         EXPECT_FALSE(QFile::exists(disk.journal()));
         EXPECT_FALSE(QFile::exists(disk.journal() + ".probe"));

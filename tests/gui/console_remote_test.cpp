@@ -191,7 +191,7 @@ TEST(ConsoleRemote, ABoardStartedBySavingTakesThePortOnceItsPredecessorLetsGo) {
 
     BoardWindow board;
     boardtest::showWhole(board);
-    ASSERT_TRUE(board.waitsForJournal());
+    ASSERT_TRUE(board.journal().waits());
     // Once the first frame's calls have run, the remote has tried, and waits.
     bool drawn = false;
     board.whenFirstFrameDrawn([&] { drawn = true; });

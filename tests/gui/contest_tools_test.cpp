@@ -342,7 +342,7 @@ TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
         boardtest::click(saving, 1, kRight);
         boardtest::click(saving, 2, kRight);
         boardtest::click(saving, 2, kRight);
-        ASSERT_TRUE(saving.handOver());
+        ASSERT_TRUE(saving.restart().handOver());
         ASSERT_TRUE(handed);
         logName = handed->changeLog;
         EXPECT_EQ(logName, QFileInfo(saving.changeLog().log().path()).fileName());
@@ -354,7 +354,7 @@ TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
                                                boardtest::ansi("丙") + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
     BoardWindow carried(*handed);
     boardtest::showWhole(carried);
-    ASSERT_TRUE(guitest::waitFor([&] { return carried.writesJournal(); }));
+    ASSERT_TRUE(guitest::waitFor([&] { return carried.journal().writes(); }));
     EXPECT_EQ(carried.scores().text(1), "2");
     boardtest::click(carried, 3, kRight);
     carried.changeLog().log().flush();
