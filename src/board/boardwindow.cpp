@@ -17,6 +17,7 @@
 #include "board/boardconsole.h"
 #include "board/changelog.h"
 #include "board/console.h"
+#include "board/fullscreen.h"
 #include "board/handover.h"
 #include "board/input.h"
 #include "board/journal.h"
@@ -50,6 +51,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
             if (change.changed(slot)) scoreLabel(slot)->setText(change.after[size_t(slot - 1)]);
     });
     console_ = std::make_unique<BoardConsole>(this);
+    fullScreen_ = std::make_unique<BoardFullScreen>(*this);
     menu_ = new BoardMenu(*this);
     selectionFrame_ = new widgets::SelectionFrame(canvas_);
     selection_ = new BoardSelection(*this);
@@ -87,6 +89,11 @@ void BoardWindow::showPressCursor(int slot, int x) {
     case core::PressDirection::None:
         break;
     }
+}
+
+void BoardWindow::showMaximisedFromFullScreen() {
+    leavingFullScreen_ = true;
+    showMaximized();
 }
 
 bool BoardWindow::isSlotShown(int slot) const {

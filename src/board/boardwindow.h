@@ -26,6 +26,7 @@
 class BoardChangeLog;
 class BoardConsole;
 class BoardCountdown;
+class BoardFullScreen;
 class BoardInput;
 class BoardJournal;
 class BoardMenu;
@@ -64,8 +65,6 @@ public:
     // What the board shows and holds, to look at; only the board changes it.
     widgets::PictureBox* background() const { return background_; }
     widgets::AALabel* titleLabel() const { return labels_[kTitle]; }
-    bool recentrePending() const;
-    int32_t initialScore() const { return initialScore_; }
 
     // Slot n's controls.
     widgets::PictureBox* tile(int slot) const { return tiles_[size_t(slot)]; }
@@ -79,8 +78,6 @@ public:
     // The menu and its commands: the settings dialog, the reset, the export, the close and
     // the two web pages.
     BoardMenu& menu() const { return *menu_; }
-    // Asks the close question; returns whether the window may close.
-    bool askToClose();
 
     // The scores the score labels show; views and observers attach here.
     core::Scores& scores() { return scores_; }
@@ -95,9 +92,9 @@ public:
     BoardInput& input() const { return *input_; }
 
     // Full screen, and back to the maximised window.
-    void toggleFullScreen();
-    void enterFullScreen();
-    void leaveFullScreen();
+    BoardFullScreen& fullScreen() const { return *fullScreen_; }
+    // The maximised window again after full screen, however the window manager reports it.
+    void showMaximisedFromFullScreen();
 
     // The journal of the scores, and whether they are kept safe on disk.
     BoardJournal& journal() const { return *journal_; }
@@ -120,19 +117,12 @@ public:
 
     // Requests the re-centring pass.
     void requestRecentre();
-    // How many re-centring passes have run.
-    int recentrePassCount() const { return recentrePasses_; }
     // The widget whose coordinates are the client area's (scrolled by the scroll area).
     QWidget* clientArea() const { return canvas_; }
-    QScrollArea* scrollArea() const { return scroll_; }
 
-    // Geometry rules.
-    // Reads the title's keys afresh; a left that is no whole number fails with its message.
-    void placeTitleFromFile();
-    void centreLabels();
-    void placeNameRows();
-
-signals:
+    // For tests and the benchmark: whether a re-centring pass is due, and how many have run.
+    bool recentrePending() const;
+    int recentrePassCount() const { return recentrePasses_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,6 +134,14 @@ protected:
 
 private:
     friend struct BoardTesting;  // the tests' seam, defined by the tests alone
+
+    // Asks the close question; returns whether the window may close.
+    bool askToClose();
+    // Geometry rules.
+    // Reads the title's keys afresh; a left that is no whole number fails with its message.
+    void placeTitleFromFile();
+    void centreLabels();
+    void placeNameRows();
 
     // Controls.
     // Label n: 1 to 10 the names of slots 1 to 10, 11 to 20 their scores, 21 the title.
@@ -162,6 +160,7 @@ private:
     widgets::SelectionFrame* selectionFrame_ = nullptr;
     BoardInput* input_ = nullptr;
     std::unique_ptr<BoardConsole> console_;
+    std::unique_ptr<BoardFullScreen> fullScreen_;
     core::SettingsWatch settings_;  // read at start-up, and again where the file changed
     BoardCountdown* countdown_ = nullptr;
     BoardRanking* ranking_ = nullptr;

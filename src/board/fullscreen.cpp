@@ -1,18 +1,17 @@
-// Full screen: no frame, the whole screen; leaving it gives the maximised window back. Every
-// rule that uses the window's size follows through the resize that comes with it.
+// Full screen, and back to the maximised window.
+#include "board/fullscreen.h"
+
 #include "board/boardwindow.h"
 
-void BoardWindow::toggleFullScreen() {
-    if (isFullScreen()) leaveFullScreen();
-    else enterFullScreen();
+void BoardFullScreen::toggle() {
+    if (board_.isFullScreen()) leave();
+    else enter();
 }
 
-void BoardWindow::enterFullScreen() {
-    if (!isFullScreen()) showFullScreen();
+void BoardFullScreen::enter() {
+    if (!board_.isFullScreen()) board_.showFullScreen();
 }
 
-void BoardWindow::leaveFullScreen() {
-    if (!isFullScreen()) return;
-    leavingFullScreen_ = true;
-    showMaximized();
+void BoardFullScreen::leave() {
+    if (board_.isFullScreen()) board_.showMaximisedFromFullScreen();
 }

@@ -9,6 +9,7 @@
 #include "board/boardconsole.h"
 #include "board/boardwindow.h"
 #include "board/countdown.h"
+#include "board/fullscreen.h"
 #include "board/menu.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
@@ -126,14 +127,14 @@ void BoardInput::runKeyCommand(const core::KeyBinding& binding) {
         selection.press(core::PressDirection::Subtract);
         break;
     case core::KeyCommand::ToggleFullScreen:
-        board_.toggleFullScreen();
+        board_.fullScreen().toggle();
         break;
     case core::KeyCommand::EnterFullScreen:
-        board_.enterFullScreen();
+        board_.fullScreen().enter();
         break;
     case core::KeyCommand::Escape:
         if (selection.slot()) selection.clear();
-        else board_.leaveFullScreen();
+        else board_.fullScreen().leave();
         break;
     case core::KeyCommand::ToggleConsole:
         board_.console().toggle();

@@ -125,7 +125,7 @@ TEST(HandOver, TheConsoleAndFullScreenAreHandedOver) {
     FakeSuccessor successor;
     BoardWindow form;
     boardtest::showWhole(form);
-    form.enterFullScreen();
+    form.fullScreen().enter();
     form.console().open();
     ASSERT_TRUE(form.restart().handOver());
     ASSERT_TRUE(successor.handed);

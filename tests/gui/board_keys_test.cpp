@@ -151,7 +151,7 @@ TEST(BoardKeys, KeysActWhicheverChildHasTheFocus) {
     boardtest::showWhole(form);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), field, button, form.tile(4), form.scoreLabel(3)};
+    QWidget* children[] = {&form, BoardTesting::scrollArea(form), form.clientArea(), field, button, form.tile(4), form.scoreLabel(3)};
     int expected = 100;
     for (QWidget* child : children) {
         form.selection().clear();
@@ -411,8 +411,8 @@ TEST(BoardKeys, FullScreenKeys) {
             << what << ": " << form.width() << "x" << form.height() << ", state " << int(form.windowState());
         EXPECT_EQ(bool(form.windowState() & Qt::WindowMaximized), !full) << what;
         // What follows the window's size: the client area, the background, the title.
-        EXPECT_EQ(form.scrollArea()->size(), form.size()) << what;
-        EXPECT_EQ(form.background()->size(), form.scrollArea()->viewport()->size()) << what;
+        EXPECT_EQ(BoardTesting::scrollArea(form)->size(), form.size()) << what;
+        EXPECT_EQ(form.background()->size(), BoardTesting::scrollArea(form)->viewport()->size()) << what;
         expectTitleCentred(what);
     };
     key(form, Qt::Key_F11);
@@ -434,13 +434,13 @@ TEST(BoardKeys, FullScreenKeys) {
     expectFull(false, "Esc again");
     key(form, Qt::Key_F5, Qt::ShiftModifier);
     expectFull(true, "Shift+F5");
-    form.leaveFullScreen();
+    form.fullScreen().leave();
     expectFull(false, "leaveFullScreen");
-    form.toggleFullScreen();
+    form.fullScreen().toggle();
     expectFull(true, "toggleFullScreen");
-    form.toggleFullScreen();
+    form.fullScreen().toggle();
     expectFull(false, "toggleFullScreen again");
-    form.enterFullScreen();
+    form.fullScreen().enter();
     expectFull(true, "enterFullScreen");
     // A selection made in full screen stays on its tile when the window leaves it.
     key(form, Qt::Key_4);

@@ -102,8 +102,8 @@ TEST(BoardLayout, WorkedGridExample) {
     EXPECT_TRUE(form.recentrePending());  // start-up asks for the pass
 
     boardtest::showWhole(form);
-    EXPECT_EQ(form.scrollArea()->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(form.background()->geometry(), QRect(QPoint(0, 0), form.scrollArea()->viewport()->size()));
+    EXPECT_EQ(BoardTesting::scrollArea(form)->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(form.background()->geometry(), QRect(QPoint(0, 0), BoardTesting::scrollArea(form)->viewport()->size()));
     for (int i = 1; i <= 21; ++i) {
         EXPECT_FALSE(BoardTesting::label(form, i)->sizePending()) << i;
         EXPECT_EQ(BoardTesting::label(form, i)->size(), BoardTesting::label(form, i)->textSize()) << i;
@@ -222,7 +222,7 @@ TEST(BoardLayout, StartingScoresInOtherNumericForms) {
         values["chushifenzhi"] = c.value;
         Board board(values);
         BoardWindow form;
-        EXPECT_EQ(form.initialScore(), core::StrToInt(c.text));
+        EXPECT_EQ(BoardTesting::initialScore(form), core::StrToInt(c.text));
         for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.scoreLabel(slot)->text(), c.text) << c.value;
     }
 }
@@ -336,7 +336,7 @@ TEST(BoardLayout, ScrollBarsWhenContentLiesBeyondTheClientArea) {
     form.resize(1300, 600);  // the lower row reaches 653
     form.show();
     ASSERT_TRUE(guitest::waitFor([&] { return form.recentrePassCount() > 0; }));
-    QScrollArea* area = form.scrollArea();
+    QScrollArea* area = BoardTesting::scrollArea(form);
     EXPECT_TRUE(area->verticalScrollBar()->isVisible());
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());

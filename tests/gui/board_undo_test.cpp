@@ -44,7 +44,7 @@ TEST(BoardUndo, KeysUndoAndRedoWhicheverChildHasTheFocus) {
     form.activateWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == &form; }));
 
-    QWidget* children[] = {&form, form.scrollArea(), form.clientArea(), form.tile(4), edit};
+    QWidget* children[] = {&form, BoardTesting::scrollArea(form), form.clientArea(), form.tile(4), edit};
     for (QWidget* child : children) {
         const std::string name = child->metaObject()->className();
         child->setFocusPolicy(Qt::StrongFocus);

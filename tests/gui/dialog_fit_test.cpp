@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "board/boardwindow.h"
+#include "board/fullscreen.h"
+#include "support/board_testing.h"
 #include "core/ansi.h"
 #include "core/fit.h"
 #include "core/keys.h"
@@ -164,12 +166,12 @@ TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSave
     // window without scroll bars, the title above the grid, the score labels on their tiles.
     QDir::setCurrent(folder.path());  // where the settings' relative picture paths count from
     BoardWindow restarted;
-    restarted.enterFullScreen();
+    restarted.fullScreen().enter();
     ASSERT_TRUE(guitest::waitFor([&] {
         return restarted.isFullScreen() && restarted.size() == board.window.screen()->size() &&
                restarted.recentrePassCount() > 0 && !restarted.recentrePending();
     }));
-    const QRect client(QPoint(0, 0), restarted.scrollArea()->viewport()->size());
+    const QRect client(QPoint(0, 0), BoardTesting::scrollArea(restarted)->viewport()->size());
     EXPECT_EQ(client.size(), restarted.size());
     QRect grid;
     for (int slot = 1; slot <= 10; ++slot) {
