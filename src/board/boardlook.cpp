@@ -120,6 +120,7 @@ void BoardWindow::buildDesign() {
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitBackground(); });
 
     background_ = new PictureBox(canvas_);
+    background_->setObjectName("Background");
     background_->setPicture(designedBackground());
     for (int slot = 1; slot <= 10; ++slot) {
         PictureBox* tile = new PictureBox(canvas_);
@@ -130,6 +131,7 @@ void BoardWindow::buildDesign() {
                 pressTile(slot, button, at.x());
         };
         tile->onMouseMove = [this, slot](QPoint at) { showPressCursor(slot, at.x()); };
+        tile->setObjectName(QStringLiteral("Tile%1").arg(slot));
         tiles_[slot] = tile;
     }
     tiles_[1]->setCursor(Qt::ArrowCursor);
@@ -144,6 +146,9 @@ void BoardWindow::buildDesign() {
         label->setText(placeholder);
         label->setGeometry(p.left, p.top + kStoredScroll, p.width, kLabelHeight);
         label->onSizeTaken = [this](AALabel*) { labelResized(); };
+        label->setObjectName(number == int(kTitle) ? QStringLiteral("TitleLabel")
+                             : number <= 10    ? QStringLiteral("NameLabel%1").arg(number)
+                                               : QStringLiteral("ScoreLabel%1").arg(number - 10));
         labels_[number] = label;
     };
     for (int slot = 1; slot <= 10; ++slot) {

@@ -54,6 +54,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     fullScreen_ = std::make_unique<BoardFullScreen>(*this);
     menu_ = new BoardMenu(*this);
     selectionFrame_ = new widgets::SelectionFrame(canvas_);
+    selectionFrame_->setObjectName("SelectionFrame");
     selection_ = new BoardSelection(*this);
     input_ = new BoardInput(*this);
     applySettingsAtStart();

@@ -84,6 +84,26 @@ TEST(BoardLayout, DesignedWindow) {
     }
 }
 
+// What a test or a tool outside the program sees: the controls by name, back to front.
+TEST(BoardLayout, ControlsCarryTheirNamesInStackingOrder) {
+    Board board;
+    BoardWindow form;
+    const QStringList expected = {
+        "Background",  "Tile10",      "NameLabel10", "Tile3",       "Tile2",       "Tile1",       "NameLabel2",
+        "NameLabel3",  "Tile4",       "Tile5",       "Tile6",       "Tile7",       "Tile8",       "Tile9",
+        "NameLabel1",  "NameLabel4",  "NameLabel5",  "NameLabel6",  "NameLabel7",  "NameLabel8",  "NameLabel9",
+        "ScoreLabel1", "ScoreLabel2", "ScoreLabel3", "ScoreLabel4", "ScoreLabel5", "ScoreLabel6", "ScoreLabel7",
+        "ScoreLabel8", "ScoreLabel9", "ScoreLabel10", "TitleLabel", "SelectionFrame"};
+    QStringList names;
+    for (const QObject* child : form.clientArea()->children()) names << child->objectName();
+    EXPECT_EQ(names.mid(0, expected.size()).join(' '), expected.join(' '));
+    for (int slot = 1; slot <= 10; ++slot) {
+        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("Tile%1").arg(slot)), form.tile(slot)) << slot;
+        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("NameLabel%1").arg(slot)), form.nameLabel(slot)) << slot;
+        EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("ScoreLabel%1").arg(slot)), form.scoreLabel(slot)) << slot;
+    }
+}
+
 TEST(BoardLayout, WorkedGridExample) {
     Board board;
     BoardWindow form;
