@@ -197,11 +197,26 @@ e2e_wait_window_gone() {
   return 1
 }
 
-# Waits until two screen captures in a row are the same; fails the test when the screen
-# still changes after SECONDS (default 5).
+E2E_PING=$E2E_BUILD_DIR/tests/e2e/ping_window
+# Waits until the program of WINDOW (default: the window with the keyboard's focus) has handled
+# every event sent to the display before and drawn what they asked for: it answers three pings
+# in a row, within SECONDS (default 20). A window that is gone or takes no pings is not waited
+# for; a program that answers none fails the test.
+e2e_caught_up() { # [WINDOW] [SECONDS]
+  local w=${1:-} status=0
+  [[ -n $w ]] || w=$(xdotool getwindowfocus 2>/dev/null) || return 0
+  [[ -x $E2E_PING ]] || e2e_fail "no $E2E_PING (build the tests)"
+  "$E2E_PING" "$w" 3 "${2:-20}" || status=$?
+  (( status != 1 )) || e2e_fail "the program of window $w answered no ping within ${2:-20} s"
+}
+
+# Waits until the program has handled what was sent before (the focused window's and the
+# board's answer pings) and two screen captures in a row are the same; fails the test when the
+# screen still changes after SECONDS (default 5).
 e2e_wait_drawn() {
   local seconds=${1:-5} previous= current=
-  sleep 0.2
+  e2e_caught_up
+  [[ -z ${E2E_WINDOW:-} ]] || e2e_caught_up "$E2E_WINDOW"
   for _ in $(seq $((seconds * 4))); do
     current=$(/usr/bin/import -window root rgb:- 2>/dev/null | md5sum)
     [[ $current == "$previous" ]] && return 0
@@ -287,6 +302,8 @@ e2e_keys() { xdotool key --clearmodifiers "$@"; }
 # Types text into the focused window. Characters missing from the keyboard map (Chinese ones)
 # are first bound to spare keycodes: left to xdotool, each is bound only for its own key press
 # and unbound at once, and a busy program that reads the new map late loses the character.
+# The map changes only once the program has handled the keys before, and the typing goes on
+# once the server holds the new map and the program has handled its change.
 e2e_type() {
   local LC_ALL=C.UTF-8
   local text=$1 chunk= ch i used=0
@@ -301,19 +318,40 @@ e2e_type() {
         chunk= binds=() bound=() used=0
       fi
       bound[$ch]=${spare[used]}
-      binds+=(-e "keycode ${spare[used]} = $(printf 'U%04X' "'$ch")")
+      binds+=("${spare[used]}" "$ch")
       used=$((used + 1))
     fi
     chunk+=$ch
   done
   _e2e_type_chunk "$chunk" "${binds[@]}"
 }
-_e2e_type_chunk() { # TEXT [XMODMAP ARGUMENTS]
+# Whether the server's keyboard map gives each keycode of the named array its keysym.
+_e2e_map_holds() { # NAME_OF_ASSOCIATIVE_ARRAY
+  local -n wanted=$1
+  local map code
+  map=$(xmodmap -pk | awk '$1 ~ /^[0-9]+$/ && NF >= 2 { print $1, $2 }')
+  for code in "${!wanted[@]}"; do
+    grep -qx "$code $(printf '0x%04x' "${wanted[$code]}")" <<<"$map" || return 1
+  done
+}
+_e2e_type_chunk() { # TEXT [KEYCODE CHARACTER]...
   local chunk=$1; shift
-  if (( $# )); then
-    sleep 0.2          # keys typed before are read with the old map
-    xmodmap "$@"
-    sleep 0.3          # the program has read the new map
+  local -a binds=()
+  local -A want=()
+  local code cp
+  while (( $# )); do
+    code=$1 cp=$(printf '%d' "'$2")
+    binds+=(-e "keycode $code = $(printf 'U%04X' "$cp")")
+    # The keysym the server keeps: Latin-1 characters have their own, the rest 0x1000000 + code.
+    want[$code]=$(( cp >= 0xA0 && cp <= 0xFF ? cp : 0x1000000 + cp ))
+    shift 2
+  done
+  if (( ${#binds[@]} )); then
+    e2e_caught_up      # keys typed before are read with the old map
+    xmodmap "${binds[@]}"
+    for _ in $(seq 100); do _e2e_map_holds want && break; sleep 0.05; done
+    _e2e_map_holds want || e2e_fail "the keyboard map did not take ${!want[*]}"
+    e2e_caught_up      # the program has read the new map
   fi
   [[ -z $chunk ]] || xdotool type --clearmodifiers --delay 20 -- "$chunk"
 }
