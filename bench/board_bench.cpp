@@ -21,6 +21,10 @@
 //   peak_rss_vs_bare_window peak resident memory (VmHWM) at the first drawn frame of the board
 //                           with the shipped starting data, against the bare window; the same
 //                           child runs as the start-up figure
+//   journal_write_vs_frame  from a press to the score journal on the disk holding its score,
+//                           against a 60 Hz frame: what a kill can lose
+//   exit_vs_bare_window     from the close to the process's end: the board, after a press, closed
+//                           with Yes to its question, against the bare window closed
 //   startup_photo_vs_default
 //                           the board's start with a phone photo as its background (an 8000 x
 //                           6000 baseline JPEG made here), against the shipped background, in
@@ -49,6 +53,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -65,7 +70,10 @@
 #include "board/selection.h"
 #include "widgets/aalabel.h"
 #include "core/ansi.h"
+#include "core/journal.h"
+#include "core/readfile.h"
 #include "widgets/errorbox.h"
+#include "widgets/messagebox.h"
 #include "widgets/picturebox.h"
 #include "core/settings.h"
 
@@ -256,6 +264,65 @@ void sendKey(QWidget* target, QEvent::Type type, Qt::Key key) {
     QCoreApplication::sendEvent(target, &event);
 }
 
+qint64 monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Child: once its first frame is drawn, the board takes a press (its sound and journal start)
+// and is closed with Yes to its question, or the bare window is closed. Prints the monotonic
+// clock at the close; the process then ends as it would.
+int exitChild(int argc, char** argv, const QByteArray& mode) {
+    const auto closeNow = [](QWidget& window) {
+        std::printf("%lld\n", static_cast<long long>(monotonicNs()));
+        std::fflush(stdout);
+        window.close();
+    };
+    if (mode == "board") {
+        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
+        return RunScoreboard(argc, argv, [closeNow](BoardWindow& form) {
+            form.whenFirstFrameDrawn([&form, closeNow] {
+                QTimer::singleShot(0, &form, [&form, closeNow] {
+                    QWidget* tile = form.tile(1);
+                    const QPoint at(tile->width() - 10, tile->height() - 4);
+                    send(tile, QEvent::MouseButtonPress, at);
+                    send(tile, QEvent::MouseButtonRelease, at);
+                    QCoreApplication::processEvents();
+                    widgets::SetNextBoxAnswer(QStringLiteral("是"));
+                    closeNow(form);
+                });
+            });
+        });
+    }
+    QApplication app(argc, argv);
+    QWidget bare;
+    new FirstPaint(&bare, [&] { QTimer::singleShot(0, [&] { closeNow(bare); }); });
+    bare.showMaximized();
+    return app.exec();
+}
+
+// Milliseconds from an exit child's close until its process has ended.
+double exitMs(const QString& self, const QString& mode, const QString& folder) {
+    QProcess child;
+    child.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", screenConfig());
+    child.setProcessEnvironment(env);
+    child.start(self, {"--exit", mode});
+    while (!child.canReadLine())
+        if (!child.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "board_bench: the %s child was never closed\n", qPrintable(mode));
+            std::exit(1);
+        }
+    const qint64 closedAt = child.readLine().trimmed().toLongLong();
+    if (!child.waitForFinished(10000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "board_bench: the %s child did not end after its close\n", qPrintable(mode));
+        std::exit(1);
+    }
+    return (monotonicNs() - closedAt) / 1e6;
+}
+
 qint64 area(const QRegion& region) {
     qint64 sum = 0;
     for (const QRect& r : region) sum += qint64(r.width()) * r.height();
@@ -334,6 +401,7 @@ QString largeSettingsFolder(const QString& folder) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && QByteArray(argv[1]) == "--first-frame") return firstFrameChild(argc, argv, argv[2]);
+    if (argc >= 3 && QByteArray(argv[1]) == "--exit") return exitChild(argc, argv, argv[2]);
 
     const QString folder = QDir(argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SCOREBOARD_APP_DIR)).absolutePath();
     qputenv("QT_QPA_PLATFORM", screenConfig().toLocal8Bit());
@@ -365,6 +433,14 @@ int main(int argc, char** argv) {
         boardPeak.push_back(f.peakKb);
         boardCpu.push_back(f.cpuMs);
         textCpu.push_back(t.cpuMs);
+    }
+
+    // The end: from the close to the process's end, the board (after a press, Yes to its
+    // question) and the bare window in turn.
+    std::vector<double> boardExit, bareExit;
+    for (int i = 0; i < 9; ++i) {
+        bareExit.push_back(exitMs(self, "bare", folder));
+        boardExit.push_back(exitMs(self, "board", folder));
     }
 
     // Phone photos as the background, in the same rounds as the shipped one.
@@ -492,6 +568,29 @@ int main(int argc, char** argv) {
         }
     }
 
+    // From a press to the journal on disk holding its score: what a kill can lose.
+    std::vector<double> journalMs;
+    for (int i = 0; i < 20; ++i) {
+        const QPoint at(i % 2 == 0 ? tile->width() - 10 : 10, low);
+        QElapsedTimer clock;
+        clock.start();
+        send(tile, QEvent::MouseButtonPress, at);
+        send(tile, QEvent::MouseButtonRelease, at);
+        const std::string shown = form.scores().text(1);
+        for (;;) {
+            const core::FileBytes file = core::ReadWholeFile(core::fromAnsi(core::JournalFilePath()));
+            const auto record = file.ok() ? core::ReadJournal(std::string_view(file.bytes.constData(), size_t(file.bytes.size())))
+                                          : std::nullopt;
+            if (record && record->scores[0] == shown) break;
+            if (clock.elapsed() > 5000) {
+                std::fprintf(stderr, "board_bench: a press never reached the journal\n");
+                return 1;
+            }
+            QThread::usleep(200);
+        }
+        journalMs.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
     std::printf("startup_vs_bare_window: %.3f\n", median(board) / median(bare));
     std::printf("startup_text_window_vs_bare_window: %.3f\n", median(text) / median(bare));
     std::printf("startup_vs_text_window: %.3f\n", median(board) / median(text));
@@ -504,6 +603,8 @@ int main(int argc, char** argv) {
     std::printf("first_press_cpu_vs_frame: %.3f\n", firstPressCpu / kFrameMs);
     std::printf("press_area_vs_labels: %.3f\n", median(areaRatio));
     std::printf("peak_rss_vs_bare_window: %.3f\n", median(boardPeak) / median(barePeak));
+    std::printf("exit_vs_bare_window: %.3f\n", median(boardExit) / median(bareExit));
+    std::printf("journal_write_vs_frame: %.3f\n", median(journalMs) / kFrameMs);
     std::printf("startup_photo_vs_default: %.3f\n", median(photoStart) / median(defaultStart));
     std::printf("startup_progressive_photo_vs_default: %.3f\n", median(progressiveStart) / median(defaultStart));
     std::printf("peak_rss_progressive_photo_vs_default: %.3f\n", median(progressivePeak) / median(defaultPeak));
@@ -523,5 +624,7 @@ int main(int argc, char** argv) {
                          "press %.3f ms CPU, board peak %.0f KiB, bare peak %.0f KiB)\n",
                  median(board), median(boardLarge), median(bare), median(text), median(board2), median(text2), median(boardCpu), median(textCpu),
                  median(repaint), form.width(), form.height(), median(pressCpu), median(boardPeak), median(barePeak));
+    std::fprintf(stderr, "(medians of the end: board %.1f ms, bare window %.1f ms; a press on the disk: median %.2f ms, at most %.2f ms)\n",
+                 median(boardExit), median(bareExit), median(journalMs), *std::max_element(journalMs.begin(), journalMs.end()));
     return 0;
 }
