@@ -3,6 +3,7 @@
 # 10 MB of another section first (so that a save takes long enough to be hit), killed with
 # SIGKILL at a random moment after 保存设置 is pressed.
 source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/journal_lib.sh"
 
 e2e_start_display
 e2e_prepare_folders
@@ -22,16 +23,9 @@ for round in $(seq 40); do
   cmp -s "$E2E_TMP/old.ini" "$E2E_TMP/new.ini" && e2e_fail "round $round: no new title to save"
 
   e2e_start_program
-  E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "round $round: no board"
-  e2e_geometry "$E2E_WINDOW"
-  sleep 0.3
-  e2e_pick 1
-  dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "round $round: no dialog"; }
-  sleep 0.3
-  eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dx=" $NF} /Absolute upper-left Y/ {print "dy=" $NF}')"
-  e2e_click $(( dx + 320 + 104 + 300 )) $(( dy + 10 + 24 + 10 ))
-  e2e_keys ctrl+a
-  e2e_type "Kill $round"
+  e2e_wait_board
+  open_dialog
+  set_title "Kill $round"
   # 保存设置, then the kill 0 to 600 ms later.
   pids=$(e2e_program_pids)
   [[ -n $pids ]] || e2e_fail "round $round: no program to kill"

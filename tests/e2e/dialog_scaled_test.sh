@@ -25,13 +25,18 @@ e2e_log "dialog client ${CW}x$CH at $CX,$CY"
   e2e_screenshot >/dev/null; e2e_fail "the dialog (${CW}x$CH at $CX,$CY) does not fit the screen"; }
 before=$(e2e_screenshot "$E2E_TMP/before.png")
 
-# Alt and the wheel scroll sideways: to the right end.
+# Alt and the wheel scroll sideways: N steps to the right, then the screen drawn.
+scroll_right() { # N
+  xdotool keydown alt
+  for _ in $(seq "$1"); do xdotool click 5; done
+  xdotool keyup alt
+  e2e_wait_drawn
+}
+
+# To the right end.
 xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
-sleep 0.2
-xdotool keydown alt
-for _ in $(seq 20); do xdotool click 5; done
-xdotool keyup alt
-e2e_wait_drawn
+e2e_caught_up "$dialog"
+scroll_right 20
 after=$(e2e_screenshot "$E2E_TMP/after.png")
 cp "$after" "$E2E_BUILD_DIR/e2e-dialog-scaled.png"
 moved=$(e2e_differing_pixels "$before" "$after" "${CW}x${CH}+${CX}+${CY}" 10)
@@ -39,10 +44,7 @@ moved=$(e2e_differing_pixels "$before" "$after" "${CW}x${CH}+${CX}+${CY}" 10)
   e2e_fail "scrolling showed nothing new (only $moved pixels changed)"
 
 # At the right end: more scrolling changes nothing.
-xdotool keydown alt
-for _ in $(seq 5); do xdotool click 5; done
-xdotool keyup alt
-e2e_wait_drawn
+scroll_right 5
 still=$(e2e_screenshot "$E2E_TMP/still.png")
 more=$(e2e_differing_pixels "$after" "$still" "${CW}x${CH}+${CX}+${CY}" 10)
 (( more * 100 / (CW * CH) < 1 )) || e2e_fail "the dialog kept scrolling ($more pixels changed)"

@@ -43,9 +43,8 @@ open_dialog() {
 # Sets old_pid to the new instance.
 restart_after_message() {
   local new_pid=
-  e2e_wait_window "岚朔记分牌" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
-  # Nothing restarts while the message is up.
-  sleep 0.5
+  # Nothing restarts while the message is up: it is up once it has the keyboard.
+  e2e_wait_box "岚朔记分牌" 10 >/dev/null || exit 1
   [[ $(e2e_program_pids | wc -l) -eq 1 ]] || e2e_fail "a new instance started before the message was closed"
   e2e_keys Return
   e2e_wait_exit "$old_pid" 15 || { e2e_screenshot >/dev/null; e2e_fail "the old instance did not end"; }

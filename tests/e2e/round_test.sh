@@ -39,11 +39,11 @@ e2e_log "record exported and checked"
 e2e_pick 2                       # 初始化得分
 e2e_answer "提示" Return         # Yes
 e2e_press 5 right
-e2e_wait_next_record_second
 
 # Closing through the window manager, by its close request and by its keyboard command, asks;
-# No keeps the board and its scores.
+# No keeps the board and its scores: a record exported after each No holds them.
 for how in request keyboard; do
+  e2e_wait_next_record_second
   if [[ $how == request ]]; then
     wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
   else
@@ -51,16 +51,15 @@ for how in request keyboard; do
     e2e_keys alt+F4
   fi
   e2e_answer "提示" Escape       # No
-  sleep 0.3
+  e2e_caught_up "$E2E_WINDOW"
   alive || e2e_fail "the program ended after No ($how)"
   e2e_wait_window "$E2E_BOARD_TITLE" 5 >/dev/null || e2e_fail "the board is gone after No ($how)"
+  e2e_pick 3
+  e2e_answer "岚朔记分牌" Return
+  e2e_check_record 0 0 0 0 1 0 0 0 0 0
 done
-
-e2e_pick 3
-e2e_answer "岚朔记分牌" Return
-e2e_check_record 0 0 0 0 1 0 0 0 0 0
-[[ $(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | wc -l) -eq 2 ]] ||
-  e2e_fail "expected two records on the desktop"
+[[ $(find "$E2E_DESKTOP" -maxdepth 1 -name '*保存的得分记录.txt' | wc -l) -eq 3 ]] ||
+  e2e_fail "expected three records on the desktop"
 e2e_log "reset and close-with-No checked"
 
 e2e_pick 4                       # 退出软件

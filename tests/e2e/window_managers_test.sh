@@ -87,9 +87,8 @@ for _ in $(seq 30); do
 done
 e2e_keys Down Down Return
 question=$(e2e_wait_window "提示" 10) || e2e_fail "no reset question"
-sleep 0.3
 board_x=$E2E_X board_y=$E2E_Y board_w=$E2E_W board_h=$E2E_H
-e2e_geometry "$question"
+e2e_geometry_settled "$question"
 dx=$(( (E2E_X + E2E_W / 2) - (board_x + board_w / 2) ))
 dy=$(( (E2E_Y + E2E_H / 2) - (board_y + board_h / 2) ))
 # Qt places a box by a guessed frame before it has one: within 50 pixels.
