@@ -14,11 +14,7 @@ client() {
                                    /^ *Width:/ {print "CW=" $NF} /^ *Height:/ {print "CH=" $NF}')"
 }
 
-e2e_click $((E2E_X + E2E_W - 200)) $((E2E_Y + 100)) 3
-e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click"; }
-e2e_keys Down Return
-dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
-e2e_wait_drawn
+dialog=$(e2e_open_settings $((E2E_X + E2E_W - 200)) $((E2E_Y + 100)))
 client "$dialog"
 e2e_log "dialog client ${CW}x$CH at $CX,$CY"
 (( CX >= 0 && CY >= 0 && CX + CW <= E2E_SCREEN_W && CY + CH <= E2E_SCREEN_H )) || {

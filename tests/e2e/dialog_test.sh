@@ -25,11 +25,7 @@ e2e_screenshot "$E2E_TMP/board-before.png" >/dev/null
 # Opens the dialog from the board's menu (on the right button's release; 设置 comes first).
 # Sets dialog, dx and dy.
 open_dialog() {
-  e2e_click $(( bx + bw - 200 )) $(( by + 60 )) 3
-  e2e_menu_open || { e2e_screenshot >/dev/null; e2e_fail "no menu after a right click"; }
-  e2e_keys Down Return
-  dialog=$(e2e_wait_window "设置" 10) || { e2e_screenshot >/dev/null; e2e_fail "the settings dialog did not open"; }
-  e2e_wait_drawn
+  dialog=$(e2e_open_settings $(( bx + bw - 200 )) $(( by + 60 )))
   [[ $(xprop -id "$dialog" _NET_WM_NAME) == *'= "设置"' ]] || e2e_fail "dialog caption: $(xprop -id "$dialog" _NET_WM_NAME)"
   client_origin "$dialog"
   dx=$CX dy=$CY

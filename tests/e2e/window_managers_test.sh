@@ -79,12 +79,7 @@ fi
 
 # The reset question, from the menu over the background, comes up centred on the board.
 xdotool mousemove $((E2E_X + E2E_W - 100)) $((E2E_Y + E2E_H - 100)) sleep 0.05 click 3
-for _ in $(seq 30); do
-  for w in $(xdotool search --onlyvisible --class scoreboard 2>/dev/null || true); do
-    [[ $w != "$E2E_WINDOW" ]] && xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && break 2
-  done
-  sleep 0.1
-done
+e2e_menu_open || e2e_fail "no menu after a right click on the background"
 e2e_keys Down Down Return
 question=$(e2e_wait_window "提示" 10) || e2e_fail "no reset question"
 board_x=$E2E_X board_y=$E2E_Y board_w=$E2E_W board_h=$E2E_H
