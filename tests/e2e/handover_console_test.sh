@@ -35,7 +35,9 @@ on_screen() { # TITLE S [fullscreen]
 }
 board=$(on_screen "$E2E_BOARD_TITLE" 0)
 e2e_wait_drawn
-xdotool key --window "$board" F8
+# F8 moves the board to the projector's screen, where its window is made anew: the key's
+# release, sent after the press, may find the window it was sent to gone.
+xdotool key --window "$board" F8 2>/dev/null || true
 console=$(on_screen "$E2E_CONSOLE_TITLE" 0)
 board=$(on_screen "$E2E_BOARD_TITLE" 1 fullscreen)
 e2e_wait_drawn
