@@ -84,8 +84,8 @@ TEST(LargeSettingsFile, TheBoardAndTheDialogReadTheirKeysAndSaveItWhole) {
         if (baseline == 0) baseline = std::max<qint64>(board, 1);
         std::printf("%-48s board start-up %6lld ms (%.0fx), dialog load and save %6lld ms\n", c.what,
                     board, double(board) / double(baseline), save);
-        // The reader reads the whole file for each of its two dozen keys: slow, not absurd.
-        EXPECT_LT(boardCpu, 20000);
+        // The file is read once, not once per key (which took seconds of CPU time for 10 MB).
+        EXPECT_LT(boardCpu, 3000);
     }
 }
 
