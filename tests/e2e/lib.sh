@@ -201,11 +201,17 @@ E2E_PING=$E2E_BUILD_DIR/tests/e2e/ping_window
 # Waits until the program of WINDOW (default: the window with the keyboard's focus) has handled
 # every event sent to the display before and drawn what they asked for: it answers three pings
 # in a row, within SECONDS (default 20). A window that is gone or takes no pings is not waited
-# for; a program that answers none fails the test.
+# for; a program that answers none fails the test. With E2E_PING=none nothing is waited for.
 e2e_caught_up() { # [WINDOW] [SECONDS]
   local w=${1:-} status=0
+  [[ $E2E_PING != none ]] || return 0
   [[ -n $w ]] || w=$(xdotool getwindowfocus 2>/dev/null) || return 0
-  [[ -x $E2E_PING ]] || e2e_fail "no $E2E_PING (build the tests)"
+  if [[ ! -x $E2E_PING ]]; then
+    # A cross build for Windows makes no tools for this machine: the tool is built here.
+    E2E_PING=$E2E_TMP/ping_window
+    [[ -x $E2E_PING ]] || cc -O2 -o "$E2E_PING" "$(dirname "${BASH_SOURCE[0]}")/ping_window.c" -lX11 ||
+      e2e_fail "cannot build $E2E_PING (run scripts/setup)"
+  fi
   "$E2E_PING" "$w" 3 "${2:-20}" || status=$?
   (( status != 1 )) || e2e_fail "the program of window $w answered no ping within ${2:-20} s"
 }

@@ -13,6 +13,9 @@ windows_stop_all() {
   e2e_stop_all
 }
 trap windows_stop_all EXIT
+# Wine's windows name the window manager's ping among their protocols, but answer none:
+# lib.sh's waits for a drawn screen go by the screen alone.
+E2E_PING=none
 wine_env() {
   env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
     ${locale:+LC_ALL=$locale LANG=$locale} SDL_AUDIODRIVER=dummy "$@"
