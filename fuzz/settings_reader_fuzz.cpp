@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           removed.substr(brk) == "\r\n");
 
     if (!fuzzsupport::throughFiles(data, size)) return 0;
-    // The same through the file.
+    // The same through the file, but for one that starts with the UTF-16 mark, which the file
+    // reader takes as Notepad's "Unicode" text.
+    if (std::string_view(text).starts_with("\xFF\xFE")) return 0;
     QFile file(fuzzsupport::programFolder() + "/opt/opt.ini");
     fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), qint64(text.size()));

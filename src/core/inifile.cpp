@@ -50,6 +50,8 @@ class Lines {
 public:
     explicit Lines(std::string_view text) : text_(text), lf_(find('\n', 0, text.size())) {}
     bool done() const { return pos_ >= text_.size(); }
+    size_t position() const { return pos_; }
+    void skipTo(size_t lineStart) { pos_ = lineStart; }
     Line next() {
         const size_t begin = pos_;
         if (lf_ != std::string_view::npos && lf_ < begin) lf_ = find('\n', begin, text_.size());
@@ -123,6 +125,15 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
     return at;
 }
 
+// Before the section only a line with a '[' can matter: where the next such line starts or,
+// when there is none, where the text's last line starts. Every line before it is whole.
+size_t nextLineWithBracket(std::string_view text, size_t from) {
+    const size_t bracket = text.find('[', from);
+    const size_t upTo = bracket == std::string_view::npos ? text.size() : bracket;
+    const size_t lastBreak = text.substr(from, upTo - from).find_last_of("\r\n");
+    return lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
+}
+
 std::string_view withoutQuotes(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
@@ -144,6 +155,12 @@ bool IniSectionScanner::feed(std::string_view bytes) {
     // followed by an LF, waits for the next bytes.
     size_t used = 0;
     for (Lines lines(text); !lines.done() && !ended_;) {
+        if (!inSection_) {
+            // A line break split between two pieces reads as one more blank line here.
+            used = nextLineWithBracket(text, lines.position());
+            lines.skipTo(used);
+            if (lines.done()) break;
+        }
         const Line line = lines.next();
         if (!line.hasBreak() || (line.next == text.size() && text[line.end] == '\r')) break;
         take(text.substr(line.begin, line.end - line.begin));

@@ -63,6 +63,10 @@ TEST(SettingsRead, ValueRules) {
         {"quoted value cut after the quotes go", "[canshu]\r\na=\"" + big + "\"\r\n", "a",
          big.substr(0, 2047)},
         {"cp936 value", "[canshu]\r\nzhubiaoti_juzhong=\xCA\xC7\r\n", "zhubiaoti_juzhong", "\xCA\xC7"},
+        {"brackets in lines before the section, blanks before its header",
+         "[other]\r\nx=[a]\r\ny=[\r\n \t[canshu]\r\na=1\r\n", "a", "1"},
+        {"lone CRs and LFs before the section", "x=1\ry=[2\n\r[canshu] \rb=2\r", "b", "2"},
+        {"a header that is not the first '[' of its line", "x=[\r\n=[canshu]\r\nc=3\r\n", "c", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IniLookup(c.text, "canshu", c.key), c.value) << c.what;
