@@ -1,7 +1,7 @@
 # A save killed at any moment leaves opt.ini whole: the old file or the new one, never a mix.
 # 40 rounds, each a fresh program whose dialog saves a new title over a settings file with
 # 10 MB of another section first (so that a save takes long enough to be hit), killed with
-# SIGKILL at a random moment after 保存设置 is pressed.
+# SIGKILL at a random moment after 保存设置 is pressed or while the save's temporary file is there.
 source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/journal_lib.sh"
 
@@ -16,7 +16,7 @@ ini=$E2E_PROG_DIR/opt/opt.ini
 mv "$E2E_TMP/large.ini" "$ini"
 e2e_log "opt.ini of $(stat -c %s "$ini") bytes"
 
-old_kept=0 new_kept=0 cut_short=0
+old_kept=0 new_kept=0 cut_short=0 mid_write=0
 for round in $(seq 40); do
   cp "$ini" "$E2E_TMP/old.ini"
   LC_ALL=C sed "s/^zhubiaoti_caption=.*\r\$/zhubiaoti_caption=Kill $round\r/" "$E2E_TMP/old.ini" >"$E2E_TMP/new.ini"
@@ -26,11 +26,16 @@ for round in $(seq 40); do
   e2e_wait_board
   open_dialog
   set_title "Kill $round"
-  # 保存设置, then the kill 0 to 600 ms later.
+  # 保存设置, then the kill: in odd rounds 0 to 600 ms later, in even ones as soon as the save's
+  # temporary file is there, in the middle of its write however fast the disk is today.
   pids=$(e2e_program_pids)
   [[ -n $pids ]] || e2e_fail "round $round: no program to kill"
   xdotool mousemove $(( dx + 507 + 37 )) $(( dy + 473 + 12 )) sleep 0.05 click 1
-  sleep "0.$(printf '%03d' $(( RANDOM % 600 )))"
+  if (( round % 2 )); then
+    sleep "0.$(printf '%03d' $(( RANDOM % 600 )))"
+  else
+    for ((i = 0; i < 2000000; i++)); do [[ -e $ini.tmp ]] && { mid_write=$((mid_write + 1)); break; }; done
+  fi
   kill -KILL $pids
   e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "round $round: the program did not end"
 
@@ -46,6 +51,6 @@ for round in $(seq 40); do
     esac
   done
 done
-e2e_log "40 kills: old opt.ini $old_kept, new $new_kept, a temporary file left $cut_short"
+e2e_log "40 kills ($mid_write with the temporary file there): old opt.ini $old_kept, new $new_kept, a temporary file left $cut_short"
 (( old_kept > 0 && new_kept > 0 )) || e2e_fail "the kills never fell on both sides of the save"
 e2e_pass
