@@ -98,13 +98,19 @@ with lock:
     key_at = time.monotonic()
     xtst.XTestFakeKeyEvent(ctypes.c_void_p(display), keycode, 0, 0)
     x11.XFlush(ctypes.c_void_p(display))
-# Until the device has played a second past the end.
+# Until the device has played a second past the end, by its count of frames and by the clock:
+# the disk driver's pace is its own (0.4 % ahead of the clock here), and the sound is due
+# by the clock.
 key_size = max(size for when, size in growth if when <= key_at)
-if not wait_until(lambda: growth and growth[-1][1] >= key_size + int((seconds + 1.0) * RATE) * FRAME, seconds + 30):
+if not wait_until(lambda: growth and growth[-1][1] >= key_size + int((seconds + 1.0) * RATE) * FRAME
+                  and growth[-1][0] >= key_at + seconds + 1.0, seconds + 30):
     sys.exit("the device stopped playing")
 stop.set()
 if clicker:
     clicker.join()
+last_at, last_size = growth[-1]
+print(f"the device wrote {(last_size - key_size) / FRAME / RATE:.3f} s of frames in the "
+      f"{last_at - key_at:.3f} s after the key", file=sys.stderr)
 
 
 
