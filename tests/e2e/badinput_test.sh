@@ -68,11 +68,7 @@ second_window=$(wait_board_of "$second") || e2e_fail "the second board did not c
 [[ $second_window != "$first_window" ]] || e2e_fail "both instances show one window"
 # The first instance holds the folder: the second says, once it has waited 5 s for it, that its
 # scores are not protected. That box is answered first, so that it cannot come in the save's way.
-protection=$(wait_window_of "$second" "岚朔记分牌") || { e2e_screenshot >/dev/null; e2e_fail "the second instance never said that its scores are not protected"; }
-e2e_wait_focus "$protection" || e2e_fail "the protection box never took the keyboard"
-e2e_keys Return
-for _ in $(seq 100); do xwininfo -id "$protection" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
-xwininfo -id "$protection" 2>/dev/null | grep -q IsViewable && e2e_fail "the protection box stays"
+e2e_answer "岚朔记分牌" Return 20
 e2e_wait_drawn
 
 # A reader that keeps looking at both files while the save runs, as a third instance starting

@@ -436,7 +436,7 @@ e2e_wait_box() { # TITLE [SECONDS]
   pattern=$(e2e_box_pattern "$1")
   for _ in $(seq $((${2:-10} * 10))); do
     for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true); do
-      [[ $w != "$E2E_WINDOW" ]] && box=$w
+      [[ $w != "${E2E_WINDOW:-}" ]] && box=$w
     done
     [[ -n $box ]] && break
     sleep 0.1
