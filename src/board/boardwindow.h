@@ -38,6 +38,7 @@ class OperatorConsole;
 namespace remote {
 class Server;
 }
+class QMouseEvent;
 class QScreen;
 class QScrollArea;
 class QTimer;
@@ -71,7 +72,7 @@ public:
     widgets::AALabel* nameLabel(int slot) const { return labels_[size_t(slot)]; }
     widgets::AALabel* scoreLabel(int slot) const { return labels_[size_t(10 + slot)]; }
 
-    // A press of the pointer on a tile, at column x of it.
+    // A press of the pointer on a tile (or a label over it), at column x of the tile.
     void pressTile(int slot, Qt::MouseButton button, int x);
     // Presses, their sounds, undo and redo.
     BoardScoring& scoring() const { return *scoring_; }
@@ -178,7 +179,10 @@ private:
     void firstShown();
     void windowResized();
     void runRecentrePass();
-    void showPressCursor(int slot, int x);
+    void showPressCursor(QWidget* under, int slot, int x);
+    // The shown tile that holds a point of the client area, the given slot's first; 0 for none.
+    int shownTileAt(QPoint inClient, int ownSlot) const;
+    void labelPointerEvent(widgets::AALabel* label, int ownSlot, QMouseEvent* event);
     void loadTeamNames();
     bool showBackground(const core::SettingsValues& settings);
     bool showTilePicture(const core::SettingsValues& settings);
