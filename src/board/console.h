@@ -73,6 +73,7 @@ private:
     void showScore(int slot);
     int addTools(QWidget* column);
     void showCountdown();
+    bool takeTypedSeconds();
     void showChanges();
     void markSlot(int slot);
     void buildRemotePanel(QVBoxLayout* layout);

@@ -151,6 +151,52 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
     form.console().close();
 }
 
+// Typed seconds outside 1 to 5999, or no number, are refused when the typing ends (Enter, or
+// 开始 pressed with the field still in hand): the field goes back to the seconds that run.
+TEST_F(ContestTools, CountdownSecondsAreOneTo5999) {
+    form.console().open();
+    OperatorConsole* console = form.console().window();
+    QComboBox* seconds = console->CountdownSeconds;
+    console->activateWindow();
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == console; }));
+    const QString refusal = QStringLiteral("倒计时须为 1 到 5999 秒。");
+    auto type = [&](const char* text) {
+        seconds->setFocus();
+        EXPECT_TRUE(guitest::waitFor([&] { return seconds->hasFocus(); }));
+        seconds->lineEdit()->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        EXPECT_EQ(seconds->currentText(), QString::fromUtf8(text)) << "typed as it is";
+    };
+    type("45");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(countdown().state().seconds(), 45);
+    for (const char* bad : {"0", "99999", "6000", "9999", "-5", "abc", "1.5", ""}) {
+        guitest::Boxes boxes;
+        type(bad);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(boxes.texts(), QStringList{refusal}) << '"' << bad << '"';
+        EXPECT_EQ(seconds->currentText(), "45") << "the field shows the seconds that run, after " << bad;
+        EXPECT_EQ(countdown().state().seconds(), 45);
+    }
+    {
+        guitest::Boxes boxes;
+        type("5999");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(boxes.texts().isEmpty());
+        EXPECT_EQ(countdown().state().seconds(), 5999);
+        type("0");
+        console->CountdownStartButton->click();
+        EXPECT_EQ(boxes.texts(), QStringList{refusal}) << "开始 with 0 in the field";
+        EXPECT_EQ(countdown().state().state(), core::Countdown::State::Idle) << "nothing started";
+        EXPECT_EQ(seconds->currentText(), "5999");
+        console->CountdownStartButton->click();
+        EXPECT_TRUE(shows("99:59", false)) << "the seconds shown are the seconds run";
+    }
+    console->CountdownResetButton->click();
+    form.console().close();
+}
+
 namespace {
 
 QStringList badges(BoardWindow& form) {

@@ -155,3 +155,26 @@ TEST(Countdown, TextIsMinutesAndSeconds) {
     } cases[] = {{0, "00:00"}, {5, "00:05"}, {59, "00:59"}, {60, "01:00"}, {120, "02:00"}, {3599, "59:59"}, {6000, "100:00"}};
     for (const auto& c : cases) EXPECT_EQ(Countdown::Text(c.seconds), c.text) << c.seconds;
 }
+
+TEST(Countdown, TypedSecondsAreOneTo5999) {
+    const struct {
+        const char* typed;
+        std::optional<int> seconds;
+    } cases[] = {
+        {"1", 1},       {"30", 30},   {" 45 ", 45},      {"5999", 5999},   {"0005", 5},
+        {"0", {}},      {"00", {}},   {"6000", {}},      {"9999", {}},     {"99999", {}},
+        {"", {}},       {"  ", {}},   {"-5", {}},        {"+5", {}},       {"1.5", {}},
+        {"1e3", {}},    {"3 0", {}},  {"abc", {}},       {"99999999999999999999", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CountdownSecondsFrom(c.typed), c.seconds) << '"' << c.typed << '"';
+}
+
+TEST(Countdown, SetSecondsStaysWithinTheRange) {
+    FakeClock c;
+    Countdown down(c.clock());
+    down.setSeconds(99999);
+    EXPECT_EQ(down.seconds(), Countdown::kMaxSeconds);
+    EXPECT_EQ(down.text(), "99:59");
+    down.setSeconds(0);
+    EXPECT_EQ(down.seconds(), 1);
+}
