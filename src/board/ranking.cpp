@@ -2,6 +2,7 @@
 #include "board/ranking.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include "board/boardwindow.h"
@@ -11,7 +12,8 @@
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
-BoardRanking::BoardRanking(BoardWindow* board) : QObject(board), board_(board), animation_(new QVariantAnimation(this)) {
+BoardRanking::BoardRanking(BoardWindow* board)
+    : QObject(board), board_(board), animation_(new QVariantAnimation(this)), hold_(new QTimer(this)) {
     for (int slot = 1; slot <= core::kSlotCount; ++slot) home_[size_t(slot)] = board_->tile(slot)->pos();
     animation_->setDuration(kMoveMs);
     animation_->setStartValue(0.0);
@@ -19,9 +21,19 @@ BoardRanking::BoardRanking(BoardWindow* board) : QObject(board), board_(board), 
     animation_->setEasingCurve(QEasingCurve::InOutQuad);
     connect(animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { widgets::unguarded([&] { moveTo(value.toDouble()); }); });
+    hold_->setSingleShot(true);
+    hold_->setInterval(kHoldMs);
+    hold_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
+    connect(hold_, &QTimer::timeout, this, [this] { widgets::unguarded([&] { resort(); }); });
     board_->scores().observe([this](const core::ScoreChange&) {
-        if (shown_) resort();
+        if (shown_) hold_->start();
     });
+}
+
+bool BoardRanking::resortPending() const { return hold_->isActive(); }
+
+void BoardRanking::pressed() {
+    if (hold_->isActive()) hold_->start();
 }
 
 bool BoardRanking::moving() const { return animation_->state() == QAbstractAnimation::Running; }
@@ -31,6 +43,7 @@ QPoint BoardRanking::placeOf(int slot) const { return home_[size_t(slot)] + to_[
 void BoardRanking::setShown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
+    hold_->stop();
     if (shown_) {
         resort();
     } else {

@@ -207,6 +207,19 @@ QStringList badges(BoardWindow& form) {
     return out;
 }
 
+// Waits until a change's sort has come, after the presses stopped, and its movement is over.
+bool sorted(BoardWindow& form) {
+    return guitest::waitFor([&] { return !form.ranking().resortPending() && !form.ranking().moving(); },
+                            BoardRanking::kHoldMs + 3000);
+}
+
+// Lets the given time pass with the events handled, as between an operator's presses.
+void pause(int ms) {
+    QElapsedTimer passed;
+    passed.start();
+    (void)guitest::waitFor([&] { return passed.elapsed() >= ms; }, ms + 1000);
+}
+
 // Where each shown slot's tile stands, as the slot whose place it is.
 std::map<int, int> placesTaken(BoardWindow& form, const std::array<QPoint, 11>& home) {
     std::map<int, int> taken;
@@ -261,12 +274,12 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     boardtest::click(form, 8, kRight);
     boardtest::click(form, 8, kRight);
     EXPECT_EQ(form.scores().text(8), "5");
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    ASSERT_TRUE(sorted(form));
     const std::map<int, int> after = {{7, 1}, {2, 2}, {1, 3}, {3, 6}, {8, 7}, {6, 8}};
     EXPECT_EQ(placesTaken(form, home), after) << "ties with 1 and 3 keep slot order behind them";
     EXPECT_EQ(badges(form), (QStringList{"3", "2", "3", "-", "-", "6", "1", "3", "-", "-"}));
     boardtest::click(form, 8, kRight);  // 6 now: above 1 and 3
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    ASSERT_TRUE(sorted(form));
     const std::map<int, int> resorted = {{7, 1}, {2, 2}, {8, 3}, {1, 6}, {3, 7}, {6, 8}};
     EXPECT_EQ(placesTaken(form, home), resorted) << "a change re-sorts";
     boardtest::click(form, 6, kLeft);  // not a number: nothing changes
@@ -277,6 +290,46 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.tile(slot)->pos(), home[size_t(slot)]) << "back home " << slot;
     EXPECT_EQ(badges(form), (QStringList{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
+}
+
+// Three presses 0.4 s apart on the last place: each scores the team shown there, and the
+// tiles hold still until no press came for 1.5 s; then they sort.
+TEST_F(ContestTools, RankingHoldsStillUnderPresses) {
+    std::array<QPoint, 11> home{};
+    for (int slot = 1; slot <= 10; ++slot) home[size_t(slot)] = form.tile(slot)->pos();
+    // Shown: 1 2 3 6 7 8; slot 8 last with 0.
+    for (int slot : {1, 2, 3, 6, 7}) boardtest::setScore(form, slot, "2");
+    boardtest::setScore(form, 8, "0");
+    key(form, Qt::Key_R);
+    ASSERT_TRUE(sorted(form));
+    const std::map<int, int> before = placesTaken(form, home);
+    ASSERT_EQ(before.at(8), 8) << "slot 8 in the last place";
+    const QPoint lastPlace = form.tile(8)->mapTo(&form, QPoint(kRight, form.tile(8)->height() - 4));
+    QElapsedTimer sincePress;
+    for (int press = 1; press <= 3; ++press) {
+        if (press > 1) pause(400);
+        ASSERT_EQ(form.childAt(lastPlace), form.tile(8)) << "press " << press << ": the tile under the pointer";
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, lastPlace);
+        sincePress.start();
+        EXPECT_EQ(form.scores().text(8), std::to_string(press)) << "press " << press << " scores the team shown";
+        EXPECT_FALSE(form.ranking().moving()) << "press " << press;
+        EXPECT_EQ(placesTaken(form, home), before) << "press " << press << ": the tiles hold still";
+    }
+    for (int slot : {1, 2, 3, 6, 7}) EXPECT_EQ(form.scores().text(slot), "2") << "no other team scored";
+    ASSERT_TRUE(guitest::waitFor([&] { return form.ranking().moving(); }, BoardRanking::kHoldMs + 3000));
+    EXPECT_GE(sincePress.elapsed(), BoardRanking::kHoldMs) << "sorted only after 1.5 s without presses";
+    ASSERT_TRUE(sorted(form));
+    EXPECT_EQ(placesTaken(form, home).at(8), 1) << "then slot 8 leads";
+    // A press at the midline changes nothing, but it holds a pending sort back too.
+    boardtest::click(form, 1, kRight);
+    QElapsedTimer held;
+    held.start();
+    pause(1000);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      form.tile(2)->mapTo(&form, QPoint(form.tile(1)->width() / 2, form.tile(2)->height() - 4)));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.ranking().moving(); }, BoardRanking::kHoldMs + 3000));
+    EXPECT_GE(held.elapsed(), 1000 + BoardRanking::kHoldMs);
+    ASSERT_TRUE(sorted(form));
 }
 
 TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
