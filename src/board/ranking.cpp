@@ -87,13 +87,28 @@ void BoardRanking::resort() {
                                      .arg(size / 2));
         }
         badge->setText(QString::number(team.rank));
-        badge->move(board_->tile(team.slot)->pos() + QPoint(kBadgeInset, kBadgeInset));
+        badge->move(board_->tile(team.slot)->pos() + badgeOffset(team.slot, badge->size()));
         badge->show();
         badge->raise();
     }
     animation_->stop();
     animation_->start();
     emit changed();
+}
+
+// The badge sits at a corner of its tile, a little out over it, clear of the team's name and
+// score: the bottom left, where the labels seldom reach, else the top left, else above the name.
+QPoint BoardRanking::badgeOffset(int slot, QSize size) const {
+    const QWidget* tile = board_->tile(slot);
+    const QRect name = board_->nameLabel(slot)->geometry().translated(-tile->pos());
+    const QRect score = board_->scoreLabel(slot)->geometry().translated(-tile->pos());
+    const QPoint corners[] = {{kBadgeInset, tile->height() - size.height() - kBadgeInset},
+                              {kBadgeInset, kBadgeInset}};
+    for (const QPoint at : corners) {
+        const QRect badge(at, size);
+        if (!badge.intersects(name) && !badge.intersects(score)) return at;
+    }
+    return {kBadgeInset, name.top() - size.height() - 2};
 }
 
 void BoardRanking::moveTo(double progress) {

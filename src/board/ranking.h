@@ -6,6 +6,7 @@
 // only once no press came for kHoldMs.
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <array>
 #include <vector>
 
@@ -22,8 +23,7 @@ class BoardRanking : public QObject {
 public:
     static constexpr int kMoveMs = 600;
     static constexpr int kHoldMs = 1500;
-    // The badge's top left from the tile's: a little out over the corner, so that it hides
-    // little of the name.
+    // How far the badge reaches out over its tile's corner.
     static constexpr int kBadgeInset = -8;
 
     explicit BoardRanking(BoardWindow* board);
@@ -50,6 +50,7 @@ private:
     void resort();
     void moveTo(double progress);
     void shift(int slot, QPoint offset);
+    QPoint badgeOffset(int slot, QSize size) const;
 
     BoardWindow* board_;
     bool shown_ = false;

@@ -85,11 +85,26 @@ TEST_F(ContestTools, CountdownByKeysAtTheTopRightInTheTitlesColour) {
 
     clock.now += milliseconds(10'500);
     EXPECT_TRUE(shows("00:20", false));
+    const int runningWidth = display->width();
+    EXPECT_FALSE(countdown().shownPaused());
     key(form, Qt::Key_T);  // pause
     EXPECT_EQ(countdown().state().state(), core::Countdown::State::Paused);
+    ASSERT_TRUE(countdown().shownPaused());
+    EXPECT_EQ(countdown().shownText(), "00:20");
+    EXPECT_GT(display->width(), runningWidth) << "暂停 beside the digits";
+    {
+        const QImage paused = display->grab().toImage();
+        EXPECT_TRUE(hasColour(paused.copy(0, 0, display->width() - runningWidth, paused.height()), title))
+            << "暂停 in the title's colour";
+        EXPECT_FALSE(hasColour(paused.copy(display->width() - runningWidth, 0, runningWidth, paused.height()), title))
+            << "the digits dimmed";
+    }
     clock.now += seconds(60);
     key(form, Qt::Key_T);  // resume
     EXPECT_TRUE(shows("00:20", false)) << "a pause takes nothing off";
+    EXPECT_FALSE(countdown().shownPaused());
+    EXPECT_EQ(display->width(), runningWidth);
+    EXPECT_TRUE(hasColour(display->grab().toImage(), title)) << "the digits bright again";
     clock.now += milliseconds(15'000);
     EXPECT_TRUE(shows("00:05", true)) << "the last 5 s in red";
     EXPECT_TRUE(hasColour(display->grab().toImage(), QColor(Qt::red)));
@@ -263,8 +278,12 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
         EXPECT_EQ(form.scoreLabel(slot)->y() - at.y(), scoreHome[size_t(slot)].y()) << "score moves with tile " << slot;
         const int nameMid = form.nameLabel(slot)->x() + form.nameLabel(slot)->width() / 2;
         EXPECT_NEAR(nameMid, at.x() + form.tile(slot)->width() / 2, 2) << "name centred over tile " << slot;
-        EXPECT_EQ(form.ranking().badge(slot)->pos(), at + QPoint(BoardRanking::kBadgeInset, BoardRanking::kBadgeInset))
-            << "badge at the tile's top left";
+        const QRect badge = form.ranking().badge(slot)->geometry();
+        EXPECT_EQ(badge.bottomLeft(), form.tile(slot)->geometry().bottomLeft() +
+                                          QPoint(BoardRanking::kBadgeInset, -BoardRanking::kBadgeInset))
+            << "badge at the tile's bottom left";
+        EXPECT_FALSE(badge.intersects(form.nameLabel(slot)->geometry())) << "badge clear of name " << slot;
+        EXPECT_FALSE(badge.intersects(form.scoreLabel(slot)->geometry())) << "badge clear of score " << slot;
     }
     // A press on the tile in place 1 scores team 7, the one shown there; the order follows.
     boardtest::click(form, 7, kRight);
@@ -330,6 +349,26 @@ TEST_F(ContestTools, RankingHoldsStillUnderPresses) {
     ASSERT_TRUE(guitest::waitFor([&] { return form.ranking().moving(); }, BoardRanking::kHoldMs + 3000));
     EXPECT_GE(held.elapsed(), 1000 + BoardRanking::kHoldMs);
     ASSERT_TRUE(sorted(form));
+}
+
+// Names as wide as their tiles: the badges sit clear of every name and score.
+TEST(RankingBadges, ClearOfNamesAsWideAsTheTile) {
+    TestClock clock;
+    Board board{boardtest::workedSettings(), {"星火燎原代表队", "雄鹰展翅代表队", "甲", "", "", "", "", "", "", ""}};
+    BoardWindow form;
+    boardtest::showWhole(form);
+    boardtest::setScore(form, 2, "7");
+    form.ranking().setShown(true);
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving() && !form.recentrePending(); }));
+    for (int slot : {1, 2, 3}) {
+        const QRect badge = form.ranking().badge(slot)->geometry();
+        ASSERT_TRUE(form.ranking().badge(slot)->isVisible());
+        if (slot != 3) {
+            EXPECT_GE(form.nameLabel(slot)->width(), form.tile(slot)->width() * 3 / 4) << "a wide name " << slot;
+        }
+        EXPECT_FALSE(badge.intersects(form.nameLabel(slot)->geometry())) << "badge clear of name " << slot;
+        EXPECT_FALSE(badge.intersects(form.scoreLabel(slot)->geometry())) << "badge clear of score " << slot;
+    }
 }
 
 TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
