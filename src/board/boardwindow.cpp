@@ -34,6 +34,7 @@
 #include "widgets/cursors.h"
 #include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
+#include "widgets/notice.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
@@ -133,6 +134,12 @@ void BoardWindow::hideSelectionFrame() { selectionFrame_->hide(); }
 QWidget* BoardWindow::boxOwner() {
     if (console_->isOpen()) return console_->window();
     return this;
+}
+
+void BoardWindow::tell(const QString& text) {
+    lastNotice_ = text;
+    if (console_->isOpen()) console_->window()->showNotice(text);
+    else widgets::ShowNotice(this, text);
 }
 
 void BoardWindow::firstShown() {

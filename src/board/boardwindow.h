@@ -104,6 +104,10 @@ public:
 
     // The operator's console (F8, the menu's last entry).
     BoardConsole& console() const { return *console_; }
+    // A warning that must take nothing from the board: on the console's line while it is open,
+    // else as a notice over the board that takes no press. Questions stay boxes.
+    void tell(const QString& text);
+    const QString& lastNotice() const { return lastNotice_; }
     // The owner of questions, messages and the settings dialog: the console while it is
     // open, so that they come up on the operator's screen.
     QWidget* boxOwner();
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<BoardJournal> journal_;
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
+    QString lastNotice_;
 
     void buildDesign();
     // The start-up: the settings file's steps, in order.

@@ -33,6 +33,7 @@
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
+#include "widgets/notice.h"
 #include "widgets/picturebox.h"
 
 namespace {
@@ -171,6 +172,18 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(ProtectionLine, 0, Qt::AlignHCenter | Qt::AlignTop);
+    NoticeLine = new QLabel(this);
+    NoticeLine->setObjectName("ConsoleNotice");
+    NoticeLine->setFont(buttonFont);
+    NoticeLine->setTextFormat(Qt::PlainText);
+    NoticeLine->setAlignment(Qt::AlignCenter);
+    NoticeLine->setStyleSheet(QStringLiteral("color: #C8102E;"));
+    NoticeLine->hide();
+    layout->addWidget(NoticeLine, 0, Qt::AlignHCenter | Qt::AlignTop);
+    if (!board_->lastNotice().isEmpty()) {
+        NoticeLine->setText(board_->lastNotice());
+        NoticeLine->show();
+    }
     buildRemotePanel(layout);
     connect(&board_->changeLog(), &BoardChangeLog::recorded, this, &OperatorConsole::showChanges);
     showChanges();
@@ -300,6 +313,12 @@ void OperatorConsole::markSlot(int slot) {
             text->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
     }
     marked_ = rows_[size_t(slot)].frame ? slot : 0;
+}
+
+void OperatorConsole::showNotice(const QString& text) {
+    widgets::RecordNotice(this, text);
+    NoticeLine->setText(text);
+    NoticeLine->show();
 }
 
 void OperatorConsole::closeEvent(QCloseEvent* event) {

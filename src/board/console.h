@@ -46,6 +46,9 @@ public:
     QPushButton* ExitButton = nullptr;
     // "得分保护：已开启" or "得分保护：未开启".
     QLabel* ProtectionLine = nullptr;
+    // The board's last warning (BoardWindow::tell), hidden until there is one.
+    QLabel* NoticeLine = nullptr;
+    void showNotice(const QString& text);
     // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
     // "导出明细" and the last changes, newest first.
     QComboBox* CountdownSeconds = nullptr;
