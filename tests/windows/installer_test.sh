@@ -96,16 +96,8 @@ E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 60) || { e2e_screenshot >/dev/nu
 E2E_PROG_DIR=$folder
 e2e_wait_drawn 10
 [[ $(readlink "/proc/$pid/cwd") == "$folder" ]] || e2e_fail "the program runs in $(readlink "/proc/$pid/cwd")"
-e2e_geometry "$E2E_WINDOW"
-e2e_screenshot >/dev/null
-e2e_expect_background_alone
-for n in 1 10; do
-  x=$(( 64 + ((n - 1) % 5) * 218 )) y=$(( n <= 5 ? 106 : 391 ))
-  share=$(e2e_differs_from_background 152 222 $(( x + 20 )) $(( y + 20 )))
-  (( share >= 90 )) || e2e_fail "tile $n is not drawn ($share % differs from the background)"
-done
-share=$(e2e_differs_from_background 300 500 1400 150)
-(( share <= 2 )) || e2e_fail "the background beside the grid is not drawn ($share % differs)"
+windows_expect_shipped_board 1 10
+cp "$E2E_SHOT" "$E2E_BUILD_DIR/windows_installer-board.png"
 e2e_log "the installed program drew its board"
 wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
 e2e_answer "提示" alt+y   # 是(Y)
