@@ -45,8 +45,28 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT} 安装程序"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
 
+; Windows does not let a running program's file be opened for writing: the program is to be
+; closed before its files are replaced or removed (silently: the setup ends with code 2).
+!macro RefuseWhileRunning un
+Function ${un}RefuseWhileRunning
+  retry:
+  IfFileExists "$INSTDIR\scoreboard.exe" 0 done
+  ClearErrors
+  FileOpen $0 "$INSTDIR\scoreboard.exe" a
+  IfErrors 0 closed
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT}正在运行。请先关闭它，再点“重试”。" /SD IDCANCEL IDRETRY retry
+  Abort
+  closed:
+  FileClose $0
+  done:
+FunctionEnd
+!macroend
+!insertmacro RefuseWhileRunning ""
+!insertmacro RefuseWhileRunning "un."
+
 Section "${PRODUCT}" SectionProgram
   SectionIn RO
+  Call RefuseWhileRunning
   SetOutPath "$INSTDIR"
   File /r /x opt "${STAGE}\*"
   ; The operator's settings and team names of an earlier installation stay as they are.
@@ -77,6 +97,7 @@ SectionEnd
 
 Section "un.${PRODUCT}" SectionUninstallProgram
   SectionIn RO
+  Call un.RefuseWhileRunning
   !insertmacro RemoveProgramFiles
   Delete "$INSTDIR\uninstall.exe"
   Delete "$SMPROGRAMS\${SHORTCUT}"

@@ -99,6 +99,15 @@ e2e_wait_drawn 10
 windows_expect_shipped_board 1 10
 cp "$E2E_SHOT" "$E2E_BUILD_DIR/windows_installer-board.png"
 e2e_log "the installed program drew its board"
+# While it runs, its files cannot be replaced: the setup program refuses and leaves them.
+before=$(cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort)
+status=0
+wine_env wine "$setup" /S >>"$E2E_TMP/setup.log" 2>&1 || status=$?
+(( status != 0 )) || e2e_fail "the setup program reported success while the program ran"
+[[ $(cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort) == "$before" ]] ||
+  e2e_fail "the setup program changed the folder while the program ran"
+kill -0 "$pid" 2>/dev/null || e2e_fail "the program ended during the setup"
+e2e_log "while the program ran, the setup program ended with $status and changed nothing"
 wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
 e2e_answer "提示" alt+y   # 是(Y)
 e2e_wait_exit "$pid" 20 || e2e_fail "the program did not end after Yes"
