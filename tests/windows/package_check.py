@@ -6,7 +6,8 @@ the zip's UTF-8 flag (else as code page 437, as a Windows PC would in its own co
 file the program opens must be found under the name the program uses. scoreboard.exe must be
 a GUI program (no console) with the icon, the version information and the manifest; no
 executable or DLL may carry debug sections.
-Usage: package_check.py ZIP VERSION ICON_FILE
+With SETUP, the setup program too: a 64-bit GUI program with the product's version information.
+Usage: package_check.py ZIP VERSION ICON_FILE [SETUP]
 """
 import struct
 import sys
@@ -196,6 +197,13 @@ def main():
                 debug = [s[0] for s in Image(archive.read(name)).sections if s[0].startswith(".debug")]
                 check(not debug, f"{name} carries {', '.join(debug)}")
         print(f"{len(archive.namelist())} entries, {sum(i.file_size for i in archive.infolist())} bytes unpacked")
+    if len(sys.argv) > 4:
+        setup = Image(open(sys.argv[4], "rb").read())
+        check(setup.magic == 0x20B and setup.subsystem == 2, "the setup program is not a 64-bit GUI program")
+        info = [data for (kind, _), data in setup.resources().items() if kind == RT_VERSION]
+        values = version_strings(info[0]) if info else {}
+        check(values.get("ProductName") == "岚朔记分牌", f"the setup's ProductName is {values.get('ProductName')!r}")
+        check(values.get("ProductVersion") == version, f"the setup's ProductVersion is {values.get('ProductVersion')!r}")
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
