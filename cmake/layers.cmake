@@ -38,3 +38,19 @@ scoreboard_layer(dialog src/dialog
   KNOWS core media widgets)
 scoreboard_layer(entry src/app
   KNOWS board dialog widgets media)
+
+# Sets `out` to the libraries of ours whose headers `file` includes.
+function(scoreboard_included_libraries file out)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
+  set(found)
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "\"([a-z]+)/" _ "${line}")
+    foreach(name IN LISTS SCOREBOARD_LAYERS)
+      if(SCOREBOARD_LAYER_FOLDER_${name} STREQUAL "src/${CMAKE_MATCH_1}")
+        list(APPEND found ${name})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
