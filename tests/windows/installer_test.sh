@@ -5,18 +5,23 @@
 # Start-menu entry, the program draws its board in that folder. An upgrade over it keeps the
 # operator's opt\ and replaces the program's files; the uninstaller takes away what it
 # installed and keeps opt\ and the operator's own files, or with /REMOVEOPT opt\ too.
-# Usage: installer_test.sh SETUP ZIP BUILD_DIR VERSION
-setup=$(realpath "${1:?usage: installer_test.sh SETUP ZIP BUILD_DIR VERSION}")
-zip=$(realpath "${2:?usage: installer_test.sh SETUP ZIP BUILD_DIR VERSION}")
-version=${4:?usage: installer_test.sh SETUP ZIP BUILD_DIR VERSION}
-locale=zh_CN.UTF-8
+# With LOCALE zh_CN.UTF-8, under code page 936; else Wine's default (1252).
+# Usage: installer_test.sh SETUP ZIP BUILD_DIR VERSION [LOCALE]
+usage="usage: installer_test.sh SETUP ZIP BUILD_DIR VERSION [LOCALE]"
+setup=$(realpath "${1:?$usage}")
+zip=$(realpath "${2:?$usage}")
+version=${4:?$usage}
+locale=${5:-}
 nothing=$(mktemp -d "${TMPDIR:-/tmp}/windows-setup.XXXXXX")
 trap 'rm -rf "$nothing"' EXIT
 source "$(dirname "$0")/../e2e/lib.sh" "$nothing" "$3"
+E2E_NAME=windows_installer_${locale:-default}
 for tool in wine wineserver wmctrl iconv python3; do
   command -v $tool >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
 done
-locale -a | grep -qix "${locale/UTF-8/utf8}" || e2e_fail "the locale $locale is missing (run scripts/setup)"
+if [[ -n $locale ]]; then
+  locale -a | grep -qix "${locale/UTF-8/utf8}" || e2e_fail "the locale $locale is missing (run scripts/setup)"
+fi
 e2e_prepare_folders
 rm -rf "$nothing"
 source "$(dirname "$0")/wine_lib.sh"
@@ -84,20 +89,27 @@ for value in "DisplayName=$(quoted 岚朔记分牌)" "DisplayVersion=$(quoted "$
   grep -qxF "$value" <<<"$entry" || e2e_fail "the uninstall entry has no $value"
 done
 
-# Started from the Start-menu entry: the board, drawn, in the installed folder.
-(
-  cd "$E2E_TMP"
-  exec setsid env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-    LC_ALL=$locale LANG=$locale SDL_AUDIODRIVER=dummy wine start /unix "$start_menu" >>"$E2E_TMP/program.log" 2>&1
-) &
-E2E_GROUPS+=("$!")
+# Started from the Start-menu entry: the board, drawn, in the installed folder. Wine keeps a
+# shortcut's target in the code page alone ("?" for what it cannot hold) and then cannot start
+# it; Windows keeps it as UTF-16 too. Outside code page 936 the program is started as a
+# double-click in its folder starts it.
+E2E_PROG_DIR=$folder
+if [[ -n $locale ]]; then
+  (
+    cd "$E2E_TMP"
+    exec setsid env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+      LC_ALL=$locale LANG=$locale SDL_AUDIODRIVER=dummy wine start /unix "$start_menu" >>"$E2E_TMP/program.log" 2>&1
+  ) &
+  E2E_GROUPS+=("$!")
+else
+  e2e_start_program
+fi
 pid=$(program_pid)
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 60) || { e2e_screenshot >/dev/null; e2e_fail "no board within 60 s"; }
-E2E_PROG_DIR=$folder
 e2e_wait_drawn 10
 [[ $(readlink "/proc/$pid/cwd") == "$folder" ]] || e2e_fail "the program runs in $(readlink "/proc/$pid/cwd")"
 windows_expect_shipped_board 1 10
-cp "$E2E_SHOT" "$E2E_BUILD_DIR/windows_installer-board.png"
+cp "$E2E_SHOT" "$E2E_BUILD_DIR/$E2E_NAME-board.png"
 e2e_log "the installed program drew its board"
 # While it runs, its files cannot be replaced: the setup program refuses and leaves them.
 before=$(cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort)
