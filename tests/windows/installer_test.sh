@@ -16,15 +16,10 @@ nothing=$(mktemp -d "${TMPDIR:-/tmp}/windows-setup.XXXXXX")
 trap 'rm -rf "$nothing"' EXIT
 source "$(dirname "$0")/../e2e/lib.sh" "$nothing" "$3"
 E2E_NAME=windows_installer_${locale:-default}
-for tool in wine wineserver wmctrl iconv python3; do
-  command -v $tool >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
-done
-if [[ -n $locale ]]; then
-  locale -a | grep -qix "${locale/UTF-8/utf8}" || e2e_fail "the locale $locale is missing (run scripts/setup)"
-fi
+source "$(dirname "$0")/wine_lib.sh"
+windows_require wmctrl iconv python3
 e2e_prepare_folders
 rm -rf "$nothing"
-source "$(dirname "$0")/wine_lib.sh"
 e2e_start_display
 windows_make_prefix
 

@@ -12,12 +12,8 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked" || { echo "cannot unzip $zip" >&2; exit 1; }
 source "$(dirname "$0")/../e2e/lib.sh" "$unpacked/scoreboard" "$2"
 E2E_NAME=windows_${locale:-default}
-for tool in wine wineserver unzip iconv wmctrl; do
-  command -v $tool >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
-done
-if [[ -n $locale ]]; then
-  locale -a | grep -qix "${locale/UTF-8/utf8}" || e2e_fail "the locale $locale is missing (run scripts/setup)"
-fi
+source "$(dirname "$0")/wine_lib.sh"
+windows_require unzip iconv wmctrl
 
 # The program folder and the Wine prefix of this test alone.
 e2e_prepare_folders
@@ -26,7 +22,6 @@ E2E_PROG_DIR_WIN="$E2E_TMP/比赛/记分牌"
 mkdir -p "$(dirname "$E2E_PROG_DIR_WIN")"
 mv "$E2E_PROG_DIR" "$E2E_PROG_DIR_WIN"
 E2E_PROG_DIR=$E2E_PROG_DIR_WIN
-source "$(dirname "$0")/wine_lib.sh"
 e2e_start_display
 windows_make_prefix
 codepage=$(wine_env wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |

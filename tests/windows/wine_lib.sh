@@ -3,6 +3,15 @@
 # Desktop; the program started under Wine (LOCALE, if set, gives its code page) and found
 # among the processes of the prefix.
 export WINEPREFIX=$E2E_TMP/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+# Fails the test unless Wine, the TOOLs and the test's locale (if it names one) are there.
+windows_require() { # TOOL...
+  local tool
+  for tool in wine wineserver "$@"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
+  done
+  [[ -z ${locale:-} ]] || locale -a | grep -qix "${locale/UTF-8/utf8}" ||
+    e2e_fail "the locale $locale is missing (run scripts/setup)"
+}
 # Wine's own processes of the prefix end before the test's folder goes.
 windows_stop_all() {
   local status=$?
