@@ -115,6 +115,15 @@ wine_env wine "$setup" /S >>"$E2E_TMP/setup.log" 2>&1 || status=$?
   e2e_fail "the setup program changed the folder while the program ran"
 kill -0 "$pid" 2>/dev/null || e2e_fail "the program ended during the setup"
 e2e_log "while the program ran, the setup program ended with $status and changed nothing"
+# Nor can they be removed. Run in place (_?=), the uninstaller ends when it is done.
+status=0
+wine_env wine "$folder/uninstall.exe" /S "_?=$folder_win" >>"$E2E_TMP/setup.log" 2>&1 || status=$?
+(( status != 0 )) || e2e_fail "the uninstaller reported success while the program ran"
+[[ $(cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort) == "$before" ]] ||
+  e2e_fail "the uninstaller changed the folder while the program ran"
+[[ -e $start_menu && -e $desktop_link && -n $(uninstall_entry) ]] ||
+  e2e_fail "the uninstaller took a shortcut or its entry while the program ran"
+e2e_log "while the program ran, the uninstaller ended with $status and changed nothing"
 wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"
 e2e_answer "提示" alt+y   # 是(Y)
 e2e_wait_exit "$pid" 20 || e2e_fail "the program did not end after Yes"
