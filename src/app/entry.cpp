@@ -14,6 +14,7 @@
 #include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
+#include "widgets/windowclose.h"
 #include "media/picture.h"
 
 namespace {
@@ -36,6 +37,7 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
     widgets::AALabel::StartLoadingFonts();
 
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    widgets::ForwardBlockedCloses();
     QApplication::setWindowIcon(programIcon());
 
     BoardWindow board(handOff.carried);
