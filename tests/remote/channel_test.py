@@ -36,9 +36,11 @@ def logged_in(page="t"):
 
 def closes(c, what):
     c.sock.settimeout(5)
+    deadline = time.monotonic() + 5  # the server's pings come sooner than the timeout
     try:
-        while True:
+        while time.monotonic() < deadline:
             c.receive()
+        fail(f"{what}: the connection stayed open")
     except Closed:
         return
     except socket.timeout:
@@ -147,12 +149,12 @@ except Closed as e:
 channels = [Client(host, port, source=f"127.0.0.{3 + i // 4}") for i in range(59)]  # 64 with the judge's
 for c in mine + channels:
     c.receive()  # the state
-if not http(f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\n\r\n".encode()).startswith(b"HTTP/1.1 200"):
-    fail("the page does not load with every connection taken")
-closes(mine[0], "the oldest channel, not logged in, when the page was asked of a full server")
 newcomer = Client(host, port, source="127.0.0.100")
 newcomer.receive()
-closes(mine[1], "the oldest channel, not logged in, when a channel was asked of a full server")
+closes(mine[0], "the oldest channel, not logged in, when a channel was asked of a full server")
+if not http(f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\n\r\n".encode()).startswith(b"HTTP/1.1 200"):
+    fail("the page does not load with every connection taken")
+closes(mine[1], "the oldest channel, not logged in, when the page was asked of a full server")
 judge.send({"cmd": "press", "page": "judge", "seq": 1, "slot": 1, "dir": "+"})
 if judge.receive_until(lambda m: m["type"] != "state") != {"type": "ack", "cmd": "press", "seq": 1}:
     fail("the judge, logged in, lost the channel to a newcomer")
