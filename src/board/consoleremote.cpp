@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -67,6 +68,9 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
     top->addWidget(RemoteButton);
     top->addWidget(RemotePin, 1);
     column->addLayout(top);
+    RemoteWrongPins = new QLabel(panel);
+    RemoteWrongPins->setObjectName("RemoteWrongPins");
+    column->addWidget(RemoteWrongPins);
 
     auto* shown = new QHBoxLayout;
     RemoteQrCode = new QLabel(panel);
@@ -145,6 +149,12 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
         });
     });
     connect(&board_->remoteServer(), &remote::Server::runningChanged, this, [this] { showRemote(); });
+    connect(&board_->remoteServer(), &remote::Server::wrongPinsChanged, this, [this] { showWrongPins(); });
+    // Wrong PINs leave the last minute as time goes: the count is read again every second.
+    auto* wrongPinsTick = new QTimer(panel);
+    wrongPinsTick->setInterval(1000);
+    connect(wrongPinsTick, &QTimer::timeout, this, [this] { showWrongPins(); });
+    wrongPinsTick->start();
     showRemote();
 }
 
@@ -167,9 +177,18 @@ void OperatorConsole::saveRemoteSettings() {
     core::SaveRemoteSettings(settings);
 }
 
+void OperatorConsole::showWrongPins() {
+    const remote::Server& server = board_->remoteServer();
+    if (server.running())
+        RemoteWrongPins->setText(QStringLiteral("密码错误次数：%1").arg(server.wrongPinsOfLastMinute()));
+    else
+        RemoteWrongPins->clear();
+}
+
 void OperatorConsole::showRemote() {
     const remote::Server& server = board_->remoteServer();
     RemoteButton->setChecked(server.running());
+    showWrongPins();
     if (!server.running()) {
         RemotePin->clear();
         RemoteQrCode->clear();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -350,4 +351,34 @@ TEST(ConsoleRemote, APagesCountdownAndRankingCommandsAreTheConsoles) {
     EXPECT_TRUE(board.ranking().shown());
     server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":5})");
     EXPECT_FALSE(board.ranking().shown());
+}
+
+TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
+    auto now = std::chrono::steady_clock::now();
+    remote::Server::setClockForTesting([&] { return now; });
+    Board data;
+    writeRemoteIni(data, randomPort(), "7777", false);
+    BoardWindow board;
+    boardtest::showWhole(board);
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
+    EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty()) << "nothing while it is stopped";
+    console.RemoteButton->click();
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：0"));
+    for (int i = 0; i < 12; ++i) {
+        const std::string address = "192.168.5." + std::to_string(10 + i % 3);
+        EXPECT_EQ(server.receiveForTesting(uint64_t(i + 1), address, R"({"cmd":"login","page":"p","proof":")" +
+                                               core::remote::LoginProof("1111", server.openForTesting(i + 1)) + "\"}"),
+                  R"({"ok":false,"type":"login"})") << i;
+        now += std::chrono::seconds(1);
+    }
+    EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：12"));
+    // A minute after the first, it leaves the count as the seconds go.
+    now += std::chrono::seconds(48);
+    ASSERT_TRUE(guitest::waitFor([&] { return console.RemoteWrongPins->text() == QStringLiteral("密码错误次数：11"); }));
+    console.RemoteButton->click();
+    EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty());
+    remote::Server::setClockForTesting({});
 }
