@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "../common/loopback_channel.h"
 #include "board/console.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
@@ -38,20 +39,9 @@ namespace {
 
 // A live channel opened over loopback as a page opens it; -1 when the handshake failed.
 int openChannel(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const std::string request = "GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-                                "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: http://127.0.0.1:" +
-                                std::to_string(port) + "\r\n\r\n";
-    ::send(fd, request.data(), request.size(), 0);
+    const int fd = loopback::Connect(port);
+    if (fd < 0) return -1;
+    loopback::SendAll(fd, loopback::ChannelRequest(port));
     char head[12] = {};
     if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head || std::string(head, 12) != "HTTP/1.1 101") {
         ::close(fd);

@@ -3,9 +3,6 @@
 // thread, the rate of commands, the challenge, and the HTTP side's answers.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "../common/loopback_channel.h"
 #include "core/remoteprotocol.h"
 #include "core/scores.h"
 #include "remote/server.h"
@@ -40,30 +38,6 @@ struct FakeBoard {
         return l;
     }
 };
-
-int connectTo(int port, int receiveBuffer = 0) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (receiveBuffer) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-void sendAll(int fd, const std::string& bytes) {
-    for (size_t sent = 0; sent < bytes.size();) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        sent += size_t(n);
-    }
-}
 
 // A client frame: masked, as a page's are. length: what the header announces.
 std::string frame(const std::string& payload, int opcode = 1, bool fin = true, std::optional<uint64_t> length = {}) {
@@ -133,7 +107,7 @@ struct Peer {
                     buffer.erase(0, head + n);
                     if (opcode == 8) return std::nullopt;
                     if (opcode == 9) {
-                        sendAll(fd, frame(payload, 10));
+                        loopback::SendAll(fd, frame(payload, 10));
                         continue;
                     }
                     if (opcode == 1) return payload;
@@ -163,19 +137,12 @@ struct Peer {
     }
 };
 
-std::string head(int port, const std::string& path = "/live", const std::string& origin = "") {
-    const std::string host = "127.0.0.1:" + std::to_string(port);
-    return "GET " + path + " HTTP/1.1\r\nHost: " + host +
-           "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-           "Sec-WebSocket-Version: 13\r\nOrigin: " + (origin.empty() ? "http://" + host : origin) + "\r\n\r\n";
-}
-
 // A live channel past its handshake, its challenge read.
 std::unique_ptr<Peer> openChannel(int port, int receiveBuffer = 0) {
     auto peer = std::make_unique<Peer>();
-    peer->fd = connectTo(port, receiveBuffer);
+    peer->fd = loopback::Connect(port, receiveBuffer);
     if (peer->fd < 0) return nullptr;
-    sendAll(peer->fd, head(port));
+    loopback::SendAll(peer->fd, loopback::ChannelRequest(port));
     while (peer->buffer.find("\r\n\r\n") == std::string::npos)
         if (!peer->more()) return nullptr;
     const size_t end = peer->buffer.find("\r\n\r\n") + 4;
@@ -200,8 +167,8 @@ std::string press(int seq) {
 // Everything the server answers to a plain request, read to its end.
 std::string request(int port, const std::string& text) {
     Peer peer;
-    peer.fd = connectTo(port);
-    sendAll(peer.fd, text);
+    peer.fd = loopback::Connect(port);
+    loopback::SendAll(peer.fd, text);
     while (peer.more()) {
     }
     return peer.buffer;
@@ -224,7 +191,7 @@ protected:
     std::unique_ptr<Peer> loggedIn() {
         auto peer = openChannel(port);
         if (!peer) return nullptr;
-        sendAll(peer->fd, frame(loginMessage(*peer)));
+        loopback::SendAll(peer->fd, frame(loginMessage(*peer)));
         for (auto m = peer->message(); m; m = peer->message())
             if (*m == R"({"ok":true,"type":"login"})") return peer;
         return nullptr;
@@ -253,11 +220,11 @@ TEST_F(RemoteServer, AChannelBeginsWithItsOwnChallengeThenTheState) {
     ASSERT_TRUE(state);
     EXPECT_NE(state->find("\"type\":\"state\""), std::string::npos);
     // Another channel's proof is worth nothing here; its own logs in.
-    sendAll(a->fd, frame(loginMessage(*b)));
+    loopback::SendAll(a->fd, frame(loginMessage(*b)));
     EXPECT_EQ(a->answer(), R"({"ok":false,"type":"login"})");
-    sendAll(a->fd, frame(loginMessage(*a)));
+    loopback::SendAll(a->fd, frame(loginMessage(*a)));
     EXPECT_EQ(a->answer(), R"({"ok":true,"type":"login"})");
-    sendAll(a->fd, frame(R"({"cmd":"login","page":"p","pin":"246810"})"));
+    loopback::SendAll(a->fd, frame(R"({"cmd":"login","page":"p","pin":"246810"})"));
     EXPECT_TRUE(a->closedWithin(2000)) << "a login with the PIN itself does not parse";
 }
 
@@ -265,7 +232,7 @@ TEST_F(RemoteServer, AFrameAnnouncingMoreThan4KiBIsRefusedFromItsHeader) {
     for (const uint64_t announced : {uint64_t(4097), uint64_t(1) << 31, uint64_t(1) << 63}) {
         const auto peer = openChannel(port);
         ASSERT_TRUE(peer);
-        sendAll(peer->fd, frame("", 1, true, announced).substr(0, 14));  // the header, no payload
+        loopback::SendAll(peer->fd, frame("", 1, true, announced).substr(0, 14));  // the header, no payload
         EXPECT_TRUE(peer->closedWithin(2000)) << announced;
     }
     EXPECT_TRUE(stillServes());
@@ -281,7 +248,7 @@ TEST_F(RemoteServer, NestedOrLongMessagesCloseTheirChannelAndTheServerLivesOn) {
     for (const auto& c : cases) {
         const auto peer = loggedIn();
         ASSERT_TRUE(peer) << c.what;
-        sendAll(peer->fd, frame(c.text));
+        loopback::SendAll(peer->fd, frame(c.text));
         EXPECT_TRUE(peer->closedWithin(2000)) << c.what;
     }
     EXPECT_TRUE(stillServes());
@@ -293,17 +260,17 @@ TEST_F(RemoteServer, FragmentsAreJoinedIntoOneMessageOfAtMost4KiB) {
     ASSERT_TRUE(peer);
     const std::string message = press(1);
     // A ping between the fragments, as the protocol allows.
-    sendAll(peer->fd, frame(message.substr(0, 10), 1, false) + frame("", 9) + frame(message.substr(10), 0));
+    loopback::SendAll(peer->fd, frame(message.substr(0, 10), 1, false) + frame("", 9) + frame(message.substr(10), 0));
     EXPECT_EQ(peer->answer(), R"({"cmd":"press","seq":1,"type":"ack"})");
     EXPECT_EQ(board.presses, 1);
     // Two fragments of 3000 bytes: each within the limit, the message not.
     const std::string padded = R"({"cmd":"undo","page":"p","seq":2,"pad":")" + std::string(6000, 'x') + "\"}";
-    sendAll(peer->fd, frame(padded.substr(0, 3000), 1, false) + frame(padded.substr(3000), 0));
+    loopback::SendAll(peer->fd, frame(padded.substr(0, 3000), 1, false) + frame(padded.substr(3000), 0));
     EXPECT_TRUE(peer->closedWithin(2000));
     // A first fragment alone is no message: nothing is answered until the rest comes.
     const auto other = loggedIn();
     ASSERT_TRUE(other);
-    sendAll(other->fd, frame(press(3).substr(0, 20), 1, false));
+    loopback::SendAll(other->fd, frame(press(3).substr(0, 20), 1, false));
     QCoreApplication::processEvents();
     EXPECT_FALSE(readable(other->fd, 300));
     EXPECT_EQ(board.presses, 1);
@@ -333,7 +300,7 @@ TEST_F(RemoteServer, CommandsPilingUpForTheGuiThreadCloseTheChannelAndNoneIsAppl
     // The GUI thread is busy (this test does not run its events): 17 commands wait for it.
     std::string burst;
     for (int i = 1; i <= server->kWaitingCommands + 1; ++i) burst += frame(press(i));
-    sendAll(peer->fd, burst);
+    loopback::SendAll(peer->fd, burst);
     pollfd p{peer->fd, POLLIN, 0};
     ASSERT_GT(::poll(&p, 1, 5000), 0) << "the server closed nothing";
     char byte;
@@ -346,7 +313,7 @@ TEST_F(RemoteServer, CommandsPilingUpForTheGuiThreadCloseTheChannelAndNoneIsAppl
     ASSERT_TRUE(other);
     burst.clear();
     for (int i = 1; i <= server->kWaitingCommands; ++i) burst += frame(press(100 + i));
-    sendAll(other->fd, burst);
+    loopback::SendAll(other->fd, burst);
     EXPECT_TRUE(guitest::waitFor([&] { return board.presses == server->kWaitingCommands; }));
 }
 
@@ -356,7 +323,7 @@ TEST_F(RemoteServer, MoreThan20CommandsASecondAreRefusedAndSaidSo) {
     int acks = 0, limited = 0;
     // The login was one of this second's 20.
     for (int i = 1; i <= 25; ++i) {
-        sendAll(peer->fd, frame(press(i)));
+        loopback::SendAll(peer->fd, frame(press(i)));
         const auto answer = peer->answer();
         ASSERT_TRUE(answer) << i;
         if (*answer == R"({"cmd":"press","seq":)" + std::to_string(i) + R"(,"type":"ack"})") ++acks;
@@ -378,19 +345,19 @@ TEST_F(RemoteServer, TheHttpSidesAnswers) {
         EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << path;
         EXPECT_NE(answer.find("\r\nContent-Security-Policy: "), std::string::npos) << path;
     }
-    const std::string refused = request(port, head(port, "/live", "http://evil.example"));
+    const std::string refused = request(port, loopback::ChannelRequest(port, "/live", "http://evil.example"));
     EXPECT_EQ(refused.rfind("HTTP/1.1 426 Upgrade Required\r\n", 0), 0u) << refused.substr(0, 60);
     EXPECT_NE(refused.find("\r\n\r\n426 Upgrade Required"), std::string::npos);
     for (const char* path : {"/live/anything", "/livex", "/"}) {
-        const std::string answer = request(port, head(port, path));
+        const std::string answer = request(port, loopback::ChannelRequest(port, path));
         EXPECT_EQ(answer.rfind("HTTP/1.1 404 Not Found\r\n", 0), 0u) << path << ": " << answer.substr(0, 40);
     }
 }
 
 TEST_F(RemoteServer, ARequestsHeadMustArriveWithinFiveSeconds) {
     Peer slow;
-    slow.fd = connectTo(port);
-    sendAll(slow.fd, "GET / HTTP/1.1\r\n");
+    slow.fd = loopback::Connect(port);
+    loopback::SendAll(slow.fd, "GET / HTTP/1.1\r\n");
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(slow.closedWithin(8000));
     const auto took = std::chrono::steady_clock::now() - started;
@@ -400,8 +367,8 @@ TEST_F(RemoteServer, ARequestsHeadMustArriveWithinFiveSeconds) {
 TEST_F(RemoteServer, StoppingClosesEveryConnectionAtOnce) {
     const auto a = loggedIn();
     Peer waiting;
-    waiting.fd = connectTo(port);
-    sendAll(waiting.fd, "GET / HTTP/1.1\r\n");
+    waiting.fd = loopback::Connect(port);
+    loopback::SendAll(waiting.fd, "GET / HTTP/1.1\r\n");
     ASSERT_TRUE(a);
     const auto started = std::chrono::steady_clock::now();
     server->stop();
