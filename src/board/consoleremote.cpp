@@ -65,12 +65,16 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
     RemotePin = new QLabel(panel);
     RemotePin->setObjectName("RemotePin");
     RemotePin->setFont(big);
-    top->addWidget(RemoteButton);
-    top->addWidget(RemotePin, 1);
-    column->addLayout(top);
+    // Beside the PIN, so that the panel grows no taller.
     RemoteWrongPins = new QLabel(panel);
     RemoteWrongPins->setObjectName("RemoteWrongPins");
-    column->addWidget(RemoteWrongPins);
+    QFont count = font();
+    count.setPixelSize(18);
+    RemoteWrongPins->setFont(count);
+    top->addWidget(RemoteButton);
+    top->addWidget(RemotePin, 1);
+    top->addWidget(RemoteWrongPins);
+    column->addLayout(top);
 
     auto* shown = new QHBoxLayout;
     RemoteQrCode = new QLabel(panel);
