@@ -176,7 +176,10 @@ std::string request(int port, const std::string& text) {
 
 class RemoteServer : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(); }
+    void TearDown() override { remote::Server::setClockForTesting({}); }
+
+    void start() {
         server = std::make_unique<remote::Server>(board.link());
         core::RemoteSettings settings;
         settings.pin = kPin;
@@ -318,6 +321,10 @@ TEST_F(RemoteServer, CommandsPilingUpForTheGuiThreadCloseTheChannelAndNoneIsAppl
 }
 
 TEST_F(RemoteServer, MoreThan20CommandsASecondAreRefusedAndSaidSo) {
+    // All within one second of a clock that stands still, however slow the machine.
+    const auto now = std::chrono::steady_clock::now();
+    remote::Server::setClockForTesting([now] { return now; });
+    start();
     const auto peer = loggedIn();
     ASSERT_TRUE(peer);
     int acks = 0, limited = 0;
@@ -329,9 +336,8 @@ TEST_F(RemoteServer, MoreThan20CommandsASecondAreRefusedAndSaidSo) {
         if (*answer == R"({"cmd":"press","seq":)" + std::to_string(i) + R"(,"type":"ack"})") ++acks;
         if (*answer == R"({"seq":)" + std::to_string(i) + R"(,"type":"limited"})") ++limited;
     }
-    EXPECT_GE(acks, 19);
-    EXPECT_LE(acks, 20);
-    EXPECT_EQ(acks + limited, 25);
+    EXPECT_EQ(acks, 19);
+    EXPECT_EQ(limited, 6);
     EXPECT_EQ(board.presses, acks);
 }
 
