@@ -71,9 +71,10 @@ void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
 }
 
 // A login on a channel opened with its challenge, proving the PIN as the page does.
-std::string login(remote::Server& server, uint64_t channel, const std::string& pin) {
+std::string login(remote::Server& server, uint64_t channel, const std::string& pin,
+                  const std::string& address = "192.168.5.9") {
     const std::string challenge = server.openForTesting(channel);
-    return server.receiveForTesting(channel, "192.168.5.9",
+    return server.receiveForTesting(channel, address,
                                     R"({"cmd":"login","page":"p","proof":")" + core::remote::LoginProof(pin, challenge) + "\"}");
 }
 
@@ -359,9 +360,7 @@ TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
     EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：0"));
     for (int i = 0; i < 12; ++i) {
         const std::string address = "192.168.5." + std::to_string(10 + i % 3);
-        EXPECT_EQ(server.receiveForTesting(uint64_t(i + 1), address, R"({"cmd":"login","page":"p","proof":")" +
-                                               core::remote::LoginProof("1111", server.openForTesting(i + 1)) + "\"}"),
-                  R"({"ok":false,"type":"login"})") << i;
+        EXPECT_EQ(login(server, uint64_t(i + 1), "1111", address), R"({"ok":false,"type":"login"})") << i;
         now += std::chrono::seconds(1);
     }
     EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：12"));

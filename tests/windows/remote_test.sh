@@ -15,23 +15,16 @@ done
 e2e_prepare_folders
 rm -rf "$unpacked"
 source "$(dirname "$0")/wine_lib.sh"
+source "$(dirname "$0")/../e2e/remote_lib.sh"
 e2e_start_display
 windows_make_prefix
 
 pin=97531
-port=$((20000 + RANDOM % 12000))   # below the local ends of connections (32768 and up)
-printf '[remote]\r\nport=%s\r\npin=%s\r\nstart=1\r\n' "$port" "$pin" >"$E2E_PROG_DIR/opt/remote.ini"
+remote_write_settings "$pin"
 e2e_start_program
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 60) || { e2e_screenshot >/dev/null; e2e_fail "no board within 60 s"; }
-served=
-for _ in $(seq 200); do
-  for p in $(seq "$port" $((port + 10))); do
-    curl -sf -o /dev/null "http://127.0.0.1:$p/app.js" && { served=$p; break 2; }
-  done
-  sleep 0.1
-done
-[[ -n $served ]] || e2e_fail "the page is not served on ports $port to $((port + 10))"
-e2e_log "the page is served on port $served"
-/usr/bin/python3 "$(dirname "$0")/../remote/channel_test.py" 127.0.0.1 "$served" "$pin" >&2 ||
+remote_wait_page
+e2e_log "the page is served on port $REMOTE_PORT"
+/usr/bin/python3 "$(dirname "$0")/../remote/channel_test.py" 127.0.0.1 "$REMOTE_PORT" "$pin" >&2 ||
   e2e_fail "the channel checks failed under Wine"
 e2e_pass
