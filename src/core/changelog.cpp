@@ -8,6 +8,7 @@
 #include "core/ansi.h"
 #include "core/durable.h"
 #include "core/readfile.h"
+#include "core/strtoint.h"
 #include "core/system.h"
 
 namespace core {
@@ -40,6 +41,31 @@ QString csvField(const QString& text) {
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+// A spreadsheet takes a cell that starts with one of these as a formula.
+bool startsFormula(const QString& text, qsizetype at = 0) {
+    if (text.size() <= at) return false;
+    const QChar c = text[at];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// Text that a spreadsheet would take as a formula gets a leading apostrophe. So does text whose
+// leading apostrophes come before such a character, so that reading takes exactly one off.
+// A score that is a number stays a number.
+bool formulaAfterApostrophes(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u'\'') ++at;
+    return startsFormula(text, at);
+}
+
+QString textCell(const QString& text, bool score) {
+    if (score && TryStrToInt(text.toStdString())) return text;
+    return formulaAfterApostrophes(text) ? u'\'' + text : text;
+}
+
+QString fromTextCell(const QString& cell) {
+    return cell.startsWith(u'\'') && formulaAfterApostrophes(cell) ? cell.mid(1) : cell;
 }
 
 // The fields of one line, or nothing when a quote is left open.
@@ -121,7 +147,8 @@ std::string ChangeLogHeader() {
 
 std::string ChangeLogLine(const ChangeLogEntry& e) {
     const QString line = QStringList{e.time.toString(QString::fromLatin1(kTimeFormat)), QString::number(e.slot),
-                                     csvField(e.name), csvField(e.before), csvField(e.after),
+                                     csvField(textCell(e.name, false)), csvField(textCell(e.before, true)),
+                                     csvField(textCell(e.after, true)),
                                      ChangeSourceName(e.source)}
                              .join(u',');
     return line.toStdString() + "\r\n";
@@ -146,9 +173,9 @@ std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
         for (const SourceName& s : kSourceNames)
             if ((*fields)[5] == QString::fromUtf8(s.name)) source = s.source;
         if (!e.time.isValid() || !slotOk || e.slot < 1 || e.slot > kSlotCount || !source) continue;
-        e.name = (*fields)[2];
-        e.before = (*fields)[3];
-        e.after = (*fields)[4];
+        e.name = fromTextCell((*fields)[2]);
+        e.before = fromTextCell((*fields)[3]);
+        e.after = fromTextCell((*fields)[4]);
         e.source = *source;
         entries.push_back(e);
     }

@@ -227,3 +227,32 @@ TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
     EXPECT_EQ(all[0].slot, 1);
     EXPECT_EQ(all[1].slot, 2);
 }
+
+TEST(ChangeLog, TextThatASpreadsheetWouldTakeAsAFormulaGetsAnApostrophe) {
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+        const char* fields;  // name, before and after as written
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "0", "1", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",0,1"},
+        {"+1+cmd|' /C calc'!A0", "0", "1", "'+1+cmd|' /C calc'!A0,0,1"},
+        {"-3", "-3", "-4", "'-3,-3,-4"},
+        {"@SUM(A1)", "0", "-1", "'@SUM(A1),0,-1"},
+        {"\tTab", "0", "1", "'\tTab,0,1"},
+        {"\rCR", "0", "1", "\"'\rCR\",0,1"},
+        {"'=x", "0", "1", "''=x,0,1"},
+        {"''a", "0", "1", "''a,0,1"},
+        {"A-1", " 12", "$10", "A-1, 12,$10"},
+        // A score text that is no number is text like any other.
+        {"T", "=1+1", "-x", "T,'=1+1,'-x"},
+    };
+    for (const auto& c : cases) {
+        ScoreTexts n = names();
+        n[0] = c.name;
+        const std::vector<ChangeLogEntry> entries = ChangeLogEntries(pressOn(1, c.before, c.after), n, kWhen);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(ChangeLogLine(entries[0]), std::string("2026-12-20 19:30:01.250,1,") + c.fields + ",鼠标\r\n") << c.name;
+        EXPECT_EQ(ReadChangeLog(ChangeLogHeader() + ChangeLogLine(entries[0])), entries) << c.name;
+    }
+}
