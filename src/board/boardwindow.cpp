@@ -59,6 +59,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     input_ = new BoardInput(*this);
     applySettingsAtStart();
     countdown_ = new BoardCountdown(this);
+    if (restart_->carried()) countdown_->takeOver(restart_->carried()->countdown);
     ranking_ = new BoardRanking(this);
     changeLog_ = new BoardChangeLog(this);
     journal_ = std::make_unique<BoardJournal>(*this, restart_->carried());

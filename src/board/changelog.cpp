@@ -46,11 +46,14 @@ QString BoardChangeLog::handOver() {
     return log_->hasFile() ? QFileInfo(log_->path()).fileName() : QString();
 }
 
-void BoardChangeLog::carriedOver(const core::ScoreTexts& before) {
-    core::ScoreChange change{core::ScoreCause::Restore, before, board_->scores().texts(), {}};
+void BoardChangeLog::carriedOver(const core::ScoreTexts& before, const std::bitset<core::kSlotCount>& started) {
+    core::ScoreChange reset{core::ScoreCause::Reset, before, board_->scores().texts(), {}};
+    core::ScoreChange restore{core::ScoreCause::Restore, before, board_->scores().texts(), {}};
     for (int slot = 1; slot <= core::kSlotCount; ++slot)
-        if (change.before[size_t(slot - 1)] != change.after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
-    record(change);
+        if (before[size_t(slot - 1)] != reset.after[size_t(slot - 1)])
+            (started.test(size_t(slot - 1)) ? reset : restore).changedSlots.set(size_t(slot));
+    record(reset);
+    record(restore);
 }
 
 
