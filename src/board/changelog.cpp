@@ -10,12 +10,29 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
 
 BoardChangeLog::BoardChangeLog(BoardWindow* board)
     : QObject(board), board_(board),
       log_(std::make_unique<core::ChangeLog>(core::fromAnsi(core::ProgramFolder() + "opt/logs"))) {
     board_->scores().observe([this](const core::ScoreChange& change) { record(change); });
+    log_->onResult([this](bool ok) { QMetaObject::invokeMethod(this, [this, ok] { result(ok); }, Qt::QueuedConnection); });
+}
+
+void BoardChangeLog::result(bool ok) {
+    if (ok != writing_) {
+        writing_ = ok;
+        emit writingChanged(ok);
+    }
+    if (ok || told_) return;
+    // Once per run, on the operator's screen, once the board is up.
+    told_ = true;
+    board_->whenFirstFrameDrawn([this] {
+        widgets::unguarded([&] {
+            widgets::ShowMessage(board_->boxOwner(), QStringLiteral("得分明细无法写入 opt/logs 文件夹。"));
+        });
+    });
 }
 
 void BoardChangeLog::record(const core::ScoreChange& change) {

@@ -31,12 +31,20 @@ public:
     // "导出明细": the log copied to the desktop, with a message either way.
     void exportToDesktop();
 
+    // Whether the log's last write (or the try of its folder at start) succeeded. The
+    // operator is told once per run when not.
+    bool writing() const { return writing_; }
+
 signals:
     void recorded();
+    void writingChanged(bool on);
 
 private:
     void record(const core::ScoreChange& change);
+    void result(bool ok);
 
     BoardWindow* board_;
     std::unique_ptr<core::ChangeLog> log_;
+    bool writing_ = true;
+    bool told_ = false;
 };

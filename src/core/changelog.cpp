@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <mutex>
 
 #include "core/ansi.h"
@@ -221,6 +222,9 @@ void ChangeLog::carryOn(const QString& fileName) {
     const QString path = QDir(folder_).filePath(name);
     const std::vector<ChangeLogEntry> earlier = entriesOf(path);
     const size_t from = earlier.size() > kRecent ? earlier.size() - kRecent : 0;
+    std::string held;
+    for (const ChangeLogEntry& e : earlier) held += ChangeLogLine(e);
+    held_ = held + held_;
     std::deque<ChangeLogEntry> before(earlier.begin() + std::ptrdiff_t(from), earlier.end());
     // This run's entries, if any came already, stay the newest.
     for (const ChangeLogEntry& e : recent_) before.push_back(e);
@@ -238,11 +242,35 @@ void ChangeLog::open(QString path) {
     // The file is made with its first line: a contest without a change leaves no log (and
     // no journal, so the next start begins afresh).
     if (!bytes.empty()) post(std::move(bytes));
+    else probe();
+}
+
+// Whether a file can be made in the folder, leaving nothing behind.
+void ChangeLog::probe() {
+    worker_.post([folder = folder_, told = told_] {
+        const bool made = !QFileInfo::exists(folder);
+        bool ok = QDir().mkpath(folder);
+        if (ok) {
+            QTemporaryFile file(QDir(folder).filePath(QStringLiteral("probe.XXXXXX")));
+            ok = file.open() && file.write("x", 1) == 1 && file.flush();
+        }
+        if (made) QDir().rmdir(folder);
+        if (*told) (*told)(ok);
+        return ok;
+    });
+}
+
+void ChangeLog::onResult(std::function<void(bool ok)> told) {
+    worker_.flush();
+    *told_ = std::move(told);
 }
 
 void ChangeLog::record(const std::vector<ChangeLogEntry>& entries) {
     if (entries.empty()) return;
-    for (const ChangeLogEntry& e : entries) remember(e);
+    for (const ChangeLogEntry& e : entries) {
+        remember(e);
+        held_ += ChangeLogLine(e);
+    }
     if (!hasFile()) {
         waiting_.insert(waiting_.end(), entries.begin(), entries.end());
         return;
@@ -260,7 +288,7 @@ void ChangeLog::remember(const ChangeLogEntry& entry) {
 std::vector<ChangeLogEntry> ChangeLog::recent() const { return {recent_.rbegin(), recent_.rend()}; }
 
 void ChangeLog::post(std::string bytes) {
-    worker_.post([folder = folder_, path = path_, unwritten = unwritten_, bytes = std::move(bytes)]() mutable {
+    worker_.post([folder = folder_, path = path_, unwritten = unwritten_, told = told_, bytes = std::move(bytes)]() mutable {
         {
             std::lock_guard lock(unwritten->mutex);
             bytes = std::exchange(unwritten->bytes, {}) + bytes;
@@ -280,6 +308,7 @@ void ChangeLog::post(std::string bytes) {
             std::lock_guard lock(unwritten->mutex);
             unwritten->bytes = bytes + unwritten->bytes;
         }
+        if (*told) (*told)(ok);
         return ok;
     });
 }
@@ -291,9 +320,10 @@ std::optional<std::string> ChangeLog::bytes() {
     for (const ChangeLogEntry& e : waiting_) waiting += ChangeLogLine(e);
     if (!hasFile()) return ChangeLogHeader() + waiting;
     flush();
-    if (QFileInfo::exists(path_) && !IsRegularFile(toAnsi(path_))) return std::nullopt;
+    // What this log holds when its file cannot be read (never made, or no regular file).
+    if (QFileInfo::exists(path_) && !IsRegularFile(toAnsi(path_))) return ChangeLogHeader() + held_;
     const FileBytes file = ReadWholeFile(path_);
-    if (!file.ok()) return std::nullopt;
+    if (!file.ok()) return ChangeLogHeader() + held_;
     std::string bytes(file.bytes.constData(), size_t(file.bytes.size()));
     {
         // Lines whose write failed are part of the log all the same.
