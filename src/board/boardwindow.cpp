@@ -111,6 +111,17 @@ QWidget* BoardWindow::boxOwner() {
     return this;
 }
 
+void BoardWindow::comeToFront() {
+    QList<QWidget*> windows{this};
+    if (console_->isOpen()) windows << console_->window();
+    for (QWidget* window : windows) {
+        if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+    }
+    // The keyboard goes where the operator works: the console when it is open.
+    windows.last()->activateWindow();
+}
+
 void BoardWindow::firstShown() {
     if (!widgets::unguarded([&] { placeTitleFromFile(); })) return;
     requestRecentre();

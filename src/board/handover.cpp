@@ -65,13 +65,17 @@ bool BoardRestart::handOver() {
     // While both instances are up only the new one's windows have their captions: a window
     // manager would otherwise number the second window of a name ("<2>") and keep it so.
     markRestarting(true);
+    emit handOverStarting();
     remoteHandedOver_.reset();
     if (handOff.remoteRunning) remoteHandedOver_ = core::RemoteSettings{handOff.remotePort, handOff.remotePin, false};
     successor_ = core::StartSuccessor(core::ExecutablePath(), core::HandOffBytes(handOff), [this](bool drawn) {
         QMetaObject::invokeMethod(this, [this, drawn] { successorDone(drawn); }, Qt::QueuedConnection);
     });
-    if (!successor_) takeRemoteBack();
-    if (!successor_) markRestarting(false);
+    if (!successor_) {
+        takeRemoteBack();
+        markRestarting(false);
+        emit handOverFailed();
+    }
     return successor_ != nullptr;
 }
 
@@ -93,6 +97,7 @@ void BoardRestart::successorDone(bool drawn) {
     // Gone before its first frame: this board goes on, with the settings saved.
     successor_.reset();
     takeRemoteBack();
+    emit handOverFailed();
     markRestarting(false);
     widgets::ShowMessage(board_.boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
 }

@@ -27,6 +27,11 @@ public:
     // Shows the board for the first time: maximised, or where the hand-off says.
     void showAtStart();
 
+signals:
+    // Just before the new instance starts, and when this board works on without it.
+    void handOverStarting();
+    void handOverFailed();
+
 private:
     void successorDone(bool drawn);
     void markRestarting(bool restarting);
