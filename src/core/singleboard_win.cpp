@@ -56,8 +56,8 @@ struct Caller {
 
 class WinBoardCalls : public BoardCalls {
 public:
-    WinBoardCalls(std::wstring name, HANDLE pipe, std::function<void(BoardCallAnswer)> called)
-        : name_(std::move(name)), pipe_(pipe), called_(std::move(called)) {
+    WinBoardCalls(std::wstring name, HANDLE held, HANDLE pipe, std::function<void(BoardCallAnswer)> called)
+        : name_(std::move(name)), held_(held), pipe_(pipe), called_(std::move(called)) {
         stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         thread_ = CreateThread(nullptr, 0, &WinBoardCalls::start, this, 0, nullptr);
     }
@@ -69,6 +69,7 @@ public:
         }
         if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(pipe_);
         CloseHandle(stop_);
+        CloseHandle(held_);
     }
 
 private:
@@ -131,6 +132,7 @@ private:
     }
 
     std::wstring name_;
+    HANDLE held_;  // the named mutex that says a board listens
     HANDLE pipe_;
     std::function<void(BoardCallAnswer)> called_;
     HANDLE stop_ = nullptr;
@@ -140,10 +142,22 @@ private:
 }  // namespace
 
 std::unique_ptr<BoardCalls> ListenForBoardCalls(const QString& folder, std::function<void(BoardCallAnswer)> called) {
+    // A named mutex says who listens: the pipe's first-instance flag alone is not honoured
+    // everywhere (Wine makes a second instance all the same).
+    const std::wstring held = L"Local\\" + BoardChannelName(folder).toStdWString();
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, held.c_str());
+    if (!mutex) return nullptr;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return nullptr;
+    }
     std::wstring name = pipeName(folder);
     const HANDLE pipe = makeInstance(name, true);
-    if (pipe == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<WinBoardCalls>(std::move(name), pipe, std::move(called));
+    if (pipe == INVALID_HANDLE_VALUE) {
+        CloseHandle(mutex);
+        return nullptr;
+    }
+    return std::make_unique<WinBoardCalls>(std::move(name), mutex, pipe, std::move(called));
 }
 
 BoardCallResult CallRunningBoard(const QString& folder, std::chrono::milliseconds wait) {
