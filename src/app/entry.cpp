@@ -5,21 +5,16 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
-#include <QPointer>
 #include <QTranslator>
-#include <chrono>
 #include <memory>
 
 #include "board/boardwindow.h"
 #include "board/handover.h"
 #include "board/menu.h"
-#include "core/ansi.h"
-#include "core/singleboard.h"
-#include "core/system.h"
+#include "board/singleboard.h"
 #include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
-#include "widgets/messagebox.h"
 #include "media/picture.h"
 
 namespace {
@@ -45,39 +40,12 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
     QApplication::setWindowIcon(programIcon());
 
     // One board per program folder: a second start brings the running board to the front and
-    // ends. A board started by a settings save finds the name let go by the saving one.
-    QPointer<BoardWindow> front;
-    const QString folder = core::fromAnsi(core::ProgramFolder());
-    auto listen = [&] {
-        return core::ListenForBoardCalls(folder, [&application, &front](core::BoardCallAnswer answer) {
-            QMetaObject::invokeMethod(&application, [&front, answer] {
-                if (front) front->comeToFront();
-                answer();
-            }, Qt::QueuedConnection);
-        });
-    };
-    std::unique_ptr<core::BoardCalls> calls = listen();
-    if (!calls && !handOff.predecessor) {
-        switch (core::CallRunningBoard(folder, std::chrono::seconds(3))) {
-        case core::BoardCallResult::Answered:
-            return 0;
-        case core::BoardCallResult::NoAnswer:
-            widgets::ShowMessage(nullptr, QStringLiteral("记分牌已在运行。"));
-            return 0;
-        case core::BoardCallResult::NoBoard:
-            calls = listen();  // it ended meanwhile
-            break;
-        }
-    }
+    // ends.
+    const std::unique_ptr<SingleBoard> single = SingleBoard::Take(handOff.predecessor != nullptr);
+    if (!single) return 0;
 
     BoardWindow board(handOff.carried);
-    front = &board;
-    // The new instance of a settings save takes the name over; should it not come up, this
-    // board listens again.
-    QObject::connect(&board.restart(), &BoardRestart::handOverStarting, &board, [&] { calls.reset(); });
-    QObject::connect(&board.restart(), &BoardRestart::handOverFailed, &board, [&] {
-        if (!calls) calls = listen();
-    });
+    single->serve(board);
     // The hidden settings dialog is made, and loads the two files, as soon as the board's
     // first frame is drawn, so that building it does not hold the board back; the menu makes
     // it at once should it be asked for sooner.
