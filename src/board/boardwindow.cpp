@@ -61,6 +61,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     input_ = new BoardInput(*this);
     applySettingsAtStart();
     countdown_ = new BoardCountdown(this);
+    if (restart_->carried()) countdown_->takeOver(restart_->carried()->countdown);
     ranking_ = new BoardRanking(this);
     changeLog_ = new BoardChangeLog(this);
     journal_ = std::make_unique<BoardJournal>(*this, restart_->carried());
@@ -137,9 +138,20 @@ QWidget* BoardWindow::boxOwner() {
 }
 
 void BoardWindow::tell(const QString& text) {
-    lastNotice_ = text;
+    notices_ << text;
     if (console_->isOpen()) console_->window()->showNotice(text);
     else widgets::ShowNotice(this, text);
+}
+
+void BoardWindow::comeToFront() {
+    QList<QWidget*> windows{this};
+    if (console_->isOpen()) windows << console_->window();
+    for (QWidget* window : windows) {
+        if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+    }
+    // The keyboard goes where the operator works: the console when it is open.
+    windows.last()->activateWindow();
 }
 
 void BoardWindow::firstShown() {

@@ -4,6 +4,7 @@
 // 11-20 scores, 21 the title).
 #include <QMargins>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -107,10 +108,14 @@ public:
     // A warning that must take nothing from the board: on the console's line while it is open,
     // else as a notice over the board that takes no press. Questions stay boxes.
     void tell(const QString& text);
-    const QString& lastNotice() const { return lastNotice_; }
+    // The warnings told so far, oldest first.
+    const QStringList& notices() const { return notices_; }
     // The owner of questions, messages and the settings dialog: the console while it is
     // open, so that they come up on the operator's screen.
     QWidget* boxOwner();
+    // Brings the board, and the console when it is open, to the front (a second start in the
+    // same folder asks for it).
+    void comeToFront();
 
     // The phone page's server (手机遥控 in the console), stopped until asked for or started
     // with the board by opt/remote.ini.
@@ -176,7 +181,7 @@ private:
     std::unique_ptr<BoardJournal> journal_;
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
-    QString lastNotice_;
+    QStringList notices_;
 
     void buildDesign();
     // The start-up: the settings file's steps, in order.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QGuiApplication>
@@ -167,11 +168,27 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     };
     showProtection(board_->journal().protectionOn());
     connect(&board_->journal(), &BoardJournal::protectionChanged, this, showProtection);
+    LogLine = new QLabel(this);
+    LogLine->setObjectName("ConsoleLog");
+    LogLine->setFont(buttonFont);
+    LogLine->setTextFormat(Qt::PlainText);
+    LogLine->setAlignment(Qt::AlignCenter);
+    auto showLog = [this](bool on) {
+        LogLine->setText(on ? QStringLiteral("得分明细：已开启") : QStringLiteral("得分明细：未开启"));
+    };
+    showLog(board_->changeLog().writing());
+    connect(&board_->changeLog(), &BoardChangeLog::writingChanged, this, showLog);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
-    layout->addWidget(ProtectionLine, 0, Qt::AlignHCenter | Qt::AlignTop);
+    auto* kept = new QHBoxLayout;
+    kept->setSpacing(4 * kMargin);
+    kept->addStretch(1);
+    kept->addWidget(ProtectionLine);
+    kept->addWidget(LogLine);
+    kept->addStretch(1);
+    layout->addLayout(kept);
     NoticeLine = new QLabel(this);
     NoticeLine->setObjectName("ConsoleNotice");
     NoticeLine->setFont(buttonFont);
@@ -180,8 +197,8 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     NoticeLine->setStyleSheet(QStringLiteral("color: #C8102E;"));
     NoticeLine->hide();
     layout->addWidget(NoticeLine, 0, Qt::AlignHCenter | Qt::AlignTop);
-    if (!board_->lastNotice().isEmpty()) {
-        NoticeLine->setText(board_->lastNotice());
+    if (!board_->notices().isEmpty()) {
+        NoticeLine->setText(board_->notices().join(u'\n'));
         NoticeLine->show();
     }
     buildRemotePanel(layout);
@@ -317,7 +334,7 @@ void OperatorConsole::markSlot(int slot) {
 
 void OperatorConsole::showNotice(const QString& text) {
     widgets::RecordNotice(this, text);
-    NoticeLine->setText(text);
+    NoticeLine->setText(NoticeLine->text().isEmpty() ? text : NoticeLine->text() + u'\n' + text);
     NoticeLine->show();
 }
 

@@ -328,8 +328,8 @@ TEST_F(ContestTools, RankingHoldsStillUnderPresses) {
     for (int press = 1; press <= 3; ++press) {
         if (press > 1) pause(400);
         ASSERT_EQ(form.childAt(lastPlace), form.tile(8)) << "press " << press << ": the tile under the pointer";
+        sincePress.start();  // before the press, which starts the hold
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, lastPlace);
-        sincePress.start();
         EXPECT_EQ(form.scores().text(8), std::to_string(press)) << "press " << press << " scores the team shown";
         EXPECT_FALSE(form.ranking().moving()) << "press " << press;
         EXPECT_EQ(placesTaken(form, home), before) << "press " << press << ": the tiles hold still";
@@ -340,9 +340,9 @@ TEST_F(ContestTools, RankingHoldsStillUnderPresses) {
     ASSERT_TRUE(sorted(form));
     EXPECT_EQ(placesTaken(form, home).at(8), 1) << "then slot 8 leads";
     // A press at the midline changes nothing, but it holds a pending sort back too.
-    boardtest::click(form, 1, kRight);
     QElapsedTimer held;
     held.start();
+    boardtest::click(form, 1, kRight);
     pause(1000);
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
                       form.tile(2)->mapTo(&form, QPoint(form.tile(1)->width() / 2, form.tile(2)->height() - 4)));
