@@ -104,10 +104,6 @@ void BoardWindow::buildDesign() {
     setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
     // The taskbar button shows the application title.
     setWindowIconText(QStringLiteral("岚朔记分牌"));
-    // Restored bounds; the frame is taken off the size once the window knows its frame.
-    move(373, 124);
-    resize(1320, 680);
-    setWindowState(Qt::WindowMaximized);
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -170,6 +166,15 @@ void BoardWindow::buildDesign() {
     connect(recentreTimer_, &QTimer::timeout, this, &BoardWindow::runRecentrePass);
 
     updateScrollRange();
+}
+
+// Last of the constructor: a window system may resize the window at once (Windows does, on a
+// screen smaller than the bounds), and the resize lays out the parts, which all exist by now.
+void BoardWindow::placeDesignedWindow() {
+    // Restored bounds; the frame is taken off the size once the window knows its frame.
+    move(373, 124);
+    resize(1320, 680);
+    setWindowState(Qt::WindowMaximized);
 }
 
 void BoardWindow::applySettingsAtStart() {

@@ -173,6 +173,7 @@ private:
     bool firstFrameDrawn_ = false;
 
     void buildDesign();
+    void placeDesignedWindow();
     // The start-up: the settings file's steps, in order.
     void applySettingsAtStart();
     void firstShown();
