@@ -12,6 +12,7 @@
 #include "core/readfile.h"
 #include "core/replacefile.h"
 #include "core/settingsvalues.h"
+#include "core/textfile.h"
 
 namespace core {
 
@@ -28,16 +29,11 @@ std::optional<std::string> readWholeFile(const Text& path) {
     return std::string(file.bytes.constData(), size_t(file.bytes.size()));
 }
 
-// The settings file as the profile functions of Windows see it: one that starts with the
-// UTF-16LE byte-order mark (Notepad's "Unicode") is UTF-16 text, taken as cp936 like any value
-// they return to a program; any other file is its bytes, a UTF-8 mark included.
+// The settings file in whichever encoding Notepad saved it, as cp936 text.
 std::optional<std::string> readSettingsText(const Text& path) {
     auto bytes = readWholeFile(path);
-    if (!bytes || !bytes->starts_with("\xFF\xFE")) return bytes;
-    const std::string_view units = std::string_view(*bytes).substr(2);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()),
-                                            qsizetype(units.size() / 2));
-    return core::toAnsi(text);
+    if (!bytes) return bytes;
+    return TextFileAsAnsi(*bytes);
 }
 
 }  // namespace
@@ -68,16 +64,22 @@ SettingsValues SettingsValues::Read() {
     // A block at a time into the same buffer: a large file costs no memory of its size, and
     // the reading stops where the section ends.
     IniSectionScanner scanner(kSection);
+    Utf8Watch utf8;
     std::string block(64 * 1024, '\0');
+    auto readWhole = [] {
+        const auto text = readSettingsText(SettingsFilePath());
+        return text ? Parse(*text) : SettingsValues();
+    };
     for (bool first = true;; first = false) {
         const qint64 got = file.read(block.data(), qint64(block.size()));
         if (got < 0) return {};
-        if (first && std::string_view(block.data(), size_t(got)).starts_with("\xFF\xFE")) {
-            const auto text = readSettingsText(SettingsFilePath());
-            return text ? Parse(*text) : SettingsValues();
-        }
-        if (got == 0 || !scanner.feed(std::string_view(block.data(), size_t(got)))) break;
+        const std::string_view bytes(block.data(), size_t(got));
+        if (first && StartsWithByteOrderMark(bytes)) return readWhole();
+        utf8.feed(bytes);
+        if (got == 0 || !scanner.feed(bytes)) break;
     }
+    // Text that may be UTF-8 is decided on the whole file; cp936 text is read once.
+    if (utf8.mayBeUtf8()) return readWhole();
     return FromEntries(scanner.finish());
 }
 
@@ -111,7 +113,7 @@ void WriteSetting(std::string_view key, std::string_view value) { WriteSettings(
 
 void WriteSettings(const KeyValues& keys) {
     const Text path = SettingsFilePath();
-    // A UTF-16 file is written back as cp936, as every file the program writes.
+    // A file in UTF-8 or UTF-16 is written back as cp936, as every file the program writes.
     auto old = readSettingsText(path);
     // An existing file that cannot be read must not be replaced by these keys alone.
     if (!old && QFileInfo::exists(core::fromAnsi(path)))
@@ -124,7 +126,7 @@ void WriteSettings(const KeyValues& keys) {
 TeamNames LoadTeamNames() {
     const auto bytes = readWholeFile(TeamNameFilePath());
     if (!bytes) return TeamNames{};
-    return ParseTeamNames(*bytes);
+    return ParseTeamNames(TextFileAsAnsi(*bytes));
 }
 
 void SaveTeamNames(const TeamNames& names) {

@@ -177,13 +177,13 @@ TEST(SettingsRead, UnicodeFileOfNotepadIsReadAsUtf16) {
     EXPECT_EQ(core::ReadSetting("biaoti"), "\xBC\xC7\xB7\xD6\xC5\xC6");
 }
 
-TEST(SettingsRead, Utf8MarkIsOrdinaryBytes) {
+TEST(SettingsRead, Utf8MarkStartsUtf8Text) {
     SettingsFolder folder;
-    // The mark belongs to the first line, so the section line is not one.
+    // Notepad's "UTF-8 with BOM": the mark is no part of the first line.
     folder.write(folder.ini(), "\xEF\xBB\xBF[canshu]\r\nfenshu=12\r\n");
-    EXPECT_EQ(core::ReadSetting("fenshu"), "fenshu");
+    EXPECT_EQ(core::ReadSetting("fenshu"), "12");
     folder.write(folder.ini(), "\xEF\xBB\xBF\r\n[canshu]\r\nfenshu=\xE8\xAE\xB0\r\n");
-    EXPECT_EQ(core::ReadSetting("fenshu"), "\xE8\xAE\xB0") << "UTF-8 bytes come back as they are";
+    EXPECT_EQ(core::ReadSetting("fenshu"), "\xBC\xC7") << "UTF-8 text comes back as cp936";
 }
 
 TEST(SettingsBlankName, Rule) {
