@@ -82,11 +82,11 @@ std::shared_ptr<const widgets::Picture> designedBackground() {
 namespace {
 
 // A phone photo comes from its screen-sized copy after the first start.
-QImage loadBackground(const std::string& path) {
+QImage loadBackground(const QString& path) {
     return media::LoadPictureWithCopy(path, screenPixels(), media::BackgroundCopyPath(core::ProgramFolder()));
 }
 // The tile picture keeps its file's bytes, to be decoded again should it need to be.
-std::shared_ptr<const widgets::Picture> loadTile(const std::string& path) {
+std::shared_ptr<const widgets::Picture> loadTile(const QString& path) {
     QByteArray bytes;
     QImage image = media::LoadPng(path, &bytes);
     return std::make_shared<widgets::Picture>(std::move(image), [bytes] {
@@ -214,12 +214,12 @@ void BoardWindow::loadTeamNames() {
 // and start-up ends here.
 bool BoardWindow::showBackground(const core::SettingsValues& settings) {
     if (!core::guarded([&] {
-            const std::string path = settings.text(core::key::beijing_pic);
+            const QString path = core::StoredFilePath(settings.text(core::key::beijing_pic));
             background_->setPicture(std::make_shared<widgets::Picture>(loadBackground(path)));
         })) {
         const bool loaded = widgets::unguarded([&] {
             background_->setPicture(std::make_shared<widgets::Picture>(
-                loadBackground(core::ProgramFolder() + core::toAnsi(QStringLiteral("pic/背景.jpg")))));
+                loadBackground(core::ProgramFolder() + QStringLiteral("pic/背景.jpg"))));
         });
         if (!loaded) return false;
     }
@@ -231,8 +231,7 @@ bool BoardWindow::showBackground(const core::SettingsValues& settings) {
 bool BoardWindow::showTilePicture(const core::SettingsValues& settings) {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
-            const std::string path = settings.text(core::key::cansaiduibeijing_pic);
-            tilePicture = loadTile(path);
+            tilePicture = loadTile(core::StoredFilePath(settings.text(core::key::cansaiduibeijing_pic)));
         })) {
         const bool loaded = widgets::unguarded([&] {
             tilePicture = loadTile(core::ProgramFolder() + "pic/01.png");

@@ -30,7 +30,7 @@ constexpr SourceName kSourceNames[] = {
 // The entries of the log file at `path`. Only a regular file within the limit is read: a FIFO
 // at that name would hold the board back forever.
 std::vector<ChangeLogEntry> entriesOf(const QString& path) {
-    if (!IsRegularFile(toAnsi(path))) return {};
+    if (!IsRegularFile(path)) return {};
     const FileBytes file = ReadWholeFile(path, kReadLimit);
     return file.ok() ? ReadChangeLog(file.bytes.toStdString()) : std::vector<ChangeLogEntry>{};
 }
@@ -241,7 +241,7 @@ void ChangeLog::post(std::string bytes) {
         QDir().mkpath(folder);
         QFile file(path);
         // Appended to a regular file only: opening a FIFO would never return.
-        bool ok = (!QFileInfo::exists(path) || IsRegularFile(toAnsi(path))) &&
+        bool ok = (!QFileInfo::exists(path) || IsRegularFile(path)) &&
                   file.open(QIODevice::WriteOnly | QIODevice::Append);
         if (ok && file.size() == 0) {
             const std::string header = ChangeLogHeader();
@@ -264,7 +264,7 @@ std::optional<std::string> ChangeLog::bytes() {
     for (const ChangeLogEntry& e : waiting_) waiting += ChangeLogLine(e);
     if (!hasFile()) return ChangeLogHeader() + waiting;
     flush();
-    if (QFileInfo::exists(path_) && !IsRegularFile(toAnsi(path_))) return std::nullopt;
+    if (QFileInfo::exists(path_) && !IsRegularFile(path_)) return std::nullopt;
     const FileBytes file = ReadWholeFile(path_);
     if (!file.ok()) return std::nullopt;
     std::string bytes(file.bytes.constData(), size_t(file.bytes.size()));

@@ -138,22 +138,27 @@ TEST(SettingsRead, EmptyValueFailsItsConversionWithTheEmptyText) {
 }
 
 TEST(SettingsRead, PathsAreBuiltOnTheProgramFolder) {
-    core::SetProgramFolder("/x/\xB1\xB3\xBE\xB0");  // a folder name in cp936
-    EXPECT_EQ(core::ProgramFolder(), "/x/\xB1\xB3\xBE\xB0/");
-    EXPECT_EQ(core::SettingsFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/opt.ini");
-    EXPECT_EQ(core::TeamNameFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/dm.txt");
+    core::SetProgramFolder(QStringLiteral("/x/背景"));
+    EXPECT_EQ(core::ProgramFolder(), QStringLiteral("/x/背景/"));
+    EXPECT_EQ(core::SettingsFilePath(), QStringLiteral("/x/背景/opt/opt.ini"));
+    EXPECT_EQ(core::TeamNameFilePath(), QStringLiteral("/x/背景/opt/dm.txt"));
     core::SetProgramFolder({});
 }
 
-TEST(SettingsRead, ChineseProgramFolder) {
-    QTemporaryDir base;
-    const QString folder = base.path() + QString::fromUtf8("/记分 牌");
-    ASSERT_TRUE(QDir().mkpath(folder + "/opt"));
-    core::SetProgramFolder(core::toAnsi(folder));
-    core::WriteSetting("a", "1");
-    EXPECT_EQ(core::ReadSetting("a"), "1");
-    EXPECT_TRUE(QFile::exists(folder + "/opt/opt.ini"));
-    core::SetProgramFolder({});
+// Folder names cp936 cannot hold (Korean, a character beyond the BMP) work as any other.
+TEST(SettingsRead, ProgramFolderWithAnyCharacters) {
+    for (const char* name : {"/记分 牌", "/한국어/记分牌", "/\U00020000字/记分牌"}) {
+        QTemporaryDir base;
+        const QString folder = base.path() + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder + "/opt"));
+        core::SetProgramFolder(folder);
+        core::WriteSetting("a", "1");
+        EXPECT_EQ(core::ReadSetting("a"), "1") << name;
+        EXPECT_TRUE(QFile::exists(folder + "/opt/opt.ini")) << name;
+        core::SaveTeamNames({"\xD0\xC7"});
+        EXPECT_EQ(core::LoadTeamNames()[0], "\xD0\xC7") << name;
+        core::SetProgramFolder({});
+    }
 }
 
 namespace {
