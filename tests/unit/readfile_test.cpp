@@ -49,6 +49,8 @@ TEST(ReadWholeFile, SaysWhyItCannotOpen) {
         EXPECT_FALSE(read.reason.isEmpty());
         EXPECT_TRUE(read.bytes.isEmpty());
     }
+    // In Chinese, in the words of a Chinese Windows.
+    EXPECT_EQ(core::ReadWholeFile(dir.filePath("missing")).reason, QStringLiteral("系统找不到指定的文件。"));
 }
 
 #ifndef _WIN32  // a named pipe of the file system
