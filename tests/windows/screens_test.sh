@@ -41,7 +41,16 @@ for fit in 0 1; do
   : >"$E2E_TMP/program.log"
   e2e_start_program
   pid=$(program_pid)
-  E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 60) ||
+  # A crash at start is told at once, not after the wait.
+  E2E_WINDOW=
+  for _ in $(seq 60); do
+    E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 1) && break
+    if grep -qi 'page fault\|unhandled exception' "$E2E_TMP/program.log"; then
+      tail -n 20 "$E2E_TMP/program.log" >&2
+      e2e_fail "the program crashed at start (zidong_shiying $fit)"
+    fi
+  done
+  [[ -n $E2E_WINDOW ]] ||
     { e2e_screenshot >/dev/null; tail -n 20 "$E2E_TMP/program.log" >&2; e2e_fail "no board within 60 s (zidong_shiying $fit)"; }
   e2e_wait_drawn 15
   shot=$(e2e_screenshot "$E2E_BUILD_DIR/$E2E_NAME-$fit.png")
