@@ -20,7 +20,7 @@ QString chineseErrorText(int code) {
     case ENOENT: return QStringLiteral("系统找不到指定的文件。");
     case ENOTDIR: return QStringLiteral("系统找不到指定的路径。");
     case EACCES:
-    case EPERM: return QStringLiteral("拒绝访问。");
+    case EPERM:
     case EISDIR: return QStringLiteral("拒绝访问。");
     case ENAMETOOLONG: return QStringLiteral("文件名或扩展名太长。");
     case ELOOP: return QStringLiteral("无法访问此文件：符号链接的层次太多。");
@@ -43,8 +43,8 @@ QString OpenFailureText(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return chineseErrorText(errno);
     ::close(fd);
-    // It opens now: the failure was a moment ago.
-    return chineseErrorText(EACCES);
+    // A folder, which the reader refuses, or a file that came since: as Windows says of a folder.
+    return chineseErrorText(EISDIR);
 }
 
 QString LastSystemErrorText() { return chineseErrorText(errno); }

@@ -36,7 +36,7 @@ QString OpenFailureText(const QString& path) {
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return systemErrorText(GetLastError());
     CloseHandle(file);
-    // It opens now: the failure was a moment ago.
+    // A file that came since the reader failed.
     return systemErrorText(ERROR_ACCESS_DENIED);
 }
 
