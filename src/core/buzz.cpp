@@ -122,7 +122,11 @@ bool BuzzJudge::answered() {
     return true;
 }
 
-void BuzzJudge::rearm() { arm(); }
+void BuzzJudge::rearm() {
+    // Buzzes still waiting for earlier ones are judged as they stand, never left without a result.
+    if (state_ == State::Open && firstAt_) decide();
+    arm();
+}
 
 void BuzzJudge::arm() {
     state_ = State::Armed;

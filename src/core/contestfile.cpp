@@ -1,5 +1,6 @@
 #include "core/contestfile.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -49,6 +50,14 @@ int roundNumber(const QString& section) {
     bool ok = false;
     const int n = digits.toInt(&ok);
     return ok ? n : 0;
+}
+
+// UTF-8; a file saved in the code page of a Chinese Windows (as Notepad may) is read in it.
+QString fileText(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (utf8.hasError() && isValidAnsi(bytes)) return fromAnsi(bytes);
+    return text;
 }
 
 using Values = std::map<QString, QString>;
@@ -122,7 +131,7 @@ ContestSettings ParseContestSettings(std::string_view bytes) {
     std::optional<QString> buzzKeys;
     int section = 0;          // the round being read, or 0
     bool inBuzz = false;
-    const QStringList lines = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).split(u'\n');
+    const QStringList lines = fileText(bytes).split(u'\n');
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;

@@ -1,6 +1,7 @@
 #pragma once
 // opt/contest.ini: the contest's rounds and its buzzer keys. UTF-8 (a byte-order mark is
-// passed over), lines of key=value under [section]s; ";" and "#" begin a comment line.
+// passed over; a file that is no UTF-8 but cp936 is read as cp936), lines of key=value under
+// [section]s; ";" and "#" begin a comment line.
 //
 //   [环节1]
 //   名称=必答题

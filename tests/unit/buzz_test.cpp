@@ -115,6 +115,8 @@ TEST(BuzzJudge, StatesAndResultsAsATable) {
         {"a buzz after the hold has passed locks at once",
          {hold(200), at(1000), open(), at(1100), key(1, 1100), at(1400), phone(2, 0)}, "锁定 1 | 1:100:第一 2:400:慢了",
          {L, L}},
+        {"重新抢答 within a hold judges what waits", {hold(200), at(1000), open(), at(1100), key(1, 1100), rearm()},
+         "准备 | 1:100:第一", {L}},
         {"同时 within a hold", {hold(100), at(1000), open(), at(1100), key(1, 1100), at(1150), phone(2, 45), at(1200), update()},
          "锁定 [1,2] | 1:100:同时 2:105:同时", {L, L}},
     };

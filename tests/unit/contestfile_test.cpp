@@ -8,6 +8,13 @@
 
 using namespace core;
 
+namespace core {
+void PrintTo(const Round& r, std::ostream* out) {
+    *out << r.name.toStdString() << " " << r.right << "/" << r.wrong << " " << r.seconds << "s"
+         << (r.buzzer ? " buzzer " : " ") << r.foul << " stakes " << r.stakes.size() << (r.free ? " free" : "");
+}
+}  // namespace core
+
 namespace {
 
 Round plain(const char* name, int32_t right, int32_t wrong, int seconds = 0) {
@@ -92,6 +99,8 @@ TEST(ContestFile, ReadsRoundsAsATable) {
          {plain("环节1", 2, 0)}, {}},
         {"a line without = passes", "[环节1]\n答对\n答错=-1\n", {plain("环节1", 0, -1)}, {}},
         {"a section without its bracket is no round", "[环节1\n答对=1\n", {FreeRound()}, {}},
+        {"saved in cp936", "[\xBB\xB7\xBD\xDA" "1]\r\n\xC3\xFB\xB3\xC6=\xBE\xF6\xC8\xFC\r\n\xB4\xF0\xB6\xD4=20\r\n",
+         {plain("决赛", 20, 0)}, {}},
     };
     for (const auto& c : cases) {
         const ContestSettings s = ParseContestSettings(c.file);
