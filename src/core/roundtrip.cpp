@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/buzz.h"
+
 namespace core {
 
 void RoundTrips::add(std::chrono::nanoseconds roundTrip) {
@@ -16,5 +18,10 @@ std::optional<std::chrono::nanoseconds> RoundTrips::smallest() const {
 }
 
 std::chrono::nanoseconds RoundTrips::correction() const { return smallest().value_or(std::chrono::nanoseconds(0)) / 2; }
+
+std::chrono::nanoseconds BuzzHold(const std::vector<std::chrono::nanoseconds>& corrections) {
+    if (corrections.empty()) return std::chrono::nanoseconds(0);
+    return *std::max_element(corrections.begin(), corrections.end()) + BuzzJudge::kTogether;
+}
 
 }  // namespace core

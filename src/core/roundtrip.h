@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -25,5 +26,10 @@ public:
 private:
     std::deque<std::chrono::nanoseconds> recent_;
 };
+
+// The hold of the buzz judge (see buzz.h) while phones with these corrections may buzz: the
+// largest, and the 同时 window beyond it, so that a 同时 is seen before the lock; 0 without
+// a phone.
+std::chrono::nanoseconds BuzzHold(const std::vector<std::chrono::nanoseconds>& corrections);
 
 }  // namespace core

@@ -24,6 +24,11 @@ TEST(RoundTrips, HalfTheSmallestRecentRoundTrip) {
     EXPECT_EQ(trips.correction(), milliseconds(150)) << "a phone slower for good is followed";
 }
 
+TEST(RoundTrips, TheHoldIsTheLargestCorrectionAndThe8ms) {
+    EXPECT_EQ(BuzzHold({}), nanoseconds(0)) << "keys alone lock at once";
+    EXPECT_EQ(BuzzHold({milliseconds(3), milliseconds(102), milliseconds(25)}), milliseconds(110));
+}
+
 namespace {
 
 // A phone behind a link that delays each way by `oneWay` and up to `jitter` more.
@@ -52,9 +57,9 @@ int earlierWins(bool corrected, milliseconds apart, int pairs) {
         const size_t earlier = size_t(pair) % 3, later = (size_t(pair) + 1 + size_t(pair / 3) % 2) % 3;
         nanoseconds now = seconds(100 + pair);
         BuzzJudge judge([&] { return now; });
-        nanoseconds hold{0};
-        for (const RoundTrips& t : trips) hold = std::max(hold, t.correction());
-        judge.setHold(corrected ? hold + BuzzJudge::kTogether : nanoseconds(0));
+        std::vector<nanoseconds> corrections;
+        for (const RoundTrips& t : trips) corrections.push_back(t.correction());
+        judge.setHold(corrected ? BuzzHold(corrections) : nanoseconds(0));
         judge.open();
         const nanoseconds pressed = now + milliseconds(500);
         struct Arrival {
