@@ -151,29 +151,13 @@ std::optional<BuzzJudge::Result> BuzzJudge::resultOf(int slot) const {
 std::vector<BuzzJudge::Buzz> BuzzJudge::takeJudged() { return std::exchange(judged_, {}); }
 
 QString BuzzJudge::StateName(State state) {
-    switch (state) {
-    case State::Armed:
-        return QStringLiteral("准备");
-    case State::Open:
-        return QStringLiteral("抢答中");
-    case State::Locked:
-        return QStringLiteral("锁定");
-    }
-    return {};
+    static const char* const names[] = {"准备", "抢答中", "锁定"};  // in the order of State
+    return QString::fromUtf8(names[size_t(state)]);
 }
 
 QString BuzzJudge::ResultName(Result result) {
-    switch (result) {
-    case Result::First:
-        return QStringLiteral("第一");
-    case Result::Together:
-        return QStringLiteral("同时");
-    case Result::Late:
-        return QStringLiteral("慢了");
-    case Result::Foul:
-        return QStringLiteral("违规");
-    }
-    return {};
+    static const char* const names[] = {"第一", "同时", "慢了", "违规"};  // in the order of Result
+    return QString::fromUtf8(names[size_t(result)]);
 }
 
 }  // namespace core
