@@ -46,6 +46,8 @@ public:
     QPushButton* ExitButton = nullptr;
     // "得分保护：已开启" or "得分保护：未开启".
     QLabel* ProtectionLine = nullptr;
+    // "得分明细：已开启" or "得分明细：未开启".
+    QLabel* LogLine = nullptr;
     // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
     // "导出明细" and the last changes, newest first.
     QComboBox* CountdownSeconds = nullptr;
@@ -56,11 +58,13 @@ public:
     QListWidget* ChangeList = nullptr;
 
     // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
-    // of the first and the PIN; and the settings of opt/remote.ini.
+    // of the first, the PIN and the wrong PINs of the last minute; and the settings of
+    // opt/remote.ini.
     QPushButton* RemoteButton = nullptr;
     QLabel* RemoteAddresses = nullptr;
     QLabel* RemoteQrCode = nullptr;
     QLabel* RemotePin = nullptr;
+    QLabel* RemoteWrongPins = nullptr;
     QSpinBox* RemotePortSetting = nullptr;
     QLineEdit* RemotePinSetting = nullptr;
     QCheckBox* RemoteStartSetting = nullptr;
@@ -77,6 +81,7 @@ private:
     void markSlot(int slot);
     void buildRemotePanel(QVBoxLayout* layout);
     void showRemote();
+    void showWrongPins();
     void saveRemoteSettings();
 
     BoardWindow* board_;
