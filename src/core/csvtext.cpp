@@ -10,8 +10,11 @@ bool wholeNumber(const QString& text) {
     return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// Apostrophes before such a sign count too, so that a reader takes exactly one off.
 bool formulaLike(const QString& text) {
-    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front()) && !wholeNumber(text);
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u'\'') ++at;
+    return at < text.size() && QStringView(u"=+-@\t\r").contains(text[at]) && !wholeNumber(text);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace core {
 inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // A field in UTF-8. Text that a spreadsheet would take for a formula (beginning with "=",
-// "+", "-", "@", a tab or a CR) is written after a "'", so that it shows as text; a whole
-// number ("-" and digits) stays a number. A field with a comma, a quote or a line break is
+// "+", "-", "@", a tab or a CR, after any apostrophes) is written after a "'", so that it shows
+// as text; a whole number ("-" and digits) stays a number. A field with a comma, a quote or a line break is
 // quoted, its quotes doubled.
 std::string CsvField(const QString& text);
 // The fields as they are, joined by commas, ended by CR LF.

@@ -26,6 +26,9 @@ TEST(CsvText, FieldsAsASpreadsheetShowsThem) {
         {"Team \"A\"", "\"Team \"\"A\"\"\""},
         {"two\nlines", "\"two\nlines\""},
         {"a=b", "a=b"},
+        {"'=1", "''=1"},
+        {"''@x", "'''@x"},
+        {"'quoted'", "'quoted'"},
         {"1e5", "1e5"},
     };
     for (const auto& c : cases) EXPECT_EQ(CsvField(QString::fromUtf8(c.text)), c.field) << c.text;
