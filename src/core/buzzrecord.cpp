@@ -12,8 +12,8 @@ std::string BuzzRecordHeader() {
 
 std::string BuzzRecordLine(const BuzzRecordEntry& entry) {
     return CsvLine({CsvField(entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))),
-                    CsvField(QString::number(entry.question)), CsvField(entry.team), CsvField(entry.device),
-                    entry.sinceOpen ? CsvField(QString::number(entry.sinceOpen->count())) : std::string(),
+                    CsvNumberField(QString::number(entry.question)), CsvField(entry.team), CsvField(entry.device),
+                    entry.sinceOpen ? CsvNumberField(QString::number(entry.sinceOpen->count())) : std::string(),
                     CsvField(BuzzJudge::ResultName(entry.result))});
 }
 

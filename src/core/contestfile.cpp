@@ -164,10 +164,10 @@ ContestSettings ParseContestSettings(std::string_view bytes) {
     return settings;
 }
 
-QString ContestFilePath() { return fromAnsi(ProgramFolder() + "opt/contest.ini"); }
+QString ContestFilePath() { return ProgramFolder() + "opt/contest.ini"; }
 
 ContestSettings LoadContestSettings(const QString& path) {
-    if (!IsRegularFile(toAnsi(path))) return ParseContestSettings({});
+    if (!IsRegularFile(path)) return ParseContestSettings({});
     const FileBytes file = ReadWholeFile(path, kMaxFileBytes);
     if (!file.ok()) return ParseContestSettings({});
     return ParseContestSettings(std::string_view(file.bytes.constData(), size_t(file.bytes.size())));

@@ -1,31 +1,41 @@
 #include "core/csvtext.h"
 
-#include <algorithm>
+#include "core/strtoint.h"
 
 namespace core {
 namespace {
 
-bool wholeNumber(const QString& text) {
-    const QStringView digits = QStringView(text).mid(text.startsWith(u'-') ? 1 : 0);
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Apostrophes before such a sign count too, so that a reader takes exactly one off.
+// Apostrophes before such a sign count too, so that reading takes exactly one off.
 bool formulaLike(const QString& text) {
     qsizetype at = 0;
     while (at < text.size() && text[at] == u'\'') ++at;
-    return at < text.size() && QStringView(u"=+-@\t\r").contains(text[at]) && !wholeNumber(text);
+    return at < text.size() && QStringView(u"=+-@\t\r").contains(text[at]);
 }
 
 }  // namespace
 
+QString CsvFormulaSafe(const QString& text) {
+    return formulaLike(text) ? u'\'' + text : text;
+}
+
+QString CsvPlainText(const QString& cell) {
+    return cell.startsWith(u'\'') && formulaLike(cell) ? cell.mid(1) : cell;
+}
+
+QString CsvQuoted(const QString& cell) {
+    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n') && !cell.contains(u'\r')) return cell;
+    QString quoted = cell;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 std::string CsvField(const QString& text) {
-    QString field = formulaLike(text) ? u'\'' + text : text;
-    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
-        field.replace(u'"', QStringLiteral("\"\""));
-        field = u'"' + field + u'"';
-    }
-    return field.toStdString();
+    return CsvQuoted(CsvFormulaSafe(text)).toStdString();
+}
+
+std::string CsvNumberField(const QString& text) {
+    if (TryStrToInt(text.toStdString())) return CsvQuoted(text).toStdString();
+    return CsvField(text);
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

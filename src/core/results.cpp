@@ -19,9 +19,9 @@ std::string ResultsSheetBytes(const ContestResults& results) {
     bytes += CsvLine(header);
     for (const RankedTeam& team : RankTeams(results.scores, results.shown)) {
         const size_t i = size_t(team.slot - 1);
-        std::vector<std::string> line{CsvField(QString::number(team.rank)), CsvField(results.names[i])};
-        for (size_t round : columns) line.push_back(CsvField(QString::number(results.subtotals[round].points[i])));
-        line.push_back(CsvField(fromAnsi(results.scores[i])));
+        std::vector<std::string> line{CsvNumberField(QString::number(team.rank)), CsvField(results.names[i])};
+        for (size_t round : columns) line.push_back(CsvNumberField(QString::number(results.subtotals[round].points[i])));
+        line.push_back(CsvNumberField(fromAnsi(results.scores[i])));
         bytes += CsvLine(line);
     }
     return bytes;

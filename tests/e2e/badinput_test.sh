@@ -144,6 +144,6 @@ for s in "$snapshots"/names.*; do
 done
 e2e_log "$count snapshots of each file taken during the save, all whole"
 
-leftover=$(ls -A "$opt" | grep -vx -e opt.ini -e dm.txt -e contest.ini || true)  # contest.ini: shipped
+leftover=$(ls -A "$opt" | grep -vx -e opt.ini -e dm.txt || true)
 [[ -z $leftover ]] || e2e_fail "files left in opt: $leftover"
 e2e_pass

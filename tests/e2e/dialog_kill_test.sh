@@ -46,7 +46,7 @@ for round in $(seq 40); do
   # A kill during the write leaves its temporary file beside opt.ini, never in its place.
   for f in "$E2E_PROG_DIR"/opt/*; do
     case $(basename "$f") in
-      opt.ini | dm.txt | contest.ini | scores.journal*) ;;
+      opt.ini | dm.txt | scores.journal*) ;;
       *) cut_short=$((cut_short + 1)); rm -f "$f" ;;
     esac
   done

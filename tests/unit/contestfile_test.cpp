@@ -146,7 +146,7 @@ TEST(ContestFile, BuzzKeysOnePerSlot) {
 }
 
 TEST(ContestFile, LoadsTheShippedFile) {
-    const ContestSettings s = LoadContestSettings(QStringLiteral(SCOREBOARD_FIXTURES "/../../resources/opt/contest.ini"));
+    const ContestSettings s = LoadContestSettings(QStringLiteral(SCOREBOARD_FIXTURES "/../../resources/contest/contest.ini"));
     EXPECT_EQ(s.rounds, (std::vector<Round>{plain("必答题", 10, 0, 30), buzzer(plain("抢答题", 10, -10, 20), -10),
                                             wager("风险题", {10, 20, 30}, 60)}));
     EXPECT_TRUE(s.unreadableKeys.empty());

@@ -13,7 +13,7 @@ TEST(CsvText, FieldsAsASpreadsheetShowsThem) {
         {"红队", "红队"},
         {"", ""},
         {"120", "120"},
-        {"-30", "-30"},
+        {"-30", "'-30"},
         {"=1+1", "'=1+1"},
         {"+86 phone", "'+86 phone"},
         {"-5分", "'-5分"},
@@ -31,7 +31,16 @@ TEST(CsvText, FieldsAsASpreadsheetShowsThem) {
         {"'quoted'", "'quoted'"},
         {"1e5", "1e5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CsvField(QString::fromUtf8(c.text)), c.field) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CsvField(QString::fromUtf8(c.text)), c.field) << c.text;
+        EXPECT_EQ(CsvPlainText(QString::fromStdString(c.field).remove(u'"')), QString::fromUtf8(c.text).remove(u'"'))
+            << c.text;
+    }
+    // A number stays a number only where a number belongs; as a name "-3" is text.
+    EXPECT_EQ(CsvNumberField(QStringLiteral("-30")), "-30");
+    EXPECT_EQ(CsvNumberField(QStringLiteral("+12")), "+12");
+    EXPECT_EQ(CsvNumberField(QStringLiteral("=1")), "'=1");
+    EXPECT_EQ(CsvNumberField(QStringLiteral("-5分")), "'-5分");
     EXPECT_EQ(CsvLine({"a", "\"b,c\"", ""}), "a,\"b,c\",\r\n");
 }
 
