@@ -11,8 +11,10 @@ class Closed(Exception):
 
 
 class Client:
-    def __init__(self, host, port, origin=None, timeout=10.0, path="/live"):
-        self.sock = socket.create_connection((host, port), timeout=timeout)
+    def __init__(self, host, port, origin=None, timeout=10.0, path="/live", source=None):
+        # source: the local address to connect from (127.0.0.2 and up stand for other machines)
+        self.sock = socket.create_connection((host, port), timeout=timeout,
+                                             source_address=(source, 0) if source else None)
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         key = base64.b64encode(os.urandom(16)).decode()
         origin = origin if origin is not None else f"http://{host}:{port}"
