@@ -8,8 +8,6 @@ The board's window must have the keyboard's focus; DISPLAY names its display. Sl
 scored by the board's keys, slot 2 by the judges. Prints one line per check and a summary line
 per attack; exits 1 when any attack got through, 2 when the program died.
 """
-import hashlib
-import hmac
 import multiprocessing
 import os
 import random
@@ -21,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wsclient import Client, Closed  # noqa: E402
+from wsclient import Client, Closed, login_message  # noqa: E402
 
 KEY_SLOT, JUDGE_SLOT = 1, 2
 KEY_LIMIT = 0.100        # a board key's press shown on a page within this
@@ -40,10 +38,6 @@ class AttackFailed(Exception):
 
 # --- a page's side --------------------------------------------------------------------------
 
-def proof(pin, nonce):
-    return hmac.new(pin.encode(), nonce.encode(), hashlib.sha256).hexdigest()
-
-
 class Page:
     """A live channel as the page opens it: the challenge (when the server sends one), then
     the state. login() answers the challenge with its proof."""
@@ -61,9 +55,7 @@ class Page:
             self.state = first
 
     def login_message(self, pin):
-        if self.nonce is None:  # a server without a challenge takes the PIN itself
-            return {"cmd": "login", "page": self.page, "pin": pin}
-        return {"cmd": "login", "page": self.page, "proof": proof(pin, self.nonce)}
+        return login_message(self.page, pin, self.nonce)
 
     def answer(self):
         """The next message that is not a state (the state is kept)."""

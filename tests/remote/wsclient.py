@@ -1,5 +1,7 @@
 """A small WebSocket client for the phone page's live channel (text frames only)."""
 import base64
+import hashlib
+import hmac
 import json
 import os
 import socket
@@ -8,6 +10,14 @@ import struct
 
 class Closed(Exception):
     pass
+
+
+def login_message(page, pin, nonce):
+    """A page's login: the proof of the PIN against the channel's challenge (NONCE), or the
+    PIN itself where the server sent no challenge."""
+    if nonce is None:
+        return {"cmd": "login", "page": page, "pin": pin}
+    return {"cmd": "login", "page": page, "proof": hmac.new(pin.encode(), nonce.encode(), hashlib.sha256).hexdigest()}
 
 
 class Client:
