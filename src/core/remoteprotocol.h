@@ -20,6 +20,7 @@ namespace core::remote {
 // A message or request longer than this closes its connection.
 inline constexpr size_t kMaxMessageBytes = 4096;
 inline constexpr size_t kMaxPageIdBytes = 64;
+inline constexpr int kMaxPageNameChars = 32;
 
 enum class CommandKind { Login, Press, Undo, CountdownStartOrPause, CountdownReset, ToggleRanking };
 
@@ -49,13 +50,15 @@ struct Command {
     int slot = 0;
     PressDirection direction = PressDirection::None;
     std::string pin;
+    std::string name;  // the page's name, chosen on the page ("name" of any command; may be empty)
 
     CommandKind kind() const { return rule->kind; }
 };
 
 // One message of a page: a JSON object {"cmd": ..., "page": ..., and the command's fields}.
 // Nothing when it is too long, not JSON, of wrong types, an unknown command, a slot outside
-// 1 to 10, a direction other than "+" or "-", or a sequence number below 1.
+// 1 to 10, a direction other than "+" or "-", a sequence number below 1, or a "name" that is
+// not a text of at most 32 characters without control characters.
 std::optional<Command> ReadMessage(std::string_view bytes);
 
 // Whether a live channel's request comes from the page itself: its Origin is http:// and its
