@@ -10,6 +10,22 @@
   const notice = document.getElementById('notice');
   const teamsBox = document.getElementById('teams');
   const commandsBox = document.getElementById('commands');
+  const titleBox = document.getElementById('title');
+  const nameBox = document.getElementById('device-name');
+
+  // This page's name in the board's log (评委1, 评委2, …), chosen here and kept by the browser.
+  const names = Array.from({ length: 20 }, (_, i) => '评委' + (i + 1));
+  for (const n of names) nameBox.appendChild(new Option(n, n));
+  let deviceName = names[0];
+  try {
+    const kept = localStorage.getItem('device-name');
+    if (names.includes(kept)) deviceName = kept;
+  } catch (e) { /* no storage: the first name */ }
+  nameBox.value = deviceName;
+  nameBox.addEventListener('change', () => {
+    deviceName = nameBox.value;
+    try { localStorage.setItem('device-name', deviceName); } catch (e) { /* kept for this visit only */ }
+  });
 
   let socket = null;
   let ready = false;      // this connection took the PIN
@@ -42,6 +58,7 @@
     teams: showTeams,
     timer: t => { timer = t; showTimer(); },
     ranking: on => { ranked = on; showTimer(); },
+    title: t => { titleBox.textContent = t || '岚朔记分牌'; document.title = titleBox.textContent; },
   };
   // What the board answers.
   const replies = {
@@ -81,7 +98,7 @@
   }
 
   function send(cmd, ...args) {
-    const message = Object.assign({ cmd: cmd, page: page, seq: ++seq }, commands[cmd](...args));
+    const message = Object.assign({ cmd: cmd, page: page, seq: ++seq, name: deviceName }, commands[cmd](...args));
     pending.push(message);
     if (ready) transmit(message);
   }
@@ -161,7 +178,7 @@
     socket.onopen = () => {
       retryDelay = 250;
       if (statusBox.className !== 'wrong') setStatus('connected');
-      if (pin !== null) transmit({ cmd: 'login', page: page, pin: pin });
+      if (pin !== null) transmit({ cmd: 'login', page: page, pin: pin, name: deviceName });
     };
     socket.onmessage = event => {
       let message;
@@ -184,7 +201,7 @@
     pin = pinField.value;
     pinField.value = '';
     ready = false;
-    transmit({ cmd: 'login', page: page, pin: pin });
+    transmit({ cmd: 'login', page: page, pin: pin, name: deviceName });
   });
 
   connect();
