@@ -251,9 +251,10 @@ def frame_header(length, opcode=1, fin=True):
     return first + bytes([0x80 | 127]) + struct.pack(">Q", length)
 
 
-def sent_until_closed(sock, total, chunk=1 << 20, seconds=60):
-    """Sends up to TOTAL bytes of junk; says how many went before the server stopped taking them."""
-    data = os.urandom(chunk)
+def sent_until_closed(sock, total, chunk=1 << 20, seconds=60, data=None):
+    """Sends up to TOTAL bytes of junk (or DATA over and over, CHUNK bytes of it); says how
+    many went before the server stopped taking them."""
+    data = data if data is not None else os.urandom(chunk)
     sent = 0
     end = time.monotonic() + seconds
     sock.settimeout(5)
@@ -351,7 +352,9 @@ def nesting(board):
 def huge_frames(board):
     """Frames announcing 2 GiB and 2^63 bytes.
 
-    Just under and at 2^31 bytes, and 2^63, with 128 MiB streamed into each at once."""
+    Just under and at 2^31 bytes, and 2^63, with 128 MiB streamed into each at once; and a
+    message never finished, 128 MiB of continuation frames of 64 KiB after a text frame without
+    FIN."""
     base = board.rss_kib()
     peak = [base]
     stop = threading.Event()
@@ -367,8 +370,15 @@ def huge_frames(board):
     def stream(source, length, taken):
         try:
             c = Client(board.host, board.port, source=source)
-            c.sock.sendall(frame_header(length)[:2] + struct.pack(">Q", length) + os.urandom(4))
-            taken[source] = sent_until_closed(c.sock, 128 << 20)
+            if length is None:
+                # a message never finished: a text frame without FIN, then continuation frames
+                piece = b"\0\0\0\0" + b"[" * 65536
+                c.sock.sendall(frame_header(65536, opcode=1, fin=False) + piece)
+                more = frame_header(65536, opcode=0, fin=False) + piece
+                taken[source] = sent_until_closed(c.sock, 128 << 20, chunk=len(more), data=more)
+            else:
+                c.sock.sendall(frame_header(length)[:2] + struct.pack(">Q", length) + os.urandom(4))
+                taken[source] = sent_until_closed(c.sock, 128 << 20)
             c.close()
         except (OSError, Closed) as e:
             taken[source] = f"{type(e).__name__}"
@@ -377,7 +387,7 @@ def huge_frames(board):
     sampler.start()
     taken = {}
     streams = [threading.Thread(target=stream, args=(f"127.0.2.{i}", length, taken))
-               for i, length in enumerate((0x7FFF0000, 1 << 31, 1 << 63), 1)]
+               for i, length in enumerate((0x7FFF0000, 1 << 31, 1 << 63, None), 1)]
     for s in streams:
         s.start()
     while any(s.is_alive() for s in streams):
