@@ -35,9 +35,9 @@ bool IsRemotePin(std::string_view pin) {
 }
 
 std::string RandomRemotePin() {
-    const quint32 n = QRandomGenerator::system()->bounded(10000u);
+    const quint32 n = QRandomGenerator::system()->bounded(1000000u);
     std::string pin = std::to_string(n);
-    return std::string(4 - pin.size(), '0') + pin;
+    return std::string(6 - pin.size(), '0') + pin;
 }
 
 RemoteSettings ParseRemoteSettings(std::string_view bytes) {

@@ -19,7 +19,7 @@ RemoteSettings ParseRemoteSettings(std::string_view bytes);
 std::string FormatRemoteSettings(const RemoteSettings& settings);
 
 bool IsRemotePin(std::string_view pin);
-// Four digits from the system's random source.
+// Six digits from the system's random source.
 std::string RandomRemotePin();
 
 std::string RemoteSettingsFilePath();  // ProgramFolder() + "opt/remote.ini"

@@ -80,8 +80,11 @@ void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
     data.folder.writeBytes("opt/remote.ini", core::FormatRemoteSettings({port, pin, start}));
 }
 
+// A login on a channel opened with its challenge, proving the PIN as the page does.
 std::string login(remote::Server& server, uint64_t channel, const std::string& pin) {
-    return server.receiveForTesting(channel, "192.168.5.9", R"({"cmd":"login","page":"p","pin":")" + pin + "\"}");
+    const std::string challenge = server.openForTesting(channel);
+    return server.receiveForTesting(channel, "192.168.5.9",
+                                    R"({"cmd":"login","page":"p","proof":")" + core::remote::LoginProof(pin, challenge) + "\"}");
 }
 
 TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
@@ -99,9 +102,9 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     console.RemoteButton->click();
     ASSERT_TRUE(server.running());
     EXPECT_TRUE(console.RemoteButton->isChecked());
-    // An empty PIN in the file: a new random one of four digits.
+    // An empty PIN in the file: a new random one of six digits.
     EXPECT_TRUE(core::IsRemotePin(server.pin()));
-    EXPECT_EQ(server.pin().size(), 4u);
+    EXPECT_EQ(server.pin().size(), 6u);
     EXPECT_EQ(console.RemotePin->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
     const std::vector<std::string> addresses = remote::LocalIPv4Addresses();
     QStringList expected;

@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wsclient import Client, Closed, login_message  # noqa: E402
+from wsclient import Client, Closed  # noqa: E402
 
 KEY_SLOT, JUDGE_SLOT = 1, 2
 KEY_LIMIT = 0.100        # a board key's press shown on a page within this
@@ -39,23 +39,17 @@ class AttackFailed(Exception):
 # --- a page's side --------------------------------------------------------------------------
 
 class Page:
-    """A live channel as the page opens it: the challenge (when the server sends one), then
-    the state. login() answers the challenge with its proof."""
+    """A live channel as the page opens it (the client reads its challenge); login() answers
+    the challenge with its proof."""
 
     def __init__(self, host, port, source, timeout=10.0, page=None):
         self.client = Client(host, port, timeout=timeout, source=source)
         self.page = page or "p" + os.urandom(8).hex()
-        self.nonce = None
         self.state = None
         self.seq = 0
-        first = self.client.receive()
-        if first.get("type") == "challenge":
-            self.nonce = first["nonce"]
-        else:
-            self.state = first
 
     def login_message(self, pin):
-        return login_message(self.page, pin, self.nonce)
+        return {"cmd": "login", "page": self.page, "proof": self.client.proof(pin)}
 
     def answer(self):
         """The next message that is not a state (the state is kept)."""
@@ -510,8 +504,6 @@ def replay(board):
                           ("a login with the PIN", {"cmd": "login", "page": "replay", "pin": board.pin})):
         attacker = Page(board.host, board.port, "127.0.6.2")
         try:
-            if attacker.nonce is None:
-                log("  the server sent no challenge")
             attacker.client.send(message)
             attacker.client.sock.settimeout(3)
             reply = attacker.answer()

@@ -13,7 +13,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wsclient import Client, Closed, login_message  # noqa: E402
+from wsclient import Client, Closed  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -26,14 +26,9 @@ def run(host, port, pin, clients=20, rate=10, seconds=30, pid=None):
     lock = threading.Lock()
     pages = []
     for i in range(clients):
-        # each page from an address of its own, as phones are (127.0.10.1 and up)
-        c = Client(host, port, timeout=60, source=f"127.0.{10 + i // 250}.{1 + i % 250}")
+        c = Client(host, port, timeout=60, source=f"127.0.0.{2 + i // 4}")  # 4 channels an address
         state = c.receive()
-        nonce = None
-        if state["type"] == "challenge":
-            nonce = state["nonce"]
-            state = c.receive()
-        c.send(login_message(f"load{i}", pin, nonce))
+        c.login(f"load{i}", pin)
         if c.receive_until(lambda m: m["type"] != "state") != {"type": "login", "ok": True}:
             raise SystemExit("a load client could not log in")
         pages.append(c)
@@ -104,7 +99,7 @@ def run(host, port, pin, clients=20, rate=10, seconds=30, pid=None):
     for c in pages:
         c.close()
 
-    final = Client(host, port).receive_until(lambda m: m["type"] == "state")
+    final = Client(host, port).receive()
     finals = {t["slot"]: int(t["score"]) - base[t["slot"]] for t in final["teams"]}
     latencies = sorted(last_shown[s][n] - sends[s][n - 1] for s in slots for n in last_shown[s] if n <= len(sends[s]))
     result = {

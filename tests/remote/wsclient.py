@@ -12,17 +12,10 @@ class Closed(Exception):
     pass
 
 
-def login_message(page, pin, nonce):
-    """A page's login: the proof of the PIN against the channel's challenge (NONCE), or the
-    PIN itself where the server sent no challenge."""
-    if nonce is None:
-        return {"cmd": "login", "page": page, "pin": pin}
-    return {"cmd": "login", "page": page, "proof": hmac.new(pin.encode(), nonce.encode(), hashlib.sha256).hexdigest()}
-
-
 class Client:
     def __init__(self, host, port, origin=None, timeout=10.0, path="/live", source=None):
-        # source: the local address to connect from (127.0.0.2 and up stand for other machines)
+        """Opens the channel and reads its first message, the challenge (self.challenge).
+        source: the local address to connect from (127.0.0.2 and up serve as other machines)."""
         self.sock = socket.create_connection((host, port), timeout=timeout,
                                              source_address=(source, 0) if source else None)
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
@@ -43,6 +36,17 @@ class Client:
         self.status = int(head.split(b" ")[1])
         if self.status != 101:
             raise Closed(f"handshake answered {self.status}")
+        first = self.receive()
+        if first.get("type") != "challenge":
+            raise Closed(f"the channel began with {first}")
+        self.challenge = first["nonce"]
+
+    def proof(self, pin):
+        """The login's proof of the PIN for this channel's challenge."""
+        return hmac.new(pin.encode(), self.challenge.encode(), hashlib.sha256).hexdigest()
+
+    def login(self, page, pin):
+        self.send({"cmd": "login", "page": page, "proof": self.proof(pin)})
 
     def send_bytes(self, payload, opcode=1):
         header = bytes([0x80 | opcode])
