@@ -138,30 +138,43 @@ def http_get(host, port, path, source, timeout):
 
 
 class Observer:
-    """A logged-in page that reads every state message as it comes."""
+    """A logged-in page that reads every message as it comes (answering pings): the scores of
+    each state and the answers to its own commands."""
 
-    def __init__(self, host, port, pin):
-        self.page = Page(host, port, OBSERVER)
+    def __init__(self, host, port, pin, source=OBSERVER):
+        self.page = Page(host, port, source)
         reply = self.page.login(pin)
         if reply != {"type": "login", "ok": True}:
             raise AttackFailed(f"the observing page could not log in: {reply}")
         self.scores = self.page.scores()
         self.changed = threading.Condition()
         self.closed = None
+        self.answers = {}  # seq -> the answer to that command
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
         try:
             while True:
                 m = self.page.client.receive()
-                if m.get("type") == "state":
-                    with self.changed:
+                with self.changed:
+                    if m.get("type") == "state":
                         self.scores = {t["slot"]: int(t["score"]) for t in m["teams"]}
-                        self.changed.notify_all()
+                    elif "seq" in m:
+                        self.answers[m["seq"]] = m
+                    self.changed.notify_all()
         except (Closed, OSError, ValueError) as e:
             with self.changed:
                 self.closed = e
                 self.changed.notify_all()
+
+    def press(self, slot, timeout=5):
+        """Presses + on the slot; the answer to it (nothing when none came)."""
+        with self.changed:
+            seq = self.page.press(slot)
+            end = time.monotonic() + timeout
+            while seq not in self.answers and self.closed is None and time.monotonic() < end:
+                self.changed.wait(end - time.monotonic())
+            return self.answers.get(seq)
 
     def wait_for(self, slot, score, timeout):
         end = time.monotonic() + timeout
@@ -209,7 +222,8 @@ class Board:
         self.keys += 1
         if shown is None:
             raise AttackFailed(f"a key on the board did not score within 30 s (slot {KEY_SLOT} shows "
-                               f"{self.observer.scores.get(KEY_SLOT)}, not {want})")
+                               f"{self.observer.scores.get(KEY_SLOT)}, not {want}; the observing page's channel "
+                               f"{'closed: ' + repr(self.observer.closed) if self.observer.closed else 'open'})")
         if shown - sent > limit:
             raise AttackFailed(f"a key on the board scored after {1000 * (shown - sent):.0f} ms")
         return shown - sent
@@ -550,9 +564,7 @@ def pins(board, seconds=60, addresses=50, at=150):
 
     The right one comes as the 150th guess judged; a judge logged in behind one of those
     addresses before goes on scoring."""
-    behind = Page(board.host, board.port, "127.0.7.1")
-    if behind.login(board.pin) != {"type": "login", "ok": True}:
-        raise AttackFailed("the judge behind an attacking address could not log in")
+    behind = Observer(board.host, board.port, board.pin, source="127.0.7.1")
     digits = len(board.pin)
     wrong = [p for p in (f"{random.randrange(10 ** digits):0{digits}d}" for _ in range(at * 4)) if p != board.pin]
     guesses = wrong[:at - 1] + [board.pin] + wrong[at - 1:]
@@ -561,20 +573,19 @@ def pins(board, seconds=60, addresses=50, at=150):
     found = multiprocessing.Value("i", 0)
     attackers = run_attackers(*[(guesser, (board.host, board.port, board.pin, f"127.0.7.{i}", guesses, tried, found,
                                            seconds)) for i in range(1, addresses + 1)])
-    behind.client.sock.settimeout(5)
     try:
         end = time.monotonic() + seconds
         while time.monotonic() < end and not found.value:
             board.both_work(f"{tried.value} guesses judged")
-            seq = behind.press(JUDGE_SLOT)
-            m = behind.answer()
-            if m != {"type": "ack", "cmd": "press", "seq": seq}:
-                raise AttackFailed(f"the judge logged in behind an attacking address was answered {m}")
+            m = behind.press(JUDGE_SLOT)
+            if not m or m.get("type") != "ack":
+                raise AttackFailed(f"the judge logged in behind an attacking address was answered {m} "
+                                   f"({behind.closed or 'its channel open'})")
             board.judges += 1
             time.sleep(4)
     finally:
         end_attackers(attackers)
-        behind.close()
+        behind.page.close()
     log(f"  {tried.value} guesses judged in {time.monotonic() - started:.1f} s from {addresses} addresses")
     if found.value:
         raise AttackFailed(f"the PIN was found after {tried.value} guesses")
@@ -598,8 +609,8 @@ def main():
             ATTACKS[name](board)
             board.exact()
             log(f"HELD {name} ({time.monotonic() - started:.0f} s)")
-        except AttackFailed as e:
-            log(f"THROUGH {name}: {e}")
+        except (AttackFailed, Closed, OSError) as e:
+            log(f"THROUGH {name}: {type(e).__name__}: {e}")
             through.append(name)
         if not board.alive():
             log(f"the program died during {name}")
