@@ -5,7 +5,7 @@ Loopback addresses 127.0.0.2 and up stand for the other machines.
 
 usage: attacks.py HOST PORT PIN BOARD_PID [ATTACK ...]   (default: every attack, in order)
 The board's window must have the keyboard's focus; DISPLAY names its display. Slot 1 is
-scored by the board's keys, slot 2 by the judges. Prints one line per check and a summary line
+scored by the board's keys (1 selects it, Up scores), slot 2 by the judges. Prints one line per check and a summary line
 per attack; exits 1 when any attack got through, 2 when the program died.
 """
 import multiprocessing
@@ -212,12 +212,13 @@ class Board:
         return 0
 
     def key_scores(self, limit=KEY_LIMIT):
-        """An Up on the board (slot 1 selected): its page shows the press within LIMIT."""
+        """1 and Up on the board (the selection of slot 1 ends by itself after a while): a page
+        shows the press within LIMIT."""
         if not self.alive():
             raise AttackFailed("the program is gone")
         want = self.start[KEY_SLOT] + self.keys + 1
         sent = time.monotonic()
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "Up"], check=True)
+        subprocess.run(["xdotool", "key", "--clearmodifiers", str(KEY_SLOT), "Up"], check=True)
         shown = self.observer.wait_for(KEY_SLOT, want, 30)
         self.keys += 1
         if shown is None:
@@ -599,7 +600,6 @@ def main():
     host, port, pin, pid = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
     names = sys.argv[5:] or list(ATTACKS)
     board = Board(host, port, pin, pid)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "1"], check=True)  # selects slot 1
     board.both_work("before the attacks")
     through = []
     for name in names:
