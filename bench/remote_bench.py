@@ -52,21 +52,22 @@ def main():
             time.sleep(0.1)
         if served is None:
             sys.exit("remote_bench: the page was never served")
-        def measured(what):
-            r = load.run("127.0.0.1", served, "5678", clients=20, rate=10, seconds=seconds, pid=board.pid)
+        def measured(what, subnet):
+            r = load.run("127.0.0.1", served, "5678", clients=20, rate=10, seconds=seconds, pid=board.pid, subnet=subnet)
             if r["presses_applied"] != r["presses_sent"] or r["wrong_slots"] or r["measured"] != r["presses_sent"]:
                 sys.exit(f"remote_bench: presses lost or doubled{what}: {r}")
             print(f"(remote{what}: {r['presses_sent']} presses from 20 pages, p50 {r['p50_ms']:.1f} ms, "
                   f"p99 {r['p99_ms']:.1f} ms, board CPU {r['board_cpu_ms_per_press']:.2f} ms a press)", file=sys.stderr)
             return r
 
-        r = measured("")
+        r = measured("", 0)
         print(f"remote_press_p99_vs_frame: {r['p99_ms'] / FRAME_MS:.3f}")
         print(f"remote_press_cpu_vs_frame: {r['board_cpu_ms_per_press'] / FRAME_MS:.3f}")
         attackers = attacks.flood_and_slow_reader("127.0.0.1", served, seconds + 10)
         try:
             time.sleep(1)  # the flood's burst under way
-            r = measured(" under attack")
+            # pages from other addresses: the first run's channels may not all be closed yet
+            r = measured(" under attack", 20)
         finally:
             attacks.end_attackers(attackers)
         print(f"remote_press_p99_under_attack_vs_frame: {r['p99_ms'] / FRAME_MS:.3f}")

@@ -280,36 +280,40 @@ def sent_until_closed(sock, total, chunk=1 << 20, seconds=60, data=None):
 
 def flood(host, port, source, seconds, burst=200_000):
     """A channel that never reads: BURST presses without the PIN as fast as they go, then one
-    every 2 s."""
-    try:
-        c = Client(host, port, source=source)
-        c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        message = b'{"cmd":"press","page":"flood","seq":1,"slot":1,"dir":"+"}'
-        frame = frame_header(len(message)) + b"\0\0\0\0" + message  # a zero mask leaves it as it is
-        end = time.monotonic() + seconds
-        c.sock.settimeout(max(0.1, seconds))
-        sent = 0
-        while sent < burst and time.monotonic() < end:
-            c.sock.sendall(frame * 100)
-            sent += 100
-        while time.monotonic() < end:
-            c.sock.sendall(frame)
-            time.sleep(2)
-    except (OSError, Closed):
-        pass
+    every 2 s; a new channel at once whenever the server closes one."""
+    message = b'{"cmd":"press","page":"flood","seq":1,"slot":1,"dir":"+"}'
+    frame = frame_header(len(message)) + b"\0\0\0\0" + message  # a zero mask leaves it as it is
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            c = Client(host, port, source=source)
+            c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            c.sock.settimeout(max(0.1, end - time.monotonic()))
+            sent = 0
+            while sent < burst and time.monotonic() < end:
+                c.sock.sendall(frame * 100)
+                sent += 100
+            while time.monotonic() < end:
+                c.sock.sendall(frame)
+                time.sleep(2)
+        except (OSError, Closed):
+            time.sleep(0.05)
 
 
 def slow_reader(host, port, source, seconds):
-    """A channel that reads 100 bytes a second, answering nothing."""
-    try:
-        c = Client(host, port, source=source)
-        c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            c.sock.recv(100)
-            time.sleep(1)
-    except (OSError, Closed):
-        pass
+    """A channel that reads 100 bytes a second, answering nothing; a new one whenever the
+    server closes it."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            c = Client(host, port, source=source)
+            c.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            while time.monotonic() < end:
+                if not c.sock.recv(100):
+                    break
+                time.sleep(1)
+        except (OSError, Closed):
+            time.sleep(0.05)
 
 
 def run_attackers(*targets):
