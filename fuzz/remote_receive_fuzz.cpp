@@ -2,17 +2,18 @@
 // channel's handshake, whatever a peer sends goes through the frame reader with its size
 // limit, the nesting scan, the message reader and the channel's rate. Every command handed
 // over must be one the reader allows, and once the peer stops sending the server must end
-// the channel.
-#include <arpa/inet.h>
-#include <netinet/in.h>
+// the channel (within 30 s: the idle timeout is 10 s, and a loaded machine is slow).
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "../tests/common/loopback_channel.h"
 #include "remote/network.h"
 
 using namespace core::remote;
@@ -43,19 +44,11 @@ remote::Network& server() {
 }
 
 int openChannel(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval wait{8, 0};
+    const int fd = loopback::Connect(port);
+    if (fd < 0) std::abort();
+    timeval wait{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) std::abort();
-    const std::string host = "127.0.0.1:" + std::to_string(port);
-    const std::string request = "GET /live HTTP/1.1\r\nHost: " + host +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-                                "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: http://" + host + "\r\n\r\n";
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    loopback::SendAll(fd, loopback::ChannelRequest(port));
     std::string head;
     char c;
     while (head.size() < 4096 && head.find("\r\n\r\n") == std::string::npos && ::recv(fd, &c, 1, 0) == 1) head += c;
@@ -81,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (;;) {
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n == 0 || (n < 0 && errno == ECONNRESET)) break;
-        if (n < 0) std::abort();  // still open 8 s after the peer stopped
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::fprintf(stderr, "the channel is still open 30 s after the peer stopped (%s)\n", std::strerror(errno));
+            std::abort();
+        }
     }
     ::close(fd);
     return 0;

@@ -56,11 +56,13 @@ public:
     QListWidget* ChangeList = nullptr;
 
     // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
-    // of the first and the PIN; and the settings of opt/remote.ini.
+    // of the first, the PIN and the wrong PINs of the last minute; and the settings of
+    // opt/remote.ini.
     QPushButton* RemoteButton = nullptr;
     QLabel* RemoteAddresses = nullptr;
     QLabel* RemoteQrCode = nullptr;
     QLabel* RemotePin = nullptr;
+    QLabel* RemoteWrongPins = nullptr;
     QSpinBox* RemotePortSetting = nullptr;
     QLineEdit* RemotePinSetting = nullptr;
     QCheckBox* RemoteStartSetting = nullptr;
@@ -77,6 +79,7 @@ private:
     void markSlot(int slot);
     void buildRemotePanel(QVBoxLayout* layout);
     void showRemote();
+    void showWrongPins();
     void saveRemoteSettings();
 
     BoardWindow* board_;

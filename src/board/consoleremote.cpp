@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,8 +65,15 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
     RemotePin = new QLabel(panel);
     RemotePin->setObjectName("RemotePin");
     RemotePin->setFont(big);
+    // Beside the PIN, so that the panel grows no taller.
+    RemoteWrongPins = new QLabel(panel);
+    RemoteWrongPins->setObjectName("RemoteWrongPins");
+    QFont count = font();
+    count.setPixelSize(18);
+    RemoteWrongPins->setFont(count);
     top->addWidget(RemoteButton);
     top->addWidget(RemotePin, 1);
+    top->addWidget(RemoteWrongPins);
     column->addLayout(top);
 
     auto* shown = new QHBoxLayout;
@@ -145,6 +153,12 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
         });
     });
     connect(&board_->remoteServer(), &remote::Server::runningChanged, this, [this] { showRemote(); });
+    connect(&board_->remoteServer(), &remote::Server::wrongPinsChanged, this, [this] { showWrongPins(); });
+    // Wrong PINs leave the last minute as time goes: the count is read again every second.
+    auto* wrongPinsTick = new QTimer(panel);
+    wrongPinsTick->setInterval(1000);
+    connect(wrongPinsTick, &QTimer::timeout, this, [this] { showWrongPins(); });
+    wrongPinsTick->start();
     showRemote();
 }
 
@@ -167,9 +181,18 @@ void OperatorConsole::saveRemoteSettings() {
     core::SaveRemoteSettings(settings);
 }
 
+void OperatorConsole::showWrongPins() {
+    const remote::Server& server = board_->remoteServer();
+    if (server.running())
+        RemoteWrongPins->setText(QStringLiteral("密码错误次数：%1").arg(server.wrongPinsOfLastMinute()));
+    else
+        RemoteWrongPins->clear();
+}
+
 void OperatorConsole::showRemote() {
     const remote::Server& server = board_->remoteServer();
     RemoteButton->setChecked(server.running());
+    showWrongPins();
     if (!server.running()) {
         RemotePin->clear();
         RemoteQrCode->clear();

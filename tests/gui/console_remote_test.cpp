@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "../common/loopback_channel.h"
 #include "board/changelog.h"
 #include "board/console.h"
 #include "board/countdown.h"
@@ -38,20 +40,9 @@ namespace {
 
 // A live channel opened over loopback as a page opens it; -1 when the handshake failed.
 int openChannel(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const std::string request = "GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-                                "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: http://127.0.0.1:" +
-                                std::to_string(port) + "\r\n\r\n";
-    ::send(fd, request.data(), request.size(), 0);
+    const int fd = loopback::Connect(port);
+    if (fd < 0) return -1;
+    loopback::SendAll(fd, loopback::ChannelRequest(port));
     char head[12] = {};
     if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head || std::string(head, 12) != "HTTP/1.1 101") {
         ::close(fd);
@@ -81,9 +72,10 @@ void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
 }
 
 // A login on a channel opened with its challenge, proving the PIN as the page does.
-std::string login(remote::Server& server, uint64_t channel, const std::string& pin) {
+std::string login(remote::Server& server, uint64_t channel, const std::string& pin,
+                  const std::string& address = "192.168.5.9") {
     const std::string challenge = server.openForTesting(channel);
-    return server.receiveForTesting(channel, "192.168.5.9",
+    return server.receiveForTesting(channel, address,
                                     R"({"cmd":"login","page":"p","proof":")" + core::remote::LoginProof(pin, challenge) + "\"}");
 }
 
@@ -254,7 +246,7 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     for (int fd : taking) ::close(fd);
 }
 
-TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
+TEST(ConsoleRemote, APagesPressIsATilesAndItsUndoTakesBackItsOwn) {
     Board data(soundSettings("1"));
     writeSounds(data);
     writeRemoteIni(data, randomPort(), "7777", false);
@@ -398,4 +390,32 @@ TEST(ConsoleRemote, APagesCountdownAndRankingCommandsAreTheConsoles) {
     EXPECT_TRUE(board.ranking().shown());
     server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":5})");
     EXPECT_FALSE(board.ranking().shown());
+}
+
+TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
+    auto now = std::chrono::steady_clock::now();
+    remote::Server::setClockForTesting([&] { return now; });
+    Board data;
+    writeRemoteIni(data, randomPort(), "7777", false);
+    BoardWindow board;
+    boardtest::showWhole(board);
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
+    EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty()) << "nothing while it is stopped";
+    console.RemoteButton->click();
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：0"));
+    for (int i = 0; i < 12; ++i) {
+        const std::string address = "192.168.5." + std::to_string(10 + i % 3);
+        EXPECT_EQ(login(server, uint64_t(i + 1), "1111", address), R"({"ok":false,"type":"login"})") << i;
+        now += std::chrono::seconds(1);
+    }
+    EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：12"));
+    // A minute after the first, it leaves the count as the seconds go.
+    now += std::chrono::seconds(48);
+    ASSERT_TRUE(guitest::waitFor([&] { return console.RemoteWrongPins->text() == QStringLiteral("密码错误次数：11"); }));
+    console.RemoteButton->click();
+    EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty());
+    remote::Server::setClockForTesting({});
 }
