@@ -177,7 +177,7 @@ void PinThrottle::forgetOld(TimePoint now) {
     }
     while (!wrongOfAll_.empty() && now - wrongOfAll_.front() >= kWindow) wrongOfAll_.pop_front();
     for (auto it = waiting_.begin(); it != waiting_.end();)
-        it = now - it->second >= kWaiting ? waiting_.erase(it) : std::next(it);
+        it = now - it->second.last >= kWaiting ? waiting_.erase(it) : std::next(it);
 }
 
 int PinThrottle::wrongOf(const std::string& address) const {
@@ -199,12 +199,15 @@ int PinThrottle::loginWait(const std::string& address) {
     const auto now = clock_();
     if (int(wrongOfAll_.size()) >= kWrongPinsOfAll && lastTaken_) {
         const bool spaced = now - *lastTaken_ >= kLoginSpacing;
-        const int mine = wrongOf(address);
+        const auto found = waiting_.find(address);
+        const std::pair mine{wrongOf(address), found == waiting_.end() ? 0 : found->second.tries};
         const bool first = std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& w) {
-            return w.first != address && wrongOf(w.first) < mine;
+            return w.first != address && std::pair{wrongOf(w.first), w.second.tries} < mine;
         });
         if (!spaced || !first) {
-            waiting_[address] = now;
+            Waiting& w = waiting_[address];
+            w.last = now;
+            ++w.tries;
             const auto left = std::chrono::ceil<std::chrono::seconds>(*lastTaken_ + kLoginSpacing - now);
             return std::max(1, int(left.count()));
         }

@@ -82,7 +82,8 @@ using Clock = std::function<std::chrono::steady_clock::time_point()>;
 // Wrong PINs, from one address and from all together. The fifth wrong PIN of an address
 // within a minute refuses its logins for 30 s. Once all addresses together have given 20
 // within a minute, logins are taken one a second; of those waiting, an address with fewer
-// wrong PINs of the last minute goes first, so that a judge gets in within a few seconds.
+// wrong PINs of the last minute goes first, then one that asked fewer times while it waited,
+// so that a judge gets in within a few seconds of guessers, however many and however fast.
 class PinThrottle {
 public:
     static constexpr int kWrongPins = 5;
@@ -116,7 +117,11 @@ private:
     std::map<std::string, Record> records_;
     std::deque<TimePoint> wrongOfAll_;
     std::optional<TimePoint> lastTaken_;
-    std::map<std::string, TimePoint> waiting_;  // refused for the spacing, by their last try
+    struct Waiting {
+        TimePoint last;    // its last try; it waits no more kWaiting after it
+        int tries = 0;     // refused for the spacing while it waited
+    };
+    std::map<std::string, Waiting> waiting_;
 };
 
 // One channel's commands: at most kPerSecond within any second; more are refused.

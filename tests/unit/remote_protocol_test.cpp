@@ -276,6 +276,20 @@ TEST(PinThrottle, WhileLoginsAreSpacedAJudgeGoesBeforeTheGuessers) {
     g.time.now += 100ms;
     EXPECT_EQ(g.logIn(3, "10.0.0.2", "0"), Verdict::Refused) << "the judge's turn";
     EXPECT_EQ(g.logIn(9, "judge"), Verdict::LoggedIn);
+    // Guessers from fresh addresses, without wrong PINs, asking many times a second: a judge
+    // who asks once a second goes first.
+    g.time.now += 1s;
+    EXPECT_EQ(g.logIn(3, "10.0.2.0", "0"), Verdict::WrongPin);
+    for (int i = 0; i < 9; ++i) {
+        g.time.now += 100ms;
+        for (int a = 1; a < 4; ++a) EXPECT_EQ(g.logIn(3, "10.0.2." + std::to_string(a), "0"), Verdict::Refused);
+        if (i == 4) {
+            EXPECT_EQ(g.logIn(6, "judge3"), Verdict::Refused);
+        }
+    }
+    g.time.now += 100ms;
+    EXPECT_EQ(g.logIn(3, "10.0.2.1", "0"), Verdict::Refused) << "asked more often than the judge";
+    EXPECT_EQ(g.logIn(6, "judge3"), Verdict::LoggedIn);
     // A turn is kept a few seconds only.
     g.time.now += 100ms;
     EXPECT_EQ(g.logIn(7, "judge2"), Verdict::Refused);

@@ -9,12 +9,10 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked" || { echo "cannot unzip $zip" >&2; exit 1; }
 source "$(dirname "$0")/../e2e/lib.sh" "$unpacked/scoreboard" "$2"
 E2E_NAME=windows_remote
-for tool in wine wineserver unzip curl /usr/bin/python3; do
-  command -v $tool >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
-done
+source "$(dirname "$0")/wine_lib.sh"
+windows_require unzip curl /usr/bin/python3
 e2e_prepare_folders
 rm -rf "$unpacked"
-source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/../e2e/remote_lib.sh"
 e2e_start_display
 windows_make_prefix
