@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,11 +166,27 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     };
     showProtection(board_->journal().protectionOn());
     connect(&board_->journal(), &BoardJournal::protectionChanged, this, showProtection);
+    LogLine = new QLabel(this);
+    LogLine->setObjectName("ConsoleLog");
+    LogLine->setFont(buttonFont);
+    LogLine->setTextFormat(Qt::PlainText);
+    LogLine->setAlignment(Qt::AlignCenter);
+    auto showLog = [this](bool on) {
+        LogLine->setText(on ? QStringLiteral("得分明细：已开启") : QStringLiteral("得分明细：未开启"));
+    };
+    showLog(board_->changeLog().writing());
+    connect(&board_->changeLog(), &BoardChangeLog::writingChanged, this, showLog);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
-    layout->addWidget(ProtectionLine, 0, Qt::AlignHCenter | Qt::AlignTop);
+    auto* kept = new QHBoxLayout;
+    kept->setSpacing(4 * kMargin);
+    kept->addStretch(1);
+    kept->addWidget(ProtectionLine);
+    kept->addWidget(LogLine);
+    kept->addStretch(1);
+    layout->addLayout(kept);
     buildRemotePanel(layout);
     connect(&board_->changeLog(), &BoardChangeLog::recorded, this, &OperatorConsole::showChanges);
     showChanges();

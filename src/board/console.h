@@ -46,6 +46,8 @@ public:
     QPushButton* ExitButton = nullptr;
     // "得分保护：已开启" or "得分保护：未开启".
     QLabel* ProtectionLine = nullptr;
+    // "得分明细：已开启" or "得分明细：未开启".
+    QLabel* LogLine = nullptr;
     // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
     // "导出明细" and the last changes, newest first.
     QComboBox* CountdownSeconds = nullptr;

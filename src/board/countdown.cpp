@@ -108,6 +108,12 @@ void BoardCountdown::setSeconds(int seconds) {
     update();
 }
 
+void BoardCountdown::takeOver(const core::Countdown::Carried& carried) {
+    countdown_.takeOver(carried);
+    planned_.reset();
+    update();
+}
+
 void BoardCountdown::update() {
     timer_->stop();
     if (countdown_.shown()) display_->show(QString::fromStdString(countdown_.text()), countdown_.warning());

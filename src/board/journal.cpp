@@ -37,10 +37,13 @@ void BoardJournal::start() {
     startScores_ = scores.texts();
     if (carried_) {
         // The history starts here: the carried scores are this board's start.
-        scores.replace(core::ScoresForTeams(carried_->record, record().names, startScores_),
-                        core::ScoreCause::Start);
-        // The log notes the slots whose scores the save moved.
-        board_.changeLog().carriedOver(carried_->record.scores);
+        const core::CarriedScores taken =
+            core::ScoresForTeams(carried_->record, carried_->changedSinceStart, record().names, startScores_);
+        scores.replace(taken.scores, core::ScoreCause::Start);
+        scores.setChangedSinceStart(taken.changedSinceStart);
+        // The log notes the slots whose scores the save moved, and those a new starting score
+        // changed.
+        board_.changeLog().carriedOver(carried_->record.scores, ~carried_->changedSinceStart & ~taken.changedSinceStart);
         board_.requestRecentre();
     }
     scores.observe([this](const core::ScoreChange&) {

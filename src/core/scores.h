@@ -54,6 +54,12 @@ public:
     // Returns whether a text changed.
     bool replace(const ScoreTexts& texts, ScoreCause cause, const std::string& device = {});
 
+    // The slots whose scores a press, an undo, a redo or a restore changed since the start or
+    // the last reset (index 0 is slot 1); a new starting score is for the others.
+    const std::bitset<kSlotCount>& changedSinceStart() const { return changedSinceStart_; }
+    // A board carried over from a settings save takes its predecessor's.
+    void setChangedSinceStart(const std::bitset<kSlotCount>& changed) { changedSinceStart_ = changed; }
+
     // Observers are told in the order they were added, after the texts have changed, and
     // only when at least one text changed.
     void observe(Observer observer) { observers_.push_back(std::move(observer)); }
@@ -63,6 +69,7 @@ private:
                const std::string& device = {});
 
     ScoreTexts texts_{};
+    std::bitset<kSlotCount> changedSinceStart_;
     std::vector<Observer> observers_;
 };
 
