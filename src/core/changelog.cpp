@@ -89,6 +89,7 @@ std::optional<ChangeSource> SourceOf(const ScoreChange& change) {
     case ScoreCause::Reset:
         return ChangeSource::Reset;
     case ScoreCause::Undo:
+    case ScoreCause::PageUndo:
         return ChangeSource::Undo;
     case ScoreCause::Redo:
         return ChangeSource::Redo;
@@ -105,13 +106,14 @@ std::vector<ChangeLogEntry> ChangeLogEntries(const ScoreChange& change, const Sc
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         if (!change.changed(slot)) continue;
         const size_t i = size_t(slot - 1);
-        entries.push_back({when, slot, fromAnsi(names[i]), fromAnsi(change.before[i]), fromAnsi(change.after[i]), *source});
+        entries.push_back({when, slot, fromAnsi(names[i]), fromAnsi(change.before[i]), fromAnsi(change.after[i]), *source,
+                           QString::fromStdString(change.device)});
     }
     return entries;
 }
 
 std::string ChangeLogHeader() {
-    return kUtf8Bom + QStringLiteral("时间,序号,队名,原得分,新得分,来源\r\n").toStdString();
+    return kUtf8Bom + QStringLiteral("时间,序号,队名,原得分,新得分,来源,设备\r\n").toStdString();
 }
 
 std::string ChangeLogLine(const ChangeLogEntry& e) {
@@ -119,7 +121,7 @@ std::string ChangeLogLine(const ChangeLogEntry& e) {
                                      QString::fromStdString(CsvField(e.name)),
                                      QString::fromStdString(CsvNumberField(e.before)),
                                      QString::fromStdString(CsvNumberField(e.after)),
-                                     ChangeSourceName(e.source)}
+                                     ChangeSourceName(e.source), QString::fromStdString(CsvField(e.device))}
                              .join(u',');
     return line.toStdString() + "\r\n";
 }
@@ -134,7 +136,8 @@ std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
         const std::optional<QStringList> fields = csvFields(pending);
         if (!fields) continue;
         pending.clear();
-        if (fields->size() != 6) continue;
+        // Logs written before the 设备 column have six fields.
+        if (fields->size() != 6 && fields->size() != 7) continue;
         ChangeLogEntry e;
         e.time = QDateTime::fromString((*fields)[0], QString::fromLatin1(kTimeFormat));
         bool slotOk = false;
@@ -147,6 +150,7 @@ std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
         e.before = CsvPlainText((*fields)[3]);
         e.after = CsvPlainText((*fields)[4]);
         e.source = *source;
+        if (fields->size() == 7) e.device = CsvPlainText((*fields)[6]);
         entries.push_back(e);
     }
     return entries;
