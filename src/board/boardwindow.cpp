@@ -69,6 +69,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     setupRemote();
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { scoreLabel(1)->warmUp("-0123456789"); });
+    placeDesignedWindow();
 }
 
 BoardWindow::~BoardWindow() {

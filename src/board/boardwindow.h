@@ -184,6 +184,7 @@ private:
     QStringList notices_;
 
     void buildDesign();
+    void placeDesignedWindow();
     // The start-up: the settings file's steps, in order.
     void applySettingsAtStart();
     void firstShown();

@@ -15,7 +15,7 @@
 
 BoardChangeLog::BoardChangeLog(BoardWindow* board)
     : QObject(board), board_(board),
-      log_(std::make_unique<core::ChangeLog>(core::fromAnsi(core::ProgramFolder() + "opt/logs"))) {
+      log_(std::make_unique<core::ChangeLog>(core::ProgramFolder() + "opt/logs")) {
     board_->scores().observe([this](const core::ScoreChange& change) { record(change); });
     log_->onResult([this](bool ok) { QMetaObject::invokeMethod(this, [this, ok] { result(ok); }, Qt::QueuedConnection); });
 }

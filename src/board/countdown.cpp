@@ -168,8 +168,8 @@ void BoardCountdown::planSound(nanoseconds now) {
 const media::Sound& BoardCountdown::soundFor(core::Countdown::Cue cue) {
     if (!soundsLoaded_) {
         soundsLoaded_ = true;
-        tick_ = media::Sound::load(core::ProgramFolder() + core::toAnsi(QStringLiteral("yx/倒计时.wav")));
-        end_ = media::Sound::load(core::ProgramFolder() + core::toAnsi(QStringLiteral("yx/时间到.wav")));
+        tick_ = media::Sound::load(core::ProgramFolder() + QStringLiteral("yx/倒计时.wav"));
+        end_ = media::Sound::load(core::ProgramFolder() + QStringLiteral("yx/时间到.wav"));
     }
     return cue == core::Countdown::Cue::End ? end_ : tick_;
 }

@@ -83,7 +83,7 @@ bool BoardJournal::take() {
     // Only a regular file is read: a FIFO at that name would hold the board back forever.
     std::optional<core::JournalRecord> found;
     if (core::IsRegularFile(core::JournalFilePath())) {
-        const core::FileBytes file = core::ReadWholeFile(core::fromAnsi(core::JournalFilePath()), kJournalReadLimit);
+        const core::FileBytes file = core::ReadWholeFile(core::JournalFilePath(), kJournalReadLimit);
         if (file.ok()) found = core::ReadJournal(std::string_view(file.bytes.constData(), size_t(file.bytes.size())));
     }
     // The carried scores are the predecessor's journal: nothing to ask.

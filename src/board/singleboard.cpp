@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::chrono::seconds kAnswerWait{3};
 
-QString folder() { return core::fromAnsi(core::ProgramFolder()); }
+QString folder() { return core::ProgramFolder(); }
 
 }  // namespace
 

@@ -353,11 +353,11 @@ public:
         mounted = true;
         QDir().mkpath(path_ + "/opt");
         for (const char* file : {"opt/opt.ini", "opt/dm.txt"}) QFile::copy(board.folder.file(file), path_ + "/" + file);
-        core::SetProgramFolder(core::toAnsi(path_ + "/"));
+        core::SetProgramFolder(path_ + "/");
     }
     ~OwnDisk() {
         if (!mounted) return;
-        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
+        core::SetProgramFolder(QDir::currentPath() + "/");
         umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
     }
     void fill() const {
