@@ -141,7 +141,7 @@ private:
     void writeNext() {
         writing_ = true;
         const uint64_t write = ++writes_;
-        stall_.expires_after(seconds(state_.limits.timeoutSeconds));
+        stall_.expires_after(state_.limits.writeStall);
         stall_.async_wait([self = self(), write](error_code ec) {
             if (!ec && self->writing_ && self->writes_ == write) self->drop();
         });
@@ -295,6 +295,7 @@ void Network::State::admit(tcp::socket socket) {
     const tcp::endpoint peer = socket.remote_endpoint(ec);
     if (ec) return;
     socket.set_option(tcp::no_delay(true), ec);  // a press shown at once, not after a delayed ACK
+    if (limits.sendBufferBytes) socket.set_option(net::socket_base::send_buffer_size(limits.sendBufferBytes), ec);
     const std::string address = peer.address().to_string();
     const uint64_t id = newId();
     auto session = std::make_shared<RequestSession>(*this, std::move(socket), id, address);

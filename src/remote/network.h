@@ -3,6 +3,7 @@
 // writes every connection, bounds what each may hold, and hands what a live channel sends,
 // read and checked, to the owner through NetworkEvents. Nothing here waits on the owner.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,14 +30,17 @@ struct NetworkEvents {
     std::function<void(uint64_t channel)> closed;
 };
 
+// The figures of the program; tests may pass smaller ones.
 struct NetworkLimits {
     int connections = 64;
     int channelsPerAddress = 4;
-    int requestsPerAddress = 2;
+    int requestsPerAddress = 2;          // read at once; more wait their turn
     int waitingRequestsPerAddress = 8;
-    size_t queueBytes = 64 * 1024;
-    int waitingCommands = 16;
-    int timeoutSeconds = 5;
+    size_t queueBytes = 64 * 1024;       // a channel's answers not yet written
+    int waitingCommands = 16;            // a channel's commands not yet handled
+    int timeoutSeconds = 5;                                          // a request's head, the handshake
+    std::chrono::milliseconds writeStall = std::chrono::seconds(5);  // a write not done in it closes its channel
+    int sendBufferBytes = 0;                                         // each connection's; 0: the system's own
 };
 
 // Path → (body, content type).

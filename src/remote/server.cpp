@@ -4,17 +4,13 @@
 #include <QMetaObject>
 #include <chrono>
 
+#include "core/system.h"
 #include "remote/addresses.h"
 #include "remote/network.h"
 
 namespace remote {
 
 namespace {
-
-core::remote::Clock& clockForTesting() {
-    static core::remote::Clock clock;
-    return clock;
-}
 
 struct Resource {
     const char* path;      // as requested
@@ -49,9 +45,12 @@ const PageFiles& pages() {
 
 }  // namespace
 
-void Server::setClockForTesting(core::remote::Clock clock) { clockForTesting() = std::move(clock); }
-
-Server::Server(BoardLink board, QObject* parent) : QObject(parent), board_(std::move(board)) {
+Server::Server(BoardLink board, core::remote::Clock clock, NetworkLimits limits, QObject* parent)
+    : QObject(parent), board_(std::move(board)), clock_(std::move(clock)), limits_(limits) {
+    if (!clock_) clock_ = [] {
+        using std::chrono::steady_clock;
+        return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(core::MonotonicNow()));
+    };
     actions_[core::remote::CommandKind::Press] = [this](const core::remote::Command& c) { board_.press(c.slot, c.direction); };
     actions_[core::remote::CommandKind::Undo] = [this](const core::remote::Command&) { board_.undo(); };
     std::weak_ptr<bool> alive = alive_;
@@ -69,9 +68,7 @@ Server::~Server() {
 bool Server::start(const core::RemoteSettings& settings) {
     if (network_) return true;
     pin_ = core::IsRemotePin(settings.pin) ? settings.pin : core::RandomRemotePin();
-    core::remote::Clock clock = clockForTesting();
-    if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
-    gate_ = std::make_unique<core::remote::Gate>(pin_, clock);
+    gate_ = std::make_unique<core::remote::Gate>(pin_, clock_);
 
     // The network thread only hands over; what it hands runs here, on this object's thread.
     NetworkEvents events;
@@ -84,16 +81,8 @@ bool Server::start(const core::RemoteSettings& settings) {
     events.closed = [this](uint64_t channel) {
         QMetaObject::invokeMethod(this, [this, channel] { closed(channel); }, Qt::QueuedConnection);
     };
-    NetworkLimits limits;
-    limits.connections = kMaxConnections;
-    limits.channelsPerAddress = kChannelsPerAddress;
-    limits.requestsPerAddress = kRequestsPerAddress;
-    limits.waitingRequestsPerAddress = kWaitingRequestsPerAddress;
-    limits.queueBytes = kQueueBytes;
-    limits.waitingCommands = kWaitingCommands;
-    limits.timeoutSeconds = kTimeoutSeconds;
     for (int port = settings.port; port <= settings.port + kPortsAfter && port <= 65535; ++port) {
-        network_ = Network::Listen(port, pages(), limits, events, clock, [this] { return nextChannel_++; });
+        network_ = Network::Listen(port, pages(), limits_, events, clock_, [this] { return nextChannel_++; });
         if (!network_) continue;
         port_ = port;
         emit runningChanged(true);
@@ -135,27 +124,17 @@ void Server::opened(const std::shared_ptr<ChannelLink>& link, const std::string&
     sendState(link->id);
 }
 
-void Server::received(const std::shared_ptr<ChannelLink>& link, const core::remote::Command& command) {
+std::string Server::received(const std::shared_ptr<ChannelLink>& link, const core::remote::Command& command) {
     --link->waiting;
     // A channel closed for what it sent has nothing of it applied, however much was waiting.
-    if (link->dropped) return;
-    handle(link->id, link->address, command);
+    if (link->dropped) return {};
+    std::string answer = handle(link->id, link->address, command);
     if (gate_) link->loggedIn = gate_->loggedIn(link->id);
+    return answer;
 }
 
 void Server::closed(uint64_t channel) {
     if (gate_) gate_->disconnected(channel);
-}
-
-std::string Server::openForTesting(uint64_t channel) {
-    const std::string challenge = core::remote::NewChallenge();
-    if (gate_) gate_->opened(channel, challenge);
-    return challenge;
-}
-
-std::string Server::receiveForTesting(uint64_t channel, const std::string& address, std::string_view message) {
-    const auto command = core::remote::ReadMessage(message);
-    return command ? handle(channel, address, *command) : std::string("closed");
 }
 
 std::string Server::handle(uint64_t channel, const std::string& address, const core::remote::Command& command) {

@@ -17,6 +17,7 @@
 #include "core/remoteprotocol.h"
 #include "core/remotesettings.h"
 #include "core/scores.h"
+#include "remote/network.h"
 
 namespace remote {
 
@@ -28,22 +29,15 @@ struct BoardLink {
     std::function<std::vector<core::remote::TeamView>()> teams;   // the shown slots
 };
 
-class Network;
-struct ChannelLink;
-
 class Server : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMaxConnections = 64;
     static constexpr int kPortsAfter = 10;  // tried when the configured port is taken
-    static constexpr int kChannelsPerAddress = 4;
-    static constexpr int kRequestsPerAddress = 2;        // read at once; more wait their turn
-    static constexpr int kWaitingRequestsPerAddress = 8;
-    static constexpr size_t kQueueBytes = 64 * 1024;     // a channel's answers not yet written
-    static constexpr int kWaitingCommands = 16;          // a channel's commands not yet handled
-    static constexpr int kTimeoutSeconds = 5;            // a request's head, a write
 
-    explicit Server(BoardLink board, QObject* parent = nullptr);
+    // The clock is the PIN throttle's and each channel's command rate's; it defaults to
+    // core::MonotonicNow.
+    explicit Server(BoardLink board, core::remote::Clock clock = {}, NetworkLimits limits = {},
+                    QObject* parent = nullptr);
     ~Server() override;
 
     // Listens on the settings' port or the first free of the ten after it, with the
@@ -69,26 +63,18 @@ public:
     // Wrong PINs of the last minute from every address.
     int wrongPinsOfLastMinute() const;
 
-    // A channel opened with a challenge, and what a message received on it does as the
-    // network thread hands it over, with what the channel was answered (tests drive the
-    // rules and the board through them).
-    std::string openForTesting(uint64_t channel);
-    std::string receiveForTesting(uint64_t channel, const std::string& address, std::string_view message);
-
-    // Tests may fix the clock of the PIN throttle; an empty function restores it.
-    static void setClockForTesting(core::remote::Clock clock);
+    // What the network thread hands over, run on this object's thread: a channel opened
+    // with its challenge, a command read on it (returns what the channel was answered,
+    // nothing when it was not handled), a channel gone.
+    void opened(const std::shared_ptr<ChannelLink>& link, const std::string& challenge);
+    std::string received(const std::shared_ptr<ChannelLink>& link, const core::remote::Command& command);
+    void closed(uint64_t channel);
 
 signals:
     void runningChanged(bool running);
     void wrongPinsChanged();
 
 private:
-    friend class Network;
-    // On the GUI thread, as the network thread hands them over.
-    void opened(const std::shared_ptr<ChannelLink>& link, const std::string& challenge);
-    void received(const std::shared_ptr<ChannelLink>& link, const core::remote::Command& command);
-    void closed(uint64_t channel);
-
     std::string handle(uint64_t channel, const std::string& address, const core::remote::Command& command);
     void scheduleState();
     void sendState(uint64_t onlyTo);
@@ -96,6 +82,8 @@ private:
     std::string stateMessage() const;
 
     BoardLink board_;
+    core::remote::Clock clock_;
+    NetworkLimits limits_;
     std::unique_ptr<Network> network_;
     int port_ = 0;
     std::string pin_;

@@ -28,10 +28,12 @@
 #include "core/durable.h"
 #include "core/journal.h"
 #include "core/remotesettings.h"
+#include "core/system.h"
 #include "remote/addresses.h"
 #include "remote/server.h"
 #include "sound_output.h"
 #include "support/gui_support.h"
+#include "support/remote_channels.h"
 
 using boardtest::Board;
 using namespace soundtest;
@@ -69,14 +71,6 @@ int randomPort() { return int(QRandomGenerator::global()->bounded(20000, 32000))
 
 void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
     data.folder.writeBytes("opt/remote.ini", core::FormatRemoteSettings({port, pin, start}));
-}
-
-// A login on a channel opened with its challenge, proving the PIN as the page does.
-std::string login(remote::Server& server, uint64_t channel, const std::string& pin,
-                  const std::string& address = "192.168.5.9") {
-    const std::string challenge = server.openForTesting(channel);
-    return server.receiveForTesting(channel, address,
-                                    R"({"cmd":"login","page":"p","proof":")" + core::remote::LoginProof(pin, challenge) + "\"}");
 }
 
 TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
@@ -254,23 +248,24 @@ TEST(ConsoleRemote, APagesPressIsATilesAndItsUndoTakesBackItsOwn) {
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+    remotetest::Channels page(server);
 
     const std::string press3 = R"({"cmd":"press","page":"p","seq":1,"slot":3,"dir":"+"})";
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"seq":1,"type":"denied"})");
+    EXPECT_EQ(page.receive(1, "192.168.5.9", press3), R"({"seq":1,"type":"denied"})");
     EXPECT_EQ(board.scores().text(3), "50");
-    EXPECT_EQ(login(server, 1, "7777"), R"({"ok":true,"type":"login"})");
+    EXPECT_EQ(page.login(1, "7777", "192.168.5.9"), R"({"ok":true,"type":"login"})");
 
     // A press plays the add sound, as the tile's right half does.
     size_t start = quietOffset();
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
+    EXPECT_EQ(page.receive(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
     EXPECT_EQ(board.scores().text(3), "51");
     EXPECT_EQ(board.scoreLabel(3)->text(), "51");
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), addSamples(), start) != std::string::npos; }, 10000));
     // Resent after a reconnect: answered, applied once.
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
+    EXPECT_EQ(page.receive(1, "192.168.5.9", press3), R"({"cmd":"press","seq":1,"type":"ack"})");
     EXPECT_EQ(board.scores().text(3), "51");
     start = quietOffset();
-    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":2,"slot":4,"dir":"-"})");
+    page.receive(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":2,"slot":4,"dir":"-"})");
     EXPECT_EQ(board.scores().text(4), "49");
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000));
 
@@ -280,7 +275,7 @@ TEST(ConsoleRemote, APagesPressIsATilesAndItsUndoTakesBackItsOwn) {
     EXPECT_EQ(board.scores().text(4), "50");
     boardtest::click(board, 6, board.tile(6)->width() - 10);
     EXPECT_EQ(board.scores().text(6), "51");
-    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"undo","page":"p","seq":3})");
+    page.receive(1, "192.168.5.9", R"({"cmd":"undo","page":"p","seq":3})");
     EXPECT_EQ(board.scores().text(6), "51");
     EXPECT_EQ(board.scores().text(3), "50");
     EXPECT_EQ(board.scores().text(4), "50");
@@ -288,7 +283,7 @@ TEST(ConsoleRemote, APagesPressIsATilesAndItsUndoTakesBackItsOwn) {
     EXPECT_EQ(board.scores().text(3), "51");
 
     // A hidden slot is not scored; a message that does not parse changes nothing.
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":4,"slot":11,"dir":"+"})"), "closed");
+    EXPECT_EQ(page.receive(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":4,"slot":11,"dir":"+"})"), "closed");
 }
 
 TEST(ConsoleRemote, EachPageUndoesItsOwnPressAndTheLogNamesThePage) {
@@ -298,10 +293,11 @@ TEST(ConsoleRemote, EachPageUndoesItsOwnPressAndTheLogNamesThePage) {
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
-    login(server, 1, "7777");
-    login(server, 2, "7777");
+    remotetest::Channels page(server);
+    page.login(1, "7777", "192.168.5.9");
+    page.login(2, "7777", "192.168.5.9");
     const auto send = [&](uint64_t channel, const std::string& message) {
-        return server.receiveForTesting(channel, "192.168.5.9", message);
+        return page.receive(channel, "192.168.5.9", message);
     };
     send(1, R"({"cmd":"press","page":"a","seq":1,"slot":1,"dir":"+","name":"评委1"})");
     send(2, R"({"cmd":"press","page":"b","seq":1,"slot":1,"dir":"+","name":"评委2"})");
@@ -343,9 +339,10 @@ TEST(ConsoleRemote, AHiddenSlotIsNotScoredFromAPage) {
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
-    login(server, 1, "7777");
-    server.receiveForTesting(1, "a", R"({"cmd":"press","page":"p","seq":1,"slot":3,"dir":"+"})");
-    server.receiveForTesting(1, "a", R"({"cmd":"press","page":"p","seq":2,"slot":4,"dir":"+"})");
+    remotetest::Channels page(server);
+    page.login(1, "7777", "192.168.5.9");
+    page.receive(1, "a", R"({"cmd":"press","page":"p","seq":1,"slot":3,"dir":"+"})");
+    page.receive(1, "a", R"({"cmd":"press","page":"p","seq":2,"slot":4,"dir":"+"})");
     EXPECT_EQ(board.scores().text(3), "0");
     EXPECT_EQ(board.scores().text(4), "1");
 }
@@ -374,27 +371,33 @@ TEST(ConsoleRemote, APagesCountdownAndRankingCommandsAreTheConsoles) {
     boardtest::showWhole(board);
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+    remotetest::Channels page(server);
     const std::string start = R"({"cmd":"timer-start","page":"p","seq":1})";
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", start), R"({"seq":1,"type":"denied"})") << "only after the PIN";
+    EXPECT_EQ(page.receive(1, "192.168.5.9", start), R"({"seq":1,"type":"denied"})") << "only after the PIN";
     EXPECT_FALSE(board.countdown().state().shown());
-    EXPECT_EQ(login(server, 1, "7777"), R"({"ok":true,"type":"login"})");
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", start), R"({"cmd":"timer-start","seq":1,"type":"ack"})");
+    EXPECT_EQ(page.login(1, "7777", "192.168.5.9"), R"({"ok":true,"type":"login"})");
+    EXPECT_EQ(page.receive(1, "192.168.5.9", start), R"({"cmd":"timer-start","seq":1,"type":"ack"})");
     EXPECT_TRUE(board.countdown().state().running());
-    EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", start), R"({"cmd":"timer-start","seq":1,"type":"ack"})");
+    EXPECT_EQ(page.receive(1, "192.168.5.9", start), R"({"cmd":"timer-start","seq":1,"type":"ack"})");
     EXPECT_TRUE(board.countdown().state().running()) << "a resend is applied once";
-    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"timer-start","page":"p","seq":2})");
+    page.receive(1, "192.168.5.9", R"({"cmd":"timer-start","page":"p","seq":2})");
     EXPECT_EQ(board.countdown().state().state(), core::Countdown::State::Paused);
-    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"timer-reset","page":"p","seq":3})");
+    page.receive(1, "192.168.5.9", R"({"cmd":"timer-reset","page":"p","seq":3})");
     EXPECT_FALSE(board.countdown().state().shown());
-    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":4})");
+    page.receive(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":4})");
     EXPECT_TRUE(board.ranking().shown());
-    server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":5})");
+    page.receive(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":5})");
     EXPECT_FALSE(board.ranking().shown());
 }
 
 TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
-    auto now = std::chrono::steady_clock::now();
-    remote::Server::setClockForTesting([&] { return now; });
+    // The board's monotonic clock, which its server's PIN throttle reads, moved by the test.
+    struct FixedClock {
+        std::chrono::nanoseconds now = core::MonotonicNow();
+        FixedClock() { core::SetMonotonicClockForTesting([this] { return now; }); }
+        ~FixedClock() { core::SetMonotonicClockForTesting({}); }
+    } clock;
+    auto& now = clock.now;
     Board data;
     writeRemoteIni(data, randomPort(), "7777", false);
     BoardWindow board;
@@ -405,10 +408,11 @@ TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
     console.RemoteButton->click();
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.running());
+    remotetest::Channels page(server);
     EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：0"));
     for (int i = 0; i < 12; ++i) {
         const std::string address = "192.168.5." + std::to_string(10 + i % 3);
-        EXPECT_EQ(login(server, uint64_t(i + 1), "1111", address), R"({"ok":false,"type":"login"})") << i;
+        EXPECT_EQ(page.login(uint64_t(i + 1), "1111", address), R"({"ok":false,"type":"login"})") << i;
         now += std::chrono::seconds(1);
     }
     EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：12"));
@@ -417,5 +421,4 @@ TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
     ASSERT_TRUE(guitest::waitFor([&] { return console.RemoteWrongPins->text() == QStringLiteral("密码错误次数：11"); }));
     console.RemoteButton->click();
     EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty());
-    remote::Server::setClockForTesting({});
 }

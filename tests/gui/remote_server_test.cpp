@@ -1,6 +1,6 @@
 // The phone page's server on a real loopback connection: what it refuses from a frame's
-// header, nesting, fragments, a peer that never reads, commands piling up for the GUI
-// thread, the rate of commands, the challenge, and the HTTP side's answers.
+// header, nesting, fragments, a peer that never reads, a write that stalls, commands piling
+// up for the GUI thread, the rate of commands, the challenge, and the HTTP side's answers.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -177,10 +177,9 @@ std::string request(int port, const std::string& text) {
 class RemoteServer : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
-    void TearDown() override { remote::Server::setClockForTesting({}); }
 
-    void start() {
-        server = std::make_unique<remote::Server>(board.link());
+    void start(core::remote::Clock clock = {}, remote::NetworkLimits limits = {}) {
+        server = std::make_unique<remote::Server>(board.link(), std::move(clock), limits);
         core::RemoteSettings settings;
         settings.pin = kPin;
         for (int i = 0; i < 20 && !server->running(); ++i) {
@@ -297,12 +296,47 @@ TEST_F(RemoteServer, APeerThatNeverReadsIsClosedOnceItsQueueIsFull) {
     EXPECT_TRUE(stillServes());
 }
 
+TEST_F(RemoteServer, AWriteThatStallsClosesItsChannelThoughItsQueueIsUnderItsCap) {
+    // Small system buffers at both ends, so that the answers below fill them, and a short stall.
+    remote::NetworkLimits limits;
+    limits.writeStall = std::chrono::milliseconds(300);
+    limits.sendBufferBytes = 4096;
+    // A clock that stands still: past this second's 20 commands each is answered "limited" by
+    // the network thread alone.
+    const auto now = std::chrono::steady_clock::now();
+    start([now] { return now; }, limits);
+    const auto peer = openChannel(port, 4096);
+    ASSERT_TRUE(peer);
+    for (int i = 1;; ++i) {
+        ASSERT_LE(i, 21);
+        loopback::SendAll(peer->fd, frame(press(i)));
+        const auto answer = peer->answer();
+        ASSERT_TRUE(answer) << i;
+        if (*answer == R"({"seq":)" + std::to_string(i) + R"(,"type":"limited"})") break;
+    }
+    // Answers that all fit the queue at once, never read.
+    std::string flood;
+    size_t answers = 0;
+    for (int i = 1000; i < 2500; ++i) {
+        flood += frame(press(i));
+        answers += (R"({"seq":)" + std::to_string(i) + R"(,"type":"limited"})").size();
+    }
+    ASSERT_LT(answers, limits.queueBytes);
+    loopback::SendAll(peer->fd, flood);
+    // Watched from the server's side: a read here would let the write go on.
+    EXPECT_TRUE(guitest::waitFor([&] { return server->connectionCount() == 0; }, 3000))
+        << "the stalled channel stays (it would go only when idle, after " << 2 * limits.timeoutSeconds << " s)";
+    EXPECT_TRUE(peer->closedWithin(2000));
+    EXPECT_TRUE(stillServes());
+}
+
 TEST_F(RemoteServer, CommandsPilingUpForTheGuiThreadCloseTheChannelAndNoneIsApplied) {
+    const int kWaitingCommands = remote::NetworkLimits{}.waitingCommands;
     const auto peer = loggedIn();
     ASSERT_TRUE(peer);
     // The GUI thread is busy (this test does not run its events): 17 commands wait for it.
     std::string burst;
-    for (int i = 1; i <= server->kWaitingCommands + 1; ++i) burst += frame(press(i));
+    for (int i = 1; i <= kWaitingCommands + 1; ++i) burst += frame(press(i));
     loopback::SendAll(peer->fd, burst);
     pollfd p{peer->fd, POLLIN, 0};
     ASSERT_GT(::poll(&p, 1, 5000), 0) << "the server closed nothing";
@@ -315,16 +349,15 @@ TEST_F(RemoteServer, CommandsPilingUpForTheGuiThreadCloseTheChannelAndNoneIsAppl
     const auto other = loggedIn();
     ASSERT_TRUE(other);
     burst.clear();
-    for (int i = 1; i <= server->kWaitingCommands; ++i) burst += frame(press(100 + i));
+    for (int i = 1; i <= kWaitingCommands; ++i) burst += frame(press(100 + i));
     loopback::SendAll(other->fd, burst);
-    EXPECT_TRUE(guitest::waitFor([&] { return board.presses == server->kWaitingCommands; }));
+    EXPECT_TRUE(guitest::waitFor([&] { return board.presses == kWaitingCommands; }));
 }
 
 TEST_F(RemoteServer, MoreThan20CommandsASecondAreRefusedAndSaidSo) {
     // All within one second of a clock that stands still, however slow the machine.
     const auto now = std::chrono::steady_clock::now();
-    remote::Server::setClockForTesting([now] { return now; });
-    start();
+    start([now] { return now; });
     const auto peer = loggedIn();
     ASSERT_TRUE(peer);
     int acks = 0, limited = 0;
