@@ -97,7 +97,7 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
     RemotePinSetting = new QLineEdit(QString::fromStdString(settings.pin), panel);
     RemotePinSetting->setObjectName("RemotePinSetting");
     RemotePinSetting->setMaxLength(8);
-    RemotePinSetting->setPlaceholderText(QStringLiteral("每次随机四位"));
+    RemotePinSetting->setPlaceholderText(QStringLiteral("每次随机六位"));
     RemoteStartSetting = new QCheckBox(QStringLiteral("随记分牌启动"), panel);
     RemoteStartSetting->setObjectName("RemoteStartSetting");
     RemoteStartSetting->setChecked(settings.start);

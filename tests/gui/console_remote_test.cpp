@@ -147,6 +147,17 @@ TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
     EXPECT_EQ(core::ParseRemoteSettings(data.folder.readBytes("opt/remote.ini")).pin, "");
 }
 
+// The empty field says what a start then uses: a random PIN of as many digits as it has.
+TEST(ConsoleRemote, TheEmptyPinFieldTellsTheRandomPinsLength) {
+    Board data;
+    BoardWindow board;
+    boardtest::showWhole(board);
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
+    ASSERT_EQ(core::RandomRemotePin().size(), 6u);
+    EXPECT_EQ(console.RemotePinSetting->placeholderText(), QStringLiteral("每次随机六位"));
+}
+
 TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
     Board data;
     BoardWindow board;
