@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QGuiApplication>
@@ -31,8 +30,11 @@
 #include "board/journal.h"
 #include "core/ansi.h"
 #include "core/consolescreens.h"
+#include "core/countdown.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
+#include "widgets/messagebox.h"
+#include "widgets/notice.h"
 #include "widgets/picturebox.h"
 
 namespace {
@@ -187,6 +189,18 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     kept->addWidget(LogLine);
     kept->addStretch(1);
     layout->addLayout(kept);
+    NoticeLine = new QLabel(this);
+    NoticeLine->setObjectName("ConsoleNotice");
+    NoticeLine->setFont(buttonFont);
+    NoticeLine->setTextFormat(Qt::PlainText);
+    NoticeLine->setAlignment(Qt::AlignCenter);
+    NoticeLine->setStyleSheet(QStringLiteral("color: #C8102E;"));
+    NoticeLine->hide();
+    layout->addWidget(NoticeLine, 0, Qt::AlignHCenter | Qt::AlignTop);
+    if (!board_->notices().isEmpty()) {
+        NoticeLine->setText(board_->notices().join(u'\n'));
+        NoticeLine->show();
+    }
     buildRemotePanel(layout);
     connect(&board_->changeLog(), &BoardChangeLog::recorded, this, &OperatorConsole::showChanges);
     showChanges();
@@ -215,7 +229,6 @@ int OperatorConsole::addTools(QWidget* column) {
     CountdownSeconds->setFont(buttonFont);
     for (int s : {10, 20, 30, 60, 90, 120}) CountdownSeconds->addItem(QString::number(s));
     CountdownSeconds->setCurrentText(QString::number(board_->countdown().state().seconds()));
-    CountdownSeconds->setValidator(new QIntValidator(1, 99 * 60 + 59, CountdownSeconds));
     CountdownSeconds->setInsertPolicy(QComboBox::NoInsert);
     // No completion from the list: a typed 3 would otherwise become 30.
     CountdownSeconds->setCompleter(nullptr);
@@ -223,14 +236,12 @@ int OperatorConsole::addTools(QWidget* column) {
     // The list's own keys (arrows, digits) would go to the board's table otherwise: the field
     // takes the focus only when clicked.
     CountdownSeconds->setFocusPolicy(Qt::ClickFocus);
-    auto takeSeconds = [this] {
-        bool ok = false;
-        const int s = CountdownSeconds->currentText().toInt(&ok);
-        if (ok && s > 0) widgets::unguarded([&] { board_->countdown().setSeconds(s); });
-    };
-    connect(CountdownSeconds, &QComboBox::currentTextChanged, this, takeSeconds);
+    // The seconds are taken when the typing ends, a pick is made or 开始 is pressed: a 0 on
+    // the way to 0045, or the 999 of 99999, is never taken.
+    connect(CountdownSeconds, &QComboBox::activated, this, [this] { takeTypedSeconds(); });
     CountdownSeconds->setProperty(kTypingField, true);
     CountdownSeconds->lineEdit()->setProperty(kTypingField, true);
+    connect(CountdownSeconds->lineEdit(), &QLineEdit::editingFinished, this, [this] { takeTypedSeconds(); });
     // Enter gives the keys back to the board.
     connect(CountdownSeconds->lineEdit(), &QLineEdit::returnPressed, CountdownSeconds, [this] { CountdownSeconds->clearFocus(); });
     CountdownStartButton = makeButton(QStringLiteral("开始"), buttonFont, group,
@@ -239,8 +250,9 @@ int OperatorConsole::addTools(QWidget* column) {
     CountdownResetButton = makeButton(QStringLiteral("重置"), buttonFont, group,
                                       {3 * kToolGap + kSecondsWidth + kCountdownButtonWidth, inside, kCountdownButtonWidth, kToolHeight});
     CountdownResetButton->setObjectName("ConsoleCountdownReset");
-    connect(CountdownStartButton, &QPushButton::clicked, this,
-            [this] { widgets::unguarded([&] { board_->countdown().startOrPause(); }); });
+    connect(CountdownStartButton, &QPushButton::clicked, this, [this] {
+        if (takeTypedSeconds()) widgets::unguarded([&] { board_->countdown().startOrPause(); });
+    });
     connect(CountdownResetButton, &QPushButton::clicked, this,
             [this] { widgets::unguarded([&] { board_->countdown().reset(); }); });
     connect(&board_->countdown(), &BoardCountdown::changed, this, &OperatorConsole::showCountdown);
@@ -262,6 +274,18 @@ int OperatorConsole::addTools(QWidget* column) {
     connect(ExportLogButton, &QPushButton::clicked, this,
             [this] { widgets::unguarded([&] { board_->changeLog().exportToDesktop(); }); });
     return top + kCommandHeight + kCommandSpacing;
+}
+
+// The field shows the seconds that will run: typed text that is not 1 to 5999 is put back to
+// them and refused.
+bool OperatorConsole::takeTypedSeconds() {
+    if (const auto typed = core::CountdownSecondsFrom(CountdownSeconds->currentText().toStdString())) {
+        widgets::unguarded([&] { board_->countdown().setSeconds(*typed); });
+        return true;
+    }
+    CountdownSeconds->setCurrentText(QString::number(board_->countdown().state().seconds()));
+    widgets::ShowMessage(this, QStringLiteral("倒计时须为 1 到 5999 秒。"));
+    return false;
 }
 
 void OperatorConsole::showCountdown() {
@@ -306,6 +330,12 @@ void OperatorConsole::markSlot(int slot) {
             text->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
     }
     marked_ = rows_[size_t(slot)].frame ? slot : 0;
+}
+
+void OperatorConsole::showNotice(const QString& text) {
+    widgets::RecordNotice(this, text);
+    NoticeLine->setText(NoticeLine->text().isEmpty() ? text : NoticeLine->text() + u'\n' + text);
+    NoticeLine->show();
 }
 
 void OperatorConsole::closeEvent(QCloseEvent* event) {

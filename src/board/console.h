@@ -48,6 +48,9 @@ public:
     QLabel* ProtectionLine = nullptr;
     // "得分明细：已开启" or "得分明细：未开启".
     QLabel* LogLine = nullptr;
+    // The board's warnings (BoardWindow::tell), one a line, hidden until there is one.
+    QLabel* NoticeLine = nullptr;
+    void showNotice(const QString& text);
     // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
     // "导出明细" and the last changes, newest first.
     QComboBox* CountdownSeconds = nullptr;
@@ -77,6 +80,7 @@ private:
     void showScore(int slot);
     int addTools(QWidget* column);
     void showCountdown();
+    bool takeTypedSeconds();
     void showChanges();
     void markSlot(int slot);
     void buildRemotePanel(QVBoxLayout* layout);
