@@ -53,9 +53,10 @@ void BoardConsole::open() {
         boardMoved_ = true;
         // Opened again on the same screen, the console keeps the place and size it had.
         if (placedOn_ != consoleScreen) {
-            const QRect area = consoleScreen->availableGeometry();
+            const QMargins frame = likelyFrame();
+            const QRect area = consoleScreen->availableGeometry().marginsRemoved(frame);
             window_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                     window_->sizeHint().boundedTo(area.size()), area));
+                                                     window_->sizeFor(area.size()), area));
         }
         keepAbove(false);
         window_->show();
@@ -94,14 +95,22 @@ void BoardConsole::keepAbove(bool above) {
     if (QWindow* window = window_->windowHandle()) window->setTransientParent(above ? board_->windowHandle() : nullptr);
 }
 
-void BoardConsole::placeBeside() {
-    // The console's frame once it has one, else the board's as the likely one.
+// The console's frame once it has one, else the board's as the likely one, else a common
+// window manager's: the frame counts for being wholly on the screen.
+QMargins BoardConsole::likelyFrame() const {
     QMargins frame;
     if (const QWindow* window = window_->windowHandle()) frame = window->frameMargins();
     if (frame.isNull() && board_->windowHandle()) frame = board_->windowHandle()->frameMargins();
-    const QSize hint = window_->sizeHint();
-    const QSize outer(hint.width() + frame.left() + frame.right(), hint.height() + frame.top() + frame.bottom());
-    const QRect place = core::ConsoleBesideBoard(board_->screen()->availableGeometry(), board_->frameGeometry(), outer);
+    if (frame.isNull()) frame = QMargins(4, 30, 4, 4);
+    return frame;
+}
+
+void BoardConsole::placeBeside() {
+    const QMargins frame = likelyFrame();
+    const QRect area = board_->screen()->availableGeometry();
+    const QSize inner = window_->sizeFor(area.marginsRemoved(frame).size());
+    const QSize outer(inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom());
+    const QRect place = core::ConsoleBesideBoard(area, board_->frameGeometry(), outer);
     window_->move(place.topLeft());
     window_->resize(place.width() - frame.left() - frame.right(), place.height() - frame.top() - frame.bottom());
 }

@@ -2,6 +2,7 @@
 // The operator's console as a part of the board: its window, made when first opened, and the
 // board's moves between screens that make room for it. With two or more screens the board
 // goes full screen on another screen while the console is open.
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -31,6 +32,7 @@ private:
     void screenRemoved(QScreen* gone);
     void keepAbove(bool above);
     void placeBeside();
+    QMargins likelyFrame() const;
 
     BoardWindow* board_;
     std::unique_ptr<OperatorConsole> window_;

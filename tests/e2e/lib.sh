@@ -302,6 +302,39 @@ e2e_click() {
   xdotool mousemove "$1" "$2" click "${3:-1}"
 }
 
+# A private session bus with the accessibility bus on it, for the program started after it:
+# controls are then found by what they show (e2e_control_at) instead of by copied places.
+e2e_start_accessibility() {
+  command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (run scripts/setup)"
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    e2e_fail "gir1.2-atspi-2.0 is missing (run scripts/setup)"
+  # Its own folders: the accessibility bus's socket goes under them, not under the user's.
+  mkdir -p -m 700 "$E2E_TMP/a11y"
+  HOME=$E2E_TMP/a11y XDG_RUNTIME_DIR=$E2E_TMP/a11y \
+    e2e_spawn dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/bus" >/dev/null 2>&1
+  for _ in $(seq 100); do [[ -s $E2E_TMP/bus ]] && break; sleep 0.1; done
+  [[ -s $E2E_TMP/bus ]] || e2e_fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus") QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The centre of the INDEX-th (from 0) shown control of ROLE ("push button", "combo box")
+# with CAPTION in the window titled WINDOW, waiting up to 10 s. Sets E2E_CX and E2E_CY.
+e2e_control_at() { # WINDOW ROLE CAPTION [INDEX]
+  local at
+  for _ in $(seq 50); do
+    at=$(timeout 20 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/control_at.py" "$@" 2>/dev/null) && break
+    sleep 0.2
+  done
+  [[ -n $at ]] || e2e_fail "no $2 \"$3\" ${4:-} in $1"
+  read -r E2E_CX E2E_CY <<<"$at"
+}
+
+# Clicks the control as e2e_control_at finds it.
+e2e_click_control() { # WINDOW ROLE CAPTION [INDEX]
+  e2e_control_at "$@"
+  e2e_click "$E2E_CX" "$E2E_CY"
+}
+
 # Presses keys on the focused window, e.g. e2e_keys Return, e2e_keys alt+y.
 e2e_keys() { xdotool key --clearmodifiers "$@"; }
 

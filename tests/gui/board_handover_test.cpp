@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "board/console.h"
+#include "console_controls.h"
 #include "board_common.h"
 #include "core/handover.h"
 #include "core/journal.h"
@@ -197,5 +198,5 @@ TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
     EXPECT_TRUE(form.console().isOpen());
     ASSERT_TRUE(form.console().window());
     EXPECT_TRUE(form.console().window()->isVisible());
-    EXPECT_EQ(form.console().window()->row(1).score->text(), "3");
+    EXPECT_EQ(consoletest::row(*form.console().window(), 1).score->text(), "3");
 }

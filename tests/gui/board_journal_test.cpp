@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "board/console.h"
+#include "console_controls.h"
 #include "board_common.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -235,7 +236,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     BoardWindow second;
     boardtest::showWhole(second);
     second.console().open();
-    const QLabel* line = second.console().window()->ProtectionLine;
+    const QLabel* line = consoletest::control<QLabel>(*second.console().window(), "protectionLine");
     EXPECT_FALSE(second.journal().writes());
     EXPECT_TRUE(second.journal().waits());
     EXPECT_FALSE(second.journal().protectionOn());
@@ -280,7 +281,7 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     BoardWindow form;
     boardtest::showWhole(form);
     form.console().open();
-    const QLabel* line = form.console().window()->ProtectionLine;
+    const QLabel* line = consoletest::control<QLabel>(*form.console().window(), "protectionLine");
     ASSERT_TRUE(guitest::waitFor([&] { return line->text() == QStringLiteral("得分保护：已开启"); }));
     // The temporary file's place is taken, so every write fails.
     ASSERT_TRUE(QDir(board.folder.path()).mkpath("opt/scores.journal.tmp"));
@@ -382,7 +383,7 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_EQ(boxes.shown()[0].owner, &form);
         EXPECT_FALSE(form.journal().protectionOn());
         form.console().open();
-        EXPECT_EQ(form.console().window()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
+        EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "protectionLine")->text(), QStringLiteral("得分保护：未开启"));
         click(form, 3, kRight);
         form.journal().flush();
         EXPECT_EQ(form.scoreLabel(3)->text(), "1");

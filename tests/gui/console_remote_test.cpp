@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "board/console.h"
+#include "console_controls.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "board_common.h"
@@ -92,24 +93,24 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     OperatorConsole& console = *board.console().window();
     remote::Server& server = board.remoteServer();
     EXPECT_FALSE(server.running());
-    EXPECT_EQ(console.RemoteButton->text(), QStringLiteral("手机遥控"));
-    EXPECT_TRUE(console.RemotePin->text().isEmpty());
+    EXPECT_EQ(consoletest::control<QPushButton>(console, "remoteButton")->text(), QStringLiteral("手机遥控"));
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remotePin")->text().isEmpty());
 
-    console.RemoteButton->click();
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     ASSERT_TRUE(server.running());
-    EXPECT_TRUE(console.RemoteButton->isChecked());
+    EXPECT_TRUE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
     // An empty PIN in the file: a new random one of four digits.
     EXPECT_TRUE(core::IsRemotePin(server.pin()));
     EXPECT_EQ(server.pin().size(), 4u);
-    EXPECT_EQ(console.RemotePin->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remotePin")->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
     const std::vector<std::string> addresses = remote::LocalIPv4Addresses();
     QStringList expected;
     for (const std::string& a : addresses)
         expected << QStringLiteral("http://%1:%2/").arg(QString::fromStdString(a)).arg(server.port());
     if (!addresses.empty()) {
-        EXPECT_EQ(console.RemoteAddresses->text(), expected.join('\n'));
-        EXPECT_FALSE(console.RemoteQrCode->isHidden());
-        EXPECT_FALSE(console.RemoteQrCode->pixmap().isNull());
+        EXPECT_EQ(consoletest::control<QLabel>(console, "remoteAddresses")->text(), expected.join('\n'));
+        EXPECT_FALSE(consoletest::control<QLabel>(console, "remoteQrCode")->isHidden());
+        EXPECT_FALSE(consoletest::control<QLabel>(console, "remoteQrCode")->pixmap().isNull());
     }
     // Nothing of it on the board.
     for (QLabel* label : board.findChildren<QLabel*>())
@@ -119,14 +120,14 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     const int channel = openChannel(server.port());
     ASSERT_GE(channel, 0);
     ASSERT_TRUE(guitest::waitFor([&] { return server.connectionCount() == 1; }));
-    console.RemoteButton->click();
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     EXPECT_FALSE(server.running());
     EXPECT_TRUE(closedByTheOtherEnd(channel));
     ::close(channel);
-    EXPECT_FALSE(console.RemoteButton->isChecked());
-    EXPECT_TRUE(console.RemotePin->text().isEmpty());
-    EXPECT_TRUE(console.RemoteAddresses->text().isEmpty());
-    EXPECT_TRUE(console.RemoteQrCode->isHidden());
+    EXPECT_FALSE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remotePin")->text().isEmpty());
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteAddresses")->text().isEmpty());
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteQrCode")->isHidden());
 }
 
 TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
@@ -136,18 +137,18 @@ TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
     boardtest::showWhole(board);
     board.console().open();
     OperatorConsole& console = *board.console().window();
-    EXPECT_EQ(console.RemotePortSetting->value(), 8765);
+    EXPECT_EQ(consoletest::control<QSpinBox>(console, "remotePortSetting")->value(), 8765);
 
-    console.RemotePortSetting->setValue(9123);
-    emit console.RemotePortSetting->editingFinished();
-    console.RemotePinSetting->setText("135790");
-    emit console.RemotePinSetting->editingFinished();
-    console.RemoteStartSetting->click();
+    consoletest::control<QSpinBox>(console, "remotePortSetting")->setValue(9123);
+    emit consoletest::control<QSpinBox>(console, "remotePortSetting")->editingFinished();
+    consoletest::control<QLineEdit>(console, "remotePinSetting")->setText("135790");
+    emit consoletest::control<QLineEdit>(console, "remotePinSetting")->editingFinished();
+    consoletest::control<QCheckBox>(console, "remoteStartSetting")->click();
     EXPECT_EQ(data.folder.readBytes("opt/remote.ini"), "[remote]\r\nport=9123\r\npin=135790\r\nstart=1\r\n");
     // A PIN that is not four to eight digits is not kept.
-    console.RemotePinSetting->setText("12");
-    emit console.RemotePinSetting->editingFinished();
-    EXPECT_EQ(console.RemotePinSetting->text(), "");
+    consoletest::control<QLineEdit>(console, "remotePinSetting")->setText("12");
+    emit consoletest::control<QLineEdit>(console, "remotePinSetting")->editingFinished();
+    EXPECT_EQ(consoletest::control<QLineEdit>(console, "remotePinSetting")->text(), "");
     EXPECT_EQ(core::ParseRemoteSettings(data.folder.readBytes("opt/remote.ini")).pin, "");
 }
 
@@ -158,10 +159,10 @@ TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
     board.console().open();
     OperatorConsole& console = *board.console().window();
     console.activateWindow();
-    console.RemotePinSetting->setFocus();
-    ASSERT_TRUE(guitest::waitFor([&] { return console.RemotePinSetting->hasFocus(); }));
-    QTest::keyClicks(console.RemotePinSetting, "4321");
-    EXPECT_EQ(console.RemotePinSetting->text(), "4321");
+    consoletest::control<QLineEdit>(console, "remotePinSetting")->setFocus();
+    ASSERT_TRUE(guitest::waitFor([&] { return consoletest::control<QLineEdit>(console, "remotePinSetting")->hasFocus(); }));
+    QTest::keyClicks(consoletest::control<QLineEdit>(console, "remotePinSetting"), "4321");
+    EXPECT_EQ(consoletest::control<QLineEdit>(console, "remotePinSetting")->text(), "4321");
     EXPECT_EQ(board.selection().slot(), 0);
 }
 
@@ -242,10 +243,10 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     boardtest::showWhole(board);
     board.console().open();
     OperatorConsole& console = *board.console().window();
-    console.RemoteButton->click();
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     EXPECT_FALSE(board.remoteServer().running());
-    EXPECT_FALSE(console.RemoteButton->isChecked());
-    EXPECT_EQ(console.RemoteAddresses->text(),
+    EXPECT_FALSE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remoteAddresses")->text(),
               QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(first).arg(first + 10));
     for (int fd : taking) ::close(fd);
 }
