@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,7 +29,9 @@
 #include "widgets/button.h"
 #include "widgets/spinner.h"
 #include "board_common.h"
+#include "core/remotesettings.h"
 #include "core/settings.h"
+#include "remote/server.h"
 #include "core/system.h"
 #include "support/screens.h"
 #include "widgets/messagebox.h"
@@ -208,6 +213,59 @@ TEST_F(ConsoleTest, WithOneScreenItOpensBesideTheBoardAboveItAndTheBoardStays) {
     QApplication::processEvents();
     EXPECT_TRUE(maximisedOn(board, screenAt(0)));
     EXPECT_EQ(board.geometry(), before);
+}
+
+// On a laptop's screen alone the console is wholly on it, beside or over the board away from
+// the countdown's corner, its parts in columns side by side, and every control reachable by
+// its scroll, 手机遥控 running or not.
+TEST_F(ConsoleTest, FitsTheScreensOfLaptopsWithEveryControlReachable) {
+    const QSize screens[] = {{1280, 720}, {1366, 768}, {1920, 1080}};
+    for (const QSize& size : screens)
+        for (bool remote : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, 手机遥控 %3").arg(size.width()).arg(size.height()).arg(remote ? "on" : "off").toStdString());
+            setScreens({QRect(QPoint(0, 0), size)});
+            Board data(settings(), kNames);
+            data.folder.writeBytes("opt/remote.ini",
+                                   core::FormatRemoteSettings({int(QRandomGenerator::global()->bounded(20000, 32000)), "", remote}));
+            BoardWindow board;
+            showMaximisedOn(board, screenAt(0));
+            ASSERT_EQ(board.remoteServer().running(), remote);
+            board.console().open();
+            OperatorConsole& console = *board.console().window();
+            ASSERT_TRUE(guitest::waitFor([&] { return console.windowHandle() && console.windowHandle()->isExposed(); }));
+            const QRect area = screenAt(0)->availableGeometry();
+            // The frame a window manager adds, as the console counts it where the platform has none.
+            const QRect framed = console.frameGeometry().marginsAdded(
+                console.windowHandle()->frameMargins().isNull() ? QMargins(4, 30, 4, 4) : QMargins());
+            EXPECT_TRUE(area.contains(framed)) << "console " << framed.x() << "," << framed.y() << " "
+                                               << framed.width() << "x" << framed.height();
+            const QPoint countdownCorner = board.geometry().topRight() + QPoint(-20, 20);
+            EXPECT_FALSE(framed.contains(countdownCorner)) << "the countdown's corner stays in sight";
+            EXPECT_LT(console.width(), area.width()) << "covers no more than its content needs";
+
+            auto* scroll = console.findChild<QScrollArea*>("scrollArea");
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "no scroll across";
+            const QRect firstRow = consoletest::row(console, 1).frame->geometry();
+            const QWidget* countdown = consoletest::control<QWidget>(console, "countdownGroup");
+            EXPECT_GE(countdown->mapTo(&console, QPoint()).x(), consoletest::row(console, 1).frame->mapTo(&console, QPoint(firstRow.width(), 0)).x())
+                << "the tools stand beside the rows";
+            for (const char* name : {"undoButton", "exitButton", "protectionLine", "countdownSeconds", "rankingButton",
+                                     "exportLogButton", "changeList", "remoteButton", "remotePin", "remotePortSetting"}) {
+                SCOPED_TRACE(name);
+                QWidget* control = consoletest::control<QWidget>(console, name);
+                ASSERT_NE(control, nullptr);
+                scroll->ensureWidgetVisible(control, 0, 0);
+                const QRect shown(control->mapTo(&console, QPoint()), control->size());
+                EXPECT_TRUE(console.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+            }
+            if (remote && !board.remoteServer().addresses().empty()) {
+                QWidget* qr = consoletest::control<QWidget>(console, "remoteQrCode");
+                scroll->ensureWidgetVisible(qr, 0, 0);
+                EXPECT_TRUE(console.rect().contains(QRect(qr->mapTo(&console, QPoint()), qr->size()))) << "the QR code";
+            }
+            console.close();
+        }
 }
 
 // --- what it shows ------------------------------------------------------------------------
