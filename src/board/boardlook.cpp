@@ -162,6 +162,7 @@ void BoardWindow::buildDesign() {
 
     for (int id : kStacking) (id < 100 ? static_cast<QWidget*>(id == 0 ? background_ : tiles_[size_t(id)]) : labels_[id - 100])->raise();
     for (int i = 1; i <= 10; ++i) tiles_[i]->installEventFilter(this);
+    for (int slot = 1; slot <= 10; ++slot) keepTextInTile(slot);
     for (int i = 1; i <= 21; ++i) labels_[i]->installEventFilter(this);
 
     recentreTimer_ = new QTimer(this);

@@ -165,6 +165,14 @@ void BoardWindow::labelResized() {
     if (waitingForDraw_ && !recentreTimer_->isActive()) recentreTimer_->start();
 }
 
+// Names and scores stay inside their tile, with a margin on either side.
+void BoardWindow::keepTextInTile(int slot) {
+    const int width = tiles_[slot]->width();
+    const int room = std::max(1, width - 2 * std::max(2, width / 16));
+    nameLabel(slot)->setWidthLimit(room);
+    scoreLabel(slot)->setWidthLimit(room);
+}
+
 void BoardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scroll_->setGeometry(rect());
@@ -252,6 +260,9 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::Resize)
+        for (int slot = 1; slot <= 10; ++slot)
+            if (watched == tiles_[slot]) keepTextInTile(slot);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

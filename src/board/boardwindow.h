@@ -192,6 +192,7 @@ private:
     core::GroupEnd placeTitle(const core::SettingsValues& settings);
     std::string teamLine(int slot) const;
     void labelResized();
+    void keepTextInTile(int slot);
     void scheduleScrollRange();
     void runAfterFirstFrame();
     void updateScrollRange();
