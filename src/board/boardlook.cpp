@@ -187,8 +187,11 @@ void BoardWindow::applySettingsAtStart() {
     if (!showTilePicture(settings)) return;
     hideEmptySlots();
     // A value that is not a number ends the group there, without a message.
-    applyBoardSettings(settings);
-    keepTileCopies();
+    const core::GroupEnd end = applyBoardSettings(settings);
+    autoLayout_ = !end && settings.text(core::key::zidong_shiying) == "1";
+    if (autoLayout_) layOutForScreen();
+    // Laid out anew for each screen, the tiles change their sizes.
+    else keepTileCopies();
 }
 
 // The tiles keep their sizes from here on: their picture keeps its copies at those sizes and
@@ -367,6 +370,11 @@ void BoardWindow::placeTitleFromFile() {
 
 core::GroupEnd BoardWindow::placeTitle(const core::SettingsValues& s) {
     AALabel* title = labels_[kTitle];
+    if (autoLayout_) {
+        // Centred over the tiles, which are centred in the client area.
+        placeLabelLeft(title, core::CentredTitleLeft(width(), labelWidth(title)));
+        return {};
+    }
     switch (core::TitleRuleFor(s.text(core::key::zhubiaoti_juzhong))) {
     case core::TitleRule::AtSetLeft: {
         const auto left = s.integer(core::key::zhubiaoti_left);

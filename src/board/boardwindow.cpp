@@ -176,6 +176,7 @@ void BoardWindow::keepTextInTile(int slot) {
 void BoardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     scroll_->setGeometry(rect());
+    if (autoLayout_) layOutForScreen();
     updateScrollRange();
     windowResized();
     if ((windowState() & Qt::WindowMaximized) && fillsScreen()) givenScreen_ = true;

@@ -24,6 +24,13 @@ BoardRanking::BoardRanking(BoardWindow* board) : QObject(board), board_(board), 
     });
 }
 
+void BoardRanking::tilesPlaced() {
+    animation_->stop();
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) home_[size_t(slot)] = board_->tile(slot)->pos();
+    offset_ = from_ = to_ = {};
+    if (shown_) resort();
+}
+
 bool BoardRanking::moving() const { return animation_->state() == QAbstractAnimation::Running; }
 
 QPoint BoardRanking::placeOf(int slot) const { return home_[size_t(slot)] + to_[size_t(slot)]; }

@@ -35,6 +35,9 @@ public:
     // Where a slot's tile stands when the movement is over.
     QPoint placeOf(int slot) const;
     bool moving() const;
+    // The tiles have new places of their own (the board laid out anew): the ranking starts
+    // from them.
+    void tilesPlaced();
 
 signals:
     void changed();

@@ -124,11 +124,16 @@ e2e_start_display() {
 }
 
 # Copies the program folder to a fresh place and makes a private home with a desktop folder.
-# Sets E2E_PROG_DIR, E2E_HOME and E2E_DESKTOP.
+# Sets E2E_PROG_DIR, E2E_HOME and E2E_DESKTOP. The shipped settings lay the board out over
+# the screen; the scripts that find tiles at their designed places (e2e_tile_x) get the
+# designed layout (zidong_shiying=0) unless E2E_SHIPPED_LAYOUT=1.
 e2e_prepare_folders() {
   E2E_PROG_DIR="$E2E_TMP/记分 程序"
   mkdir -p "$E2E_PROG_DIR"
   cp -a "$E2E_APP_DIR/." "$E2E_PROG_DIR/"
+  if [[ ${E2E_SHIPPED_LAYOUT:-0} != 1 ]]; then
+    sed -i 's/^zidong_shiying=1\r$/zidong_shiying=0\r/' "$E2E_PROG_DIR/opt/opt.ini"
+  fi
   # A score journal left in the build's folder by a run there would bring up its question.
   rm -f "$E2E_PROG_DIR/opt/scores.journal" "$E2E_PROG_DIR/opt/scores.journal.tmp"
   E2E_HOME="$E2E_TMP/home 家"
