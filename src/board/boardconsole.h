@@ -33,6 +33,8 @@ private:
     void keepAbove(bool above);
     void placeBeside();
     QMargins likelyFrame() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keepFrameOnScreen();
 
     BoardWindow* board_;
     std::unique_ptr<OperatorConsole> window_;
@@ -44,6 +46,9 @@ private:
         Qt::WindowStates state;
     } boardBefore_;
     bool boardMoved_ = false;
+    // Placed by the program and not yet shown: once shown, its real frame is kept on the
+    // screen (a window manager may place it otherwise, or frame it more than guessed).
+    bool checkFrame_ = false;
 };
 
 // Moves a window onto a screen (the board's and the console's moves); the caller shows it.

@@ -2,7 +2,7 @@
 # Where a control of the program shows on the screen, found by what it shows: its role and
 # its caption, through the accessibility bus. Prints the centre "X Y" of the INDEX-th match
 # (from 0) inside the window titled WINDOW, in the coordinates of the window's X screen;
-# a CAPTION of "*" takes any.
+# a CAPTION ending in "*" takes any that begins with what comes before it.
 # usage: control_at.py WINDOW ROLE CAPTION [INDEX]   (ROLE as AT-SPI names it: "push button")
 import sys
 
@@ -39,7 +39,12 @@ def main():
                 continue
             for node in walk(top):
                 try:
-                    if node.get_role_name() != role or caption not in ("*", node.get_name()):
+                    name = node.get_name()
+                    if node.get_role_name() != role:
+                        continue
+                    if caption.endswith("*") and not name.startswith(caption[:-1]):
+                        continue
+                    if not caption.endswith("*") and name != caption:
                         continue
                     states = node.get_state_set()
                     if not states.contains(Atspi.StateType.SHOWING):

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The shipped program folder under openbox lays the board out over the screen: at 1920x1080
+# and at 1024x768 the tiles, measured on the screenshot, span the screen with even margins
+# left and right, below the title and inside the window. On a 1366x768 screen the console
+# opens wholly on it, title bar and frame included, and 手机遥控's PIN is within reach.
+# Each screen size runs in a child of this script with a display of its own.
+source "$(dirname "$0")/lib.sh" "$@"
+
+if [[ -z ${E2E_SIZE:-} ]]; then
+  command -v openbox >/dev/null || e2e_fail "openbox is missing (run scripts/setup)"
+  failed=()
+  for size in 1920x1080 1024x768 1366x768; do
+    E2E_SIZE=$size bash "$0" "$E2E_APP_DIR" "$E2E_BUILD_DIR" || failed+=("$size")
+  done
+  ((${#failed[@]} == 0)) || e2e_fail "failed at: ${failed[*]}"
+  e2e_pass
+fi
+
+E2E_NAME="$E2E_NAME[$E2E_SIZE]"
+E2E_SCREEN_W=${E2E_SIZE%x*} E2E_SCREEN_H=${E2E_SIZE#*x}
+E2E_SHIPPED_LAYOUT=1
+# The client area from the X server itself (xdotool counts a reparenting frame twice).
+client_of() {
+  local info
+  info=$(xwininfo -id "$1")
+  E2E_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+  E2E_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+  E2E_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+  E2E_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+}
+settle() { # WINDOW: until its size stops changing
+  local previous= now
+  for _ in $(seq 50); do
+    client_of "$1"
+    now="$E2E_X $E2E_Y $E2E_W $E2E_H"
+    [[ $now == "$previous" ]] && return 0
+    previous=$now
+    sleep 0.2
+  done
+}
+
+e2e_start_display openbox
+e2e_start_accessibility
+e2e_prepare_folders
+grep -q $'^zidong_shiying=1\r$' "$E2E_PROG_DIR/opt/opt.ini" || e2e_fail "the shipped settings do not lay the board out"
+e2e_start_program
+E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no board window within 30 s"
+settle "$E2E_WINDOW"
+e2e_wait_drawn
+
+if [[ $E2E_SIZE != 1366x768 ]]; then
+  # What differs from the background, stretched over the client area as the board draws it:
+  # the title and the tiles; the title is narrower than the grid.
+  shot=$E2E_TMP/board.png
+  e2e_screenshot "$shot" >/dev/null
+  cp "$shot" "$E2E_BUILD_DIR/e2e-layout-$E2E_SIZE.png"
+  box=$(/usr/bin/convert "$shot" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage \
+    \( "$E2E_PROG_DIR/pic/背景.jpg" -resize "${E2E_W}x$E2E_H!" \) -compose difference -composite \
+    -colorspace gray -threshold 8% -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "nothing drawn over the background ($box)"
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  right=$((E2E_W - left - w)) bottom=$((E2E_H - top - h))
+  e2e_log "client ${E2E_W}x$E2E_H: drawn over ${w}x$h, margins left $left, right $right, top $top, bottom $bottom"
+  (( left > 0 && right > 0 && bottom > 0 )) || e2e_fail "the tiles reach the window's edge"
+  (( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
+  (( w * 10 >= E2E_W * 8 )) || e2e_fail "the tiles span $w of $E2E_W"
+  # Below the tiles no more than a margin and the height the proportions leave over, shared
+  # with the space above them.
+  (( bottom * 100 <= E2E_H * 15 )) || e2e_fail "$bottom px empty below the tiles"
+  e2e_pass
+fi
+
+# The console on a laptop's screen: its frame (openbox's window around the client) wholly on
+# the screen, once it stops moving.
+e2e_keys F8
+CONSOLE=$(e2e_wait_window "岚朔记分牌 操作台" 10) || e2e_fail "no console"
+frame_of() {
+  local parent
+  parent=$(xwininfo -children -id "$1" | awk '/Parent window id:/ { print $4 }')
+  xwininfo -id "$parent" | awk '
+    /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+    END { print x, y, w, h }'
+}
+previous=
+for _ in $(seq 50); do
+  now=$(frame_of "$CONSOLE")
+  [[ $now == "$previous" ]] && break
+  previous=$now
+  sleep 0.2
+done
+read -r fx fy fw fh <<<"$now"
+e2e_log "console frame ${fw}x$fh at $fx,$fy"
+(( fx >= 0 && fy >= 0 && fx + fw <= E2E_SCREEN_W && fy + fh <= E2E_SCREEN_H )) ||
+  e2e_fail "the console's frame ${fw}x$fh at $fx,$fy leaves the screen"
+e2e_click_control "岚朔记分牌 操作台" "check box" "手机遥控"
+e2e_control_at "岚朔记分牌 操作台" "label" "遥控密码：*"
+e2e_log "PIN at $E2E_CX,$E2E_CY"
+(( E2E_CX > fx && E2E_CX < fx + fw && E2E_CY > fy && E2E_CY < fy + fh )) || e2e_fail "the PIN is outside the console"
+e2e_wait_drawn 2
+e2e_screenshot "$E2E_BUILD_DIR/e2e-layout-console-1366x768.png" >/dev/null
+e2e_pass
