@@ -12,12 +12,8 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked" || { echo "cannot unzip $zip" >&2; exit 1; }
 source "$(dirname "$0")/../e2e/lib.sh" "$unpacked/scoreboard" "$2"
 E2E_NAME=windows_${locale:-default}
-for tool in wine wineserver unzip iconv wmctrl; do
-  command -v $tool >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
-done
-if [[ -n $locale ]]; then
-  locale -a | grep -qix "${locale/UTF-8/utf8}" || e2e_fail "the locale $locale is missing (run scripts/setup)"
-fi
+source "$(dirname "$0")/wine_lib.sh"
+windows_require unzip iconv wmctrl
 
 # The program folder and the Wine prefix of this test alone.
 e2e_prepare_folders
@@ -26,7 +22,6 @@ E2E_PROG_DIR_WIN="$E2E_TMP/比赛/记分牌"
 mkdir -p "$(dirname "$E2E_PROG_DIR_WIN")"
 mv "$E2E_PROG_DIR" "$E2E_PROG_DIR_WIN"
 E2E_PROG_DIR=$E2E_PROG_DIR_WIN
-source "$(dirname "$0")/wine_lib.sh"
 e2e_start_display
 windows_make_prefix
 codepage=$(wine_env wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
@@ -44,17 +39,7 @@ e2e_geometry "$E2E_WINDOW"
 e2e_log "board ${E2E_W}x$E2E_H at $E2E_X,$E2E_Y"
 e2e_screenshot "$E2E_BUILD_DIR/$E2E_NAME-board.png" >/dev/null
 
-# Drawn as the shipped settings say: each tile's picture over the background, the background
-# beside the grid (the shipped grid: tiles 192 x 262 from 64,106, 218 apart, rows at 106, 391).
-e2e_screenshot >/dev/null
-e2e_expect_background_alone
-for n in 1 5 6 10; do
-  x=$(( 64 + ((n - 1) % 5) * 218 )) y=$(( n <= 5 ? 106 : 391 ))
-  share=$(e2e_differs_from_background 152 222 $(( x + 20 )) $(( y + 20 )))
-  (( share >= 90 )) || e2e_fail "tile $n is not drawn ($share % differs from the background)"
-done
-share=$(e2e_differs_from_background 300 500 1400 150)
-(( share <= 2 )) || e2e_fail "the background beside the grid is not drawn ($share % differs)"
+windows_expect_shipped_board 1 5 6 10
 
 # Two presses on tile 1's right half and one on tile 2's left half, then the export.
 e2e_press 1 right; e2e_press 1 right; e2e_press 2 left

@@ -3,6 +3,15 @@
 # Desktop; the program started under Wine (LOCALE, if set, gives its code page) and found
 # among the processes of the prefix.
 export WINEPREFIX=$E2E_TMP/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+# Fails the test unless Wine, the TOOLs and the test's locale (if it names one) are there.
+windows_require() { # TOOL...
+  local tool
+  for tool in wine wineserver "$@"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (run scripts/setup)"
+  done
+  [[ -z ${locale:-} ]] || locale -a | grep -qix "${locale/UTF-8/utf8}" ||
+    e2e_fail "the locale $locale is missing (run scripts/setup)"
+}
 # Wine's own processes of the prefix end before the test's folder goes.
 windows_stop_all() {
   local status=$?
@@ -88,4 +97,21 @@ program_pid() {
     sleep 0.1
   done
   e2e_fail "no Windows process runs scoreboard.exe"
+}
+
+# The board of E2E_WINDOW drawn as the shipped settings say: the picture of each tile named
+# over the background, the background beside the grid (the shipped grid: tiles 192 x 262 from
+# 64,106, 218 apart, rows at 106, 391).
+windows_expect_shipped_board() { # TILE...
+  local n x y share
+  e2e_geometry "$E2E_WINDOW"
+  e2e_screenshot >/dev/null
+  e2e_expect_background_alone
+  for n; do
+    x=$(( 64 + ((n - 1) % 5) * 218 )) y=$(( n <= 5 ? 106 : 391 ))
+    share=$(e2e_differs_from_background 152 222 $(( x + 20 )) $(( y + 20 )))
+    (( share >= 90 )) || e2e_fail "tile $n is not drawn ($share % differs from the background)"
+  done
+  share=$(e2e_differs_from_background 300 500 1400 150)
+  (( share <= 2 )) || e2e_fail "the background beside the grid is not drawn ($share % differs)"
 }
