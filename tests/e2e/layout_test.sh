@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The shipped program folder under openbox lays the board out over the screen: at 1920x1080
 # and at 1024x768 the tiles, measured on the screenshot, span the screen with even margins
-# left and right, below the title and inside the window. On a 1366x768 screen the console
-# opens wholly on it, title bar and frame included, and 手机遥控's PIN is within reach.
+# left and right, below the title and inside the window; the same with six teams (the README's
+# pictures). On a 1366x768 screen the console opens wholly on it, title bar and frame
+# included, and 手机遥控's PIN is within reach.
 # Each screen size runs in a child of this script with a display of its own.
 source "$(dirname "$0")/lib.sh" "$@"
 
 if [[ -z ${E2E_SIZE:-} ]]; then
   command -v openbox >/dev/null || e2e_fail "openbox is missing (run scripts/setup)"
   failed=()
-  for size in 1920x1080 1024x768 1366x768; do
+  for size in 1920x1080 1024x768 1920x1080:six 1024x768:six 1366x768; do
     E2E_SIZE=$size bash "$0" "$E2E_APP_DIR" "$E2E_BUILD_DIR" || failed+=("$size")
   done
   ((${#failed[@]} == 0)) || e2e_fail "failed at: ${failed[*]}"
@@ -17,6 +18,9 @@ if [[ -z ${E2E_SIZE:-} ]]; then
 fi
 
 E2E_NAME="$E2E_NAME[$E2E_SIZE]"
+teams=ten
+[[ $E2E_SIZE == *:six ]] && teams=six
+E2E_SIZE=${E2E_SIZE%:*}
 E2E_SCREEN_W=${E2E_SIZE%x*} E2E_SCREEN_H=${E2E_SIZE#*x}
 E2E_SHIPPED_LAYOUT=1
 # The client area from the X server itself (xdotool counts a reparenting frame twice).
@@ -43,6 +47,10 @@ e2e_start_display openbox
 e2e_start_accessibility
 e2e_prepare_folders
 grep -q $'^zidong_shiying=1\r$' "$E2E_PROG_DIR/opt/opt.ini" || e2e_fail "the shipped settings do not lay the board out"
+if [[ $teams == six ]]; then
+  # Slots 3, 5, 7 and 9 without a team: the six close up.
+  printf '%s\r\n' 星火队 雄鹰队 '' 猛虎队 '' 凌云队 '' 智慧队 '' 探索队 | iconv -f UTF-8 -t GBK >"$E2E_PROG_DIR/opt/dm.txt"
+fi
 e2e_start_program
 E2E_WINDOW=$(e2e_wait_window "$E2E_BOARD_TITLE" 30) || e2e_fail "no board window within 30 s"
 settle "$E2E_WINDOW"
@@ -53,17 +61,18 @@ if [[ $E2E_SIZE != 1366x768 ]]; then
   # the title and the tiles; the title is narrower than the grid.
   shot=$E2E_TMP/board.png
   e2e_screenshot "$shot" >/dev/null
-  cp "$shot" "$E2E_BUILD_DIR/e2e-layout-$E2E_SIZE.png"
+  cp "$shot" "$E2E_BUILD_DIR/e2e-layout-$E2E_SIZE-$teams.png"
   box=$(/usr/bin/convert "$shot" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage \
     \( "$E2E_PROG_DIR/pic/背景.jpg" -resize "${E2E_W}x$E2E_H!" \) -compose difference -composite \
     -colorspace gray -threshold 8% -format "%@" info:)
   [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "nothing drawn over the background ($box)"
   w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
   right=$((E2E_W - left - w)) bottom=$((E2E_H - top - h))
-  e2e_log "client ${E2E_W}x$E2E_H: drawn over ${w}x$h, margins left $left, right $right, top $top, bottom $bottom"
+  e2e_log "$teams teams, client ${E2E_W}x$E2E_H: drawn over ${w}x$h, margins left $left, right $right, top $top, bottom $bottom"
   (( left > 0 && right > 0 && bottom > 0 )) || e2e_fail "the tiles reach the window's edge"
   (( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
-  (( w * 10 >= E2E_W * 8 )) || e2e_fail "the tiles span $w of $E2E_W"
+  # Across or down, the tiles fill the screen (portrait tiles on a wide screen fill it down).
+  (( w * 10 >= E2E_W * 7 || (top + h) * 10 >= E2E_H * 8 )) || e2e_fail "the tiles span ${w}x$h of ${E2E_W}x$E2E_H"
   # Below the tiles no more than a margin and the height the proportions leave over, shared
   # with the space above them.
   (( bottom * 100 <= E2E_H * 15 )) || e2e_fail "$bottom px empty below the tiles"
