@@ -175,6 +175,9 @@ void BoardWindow::keepTextInTile(int slot) {
 
 void BoardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Windows may resize the window while it is being built (its designed size clamped to a
+    // smaller screen), before it has a client area.
+    if (!scroll_) return;
     scroll_->setGeometry(rect());
     if (autoLayout_) layOutForScreen();
     updateScrollRange();

@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/placement.h"
 
 namespace core {
 namespace {
-
-// The designed proportions: gaps of 26 per 192 of a tile's width and 23 per 262 of its
-// height; names 30 points on a 192 wide tile, scores 40.
-constexpr double kColumnGapPerWidth = 26.0 / 192;
-constexpr double kRowGapPerHeight = 23.0 / 262;
-constexpr int kDesignedLabelHeight = 46;
-
-int points(int pixels) { return pixels * 30 / kDesignedLabelHeight; }
 
 struct Room {
     int width, height;  // for the tiles, inside the margins and below the title
@@ -27,19 +20,11 @@ double scaleFor(const Room& room, double pw, double ph, int rows, int columns) {
     return std::min(across, down);
 }
 
-// Sizes of the fonts for a tile: as large as the tile gives them, the score no wider than
-// the tile even at "-99999".
+// The fonts for a tile, the score within the margins a label keeps in its tile.
 void fontsFor(AutoLayout& l, int tileWidth, int tileHeight, const AutoLayoutInput& in) {
-    const int scoreTop = ScoreRowTop(0, tileHeight, kDesignedLabelHeight);
-    const int nameRoom = scoreTop - NameRowTop(0);
-    const int scoreRoom = tileHeight - scoreTop - tileHeight / 20;
-    l.nameSize = std::min(tileWidth * 30 / 192, points(nameRoom));
-    l.scoreSize = std::min(tileWidth * 40 / 192, points(scoreRoom));
-    const auto widest = [&](int size) { return in.widestScoreWidth ? in.widestScoreWidth(size) : 5 * size; };
-    const int room = tileWidth - 2 * std::max(2, tileWidth / 16);
-    while (l.scoreSize > kSmallestFitFontSize && widest(l.scoreSize) > room) --l.scoreSize;
-    l.nameSize = std::max(l.nameSize, kSmallestFitFontSize);
-    l.scoreSize = std::max(l.scoreSize, kSmallestFitFontSize);
+    const TileFonts fonts = FontsForTile(tileWidth, tileHeight, tileWidth - 2 * std::max(2, tileWidth / 16), in.widestScoreWidth);
+    l.nameSize = std::max(fonts.name, kSmallestFitFontSize);
+    l.scoreSize = std::max(fonts.score, kSmallestFitFontSize);
 }
 
 }  // namespace
@@ -73,12 +58,11 @@ AutoLayout LayOutBoard(const AutoLayoutInput& in) {
     }
     int tileWidth = std::max(1, int(std::floor(pw * best)));
     int tileHeight = std::max(1, int(std::floor(ph * best)));
-    fontsFor(l, tileWidth, tileHeight, in);
     // Where the picture's proportions leave the names or scores below the smallest readable
     // size, the tiles fill their cells instead.
-    const int scoreTop = ScoreRowTop(0, tileHeight, kDesignedLabelHeight);
-    const bool readable = std::min(tileWidth * 30 / 192, points(scoreTop - NameRowTop(0))) >= kSmallestFitFontSize &&
-                          points(tileHeight - scoreTop - tileHeight / 20) >= kSmallestFitFontSize;
+    const TileFonts given = FontsForTile(tileWidth, tileHeight, std::numeric_limits<int>::max(), {});
+    const bool readable = given.name >= kSmallestFitFontSize && given.score >= kSmallestFitFontSize;
+    fontsFor(l, tileWidth, tileHeight, in);
     if (!readable) {
         tileWidth = std::max(1, int(std::floor(room.width / (l.columns + (l.columns - 1) * kColumnGapPerWidth))));
         tileHeight = std::max(1, int(std::floor(room.height / (l.rows + (l.rows - 1) * kRowGapPerHeight))));

@@ -23,19 +23,10 @@ teams=ten
 E2E_SIZE=${E2E_SIZE%:*}
 E2E_SCREEN_W=${E2E_SIZE%x*} E2E_SCREEN_H=${E2E_SIZE#*x}
 E2E_SHIPPED_LAYOUT=1
-# The client area from the X server itself (xdotool counts a reparenting frame twice).
-client_of() {
-  local info
-  info=$(xwininfo -id "$1")
-  E2E_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-  E2E_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-  E2E_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
-  E2E_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
-}
 settle() { # WINDOW: until its size stops changing
   local previous= now
   for _ in $(seq 50); do
-    client_of "$1"
+    e2e_client_geometry "$1"
     now="$E2E_X $E2E_Y $E2E_W $E2E_H"
     [[ $now == "$previous" ]] && return 0
     previous=$now
@@ -57,25 +48,10 @@ settle "$E2E_WINDOW"
 e2e_wait_drawn
 
 if [[ $E2E_SIZE != 1366x768 ]]; then
-  # What differs from the background, stretched over the client area as the board draws it:
-  # the title and the tiles; the title is narrower than the grid.
   shot=$E2E_TMP/board.png
   e2e_screenshot "$shot" >/dev/null
   cp "$shot" "$E2E_BUILD_DIR/e2e-layout-$E2E_SIZE-$teams.png"
-  box=$(/usr/bin/convert "$shot" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage \
-    \( "$E2E_PROG_DIR/pic/背景.jpg" -resize "${E2E_W}x$E2E_H!" \) -compose difference -composite \
-    -colorspace gray -threshold 8% -format "%@" info:)
-  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "nothing drawn over the background ($box)"
-  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
-  right=$((E2E_W - left - w)) bottom=$((E2E_H - top - h))
-  e2e_log "$teams teams, client ${E2E_W}x$E2E_H: drawn over ${w}x$h, margins left $left, right $right, top $top, bottom $bottom"
-  (( left > 0 && right > 0 && bottom > 0 )) || e2e_fail "the tiles reach the window's edge"
-  (( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
-  # Across or down, the tiles fill the screen (portrait tiles on a wide screen fill it down).
-  (( w * 10 >= E2E_W * 7 || (top + h) * 10 >= E2E_H * 8 )) || e2e_fail "the tiles span ${w}x$h of ${E2E_W}x$E2E_H"
-  # Below the tiles no more than a margin and the height the proportions leave over, shared
-  # with the space above them.
-  (( bottom * 100 <= E2E_H * 15 )) || e2e_fail "$bottom px empty below the tiles"
+  e2e_expect_laid_out "$shot" "$E2E_PROG_DIR/pic/背景.jpg" "$teams teams"
   e2e_pass
 fi
 

@@ -246,6 +246,28 @@ e2e_screenshot() {
   echo "$out"
 }
 
+# The board of the client area E2E_X, E2E_Y, E2E_W, E2E_H laid out over it (zidong_shiying=1),
+# measured on screenshot SHOT against BACKGROUND stretched as the board draws it: what differs
+# is the title and the tiles, and the title is narrower than the grid. Fails unless the tiles
+# keep off the edges with even margins left and right, fill the area across or down, and leave
+# no more than 15 % of its height empty below them. Logs the figures.
+e2e_expect_laid_out() { # SHOT BACKGROUND WHAT
+  local box w h left top right bottom
+  box=$(/usr/bin/convert "$1" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage \
+    \( "$2" -resize "${E2E_W}x$E2E_H!" \) -compose difference -composite \
+    -colorspace gray -threshold 8% -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "nothing drawn over the background ($box)"
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  right=$((E2E_W - left - w)) bottom=$((E2E_H - top - h))
+  e2e_log "$3, client ${E2E_W}x$E2E_H: drawn over ${w}x$h, margins left $left, right $right, top $top, bottom $bottom"
+  (( left > 0 && right > 0 && bottom > 0 )) || e2e_fail "the tiles reach the window's edge"
+  (( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
+  # Portrait tiles on a wide screen fill it down.
+  (( w * 10 >= E2E_W * 7 || (top + h) * 10 >= E2E_H * 8 )) || e2e_fail "the tiles span ${w}x$h of ${E2E_W}x$E2E_H"
+  # Below the tiles a margin and what the proportions leave over, shared with the space above.
+  (( bottom * 100 <= E2E_H * 15 )) || e2e_fail "$bottom px empty below the tiles"
+}
+
 # Prints "R G B" (0 to 255) of the pixel at X,Y of a picture.
 e2e_pixel() {
   local p="p{$2,$3}"
@@ -257,6 +279,17 @@ e2e_geometry() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
   eval "$(xdotool getwindowgeometry --shell "$1")"
   E2E_X=$X E2E_Y=$Y E2E_W=$WIDTH E2E_H=$HEIGHT
+}
+
+# WINDOW's client area from the X server itself (xdotool counts a reparenting frame twice):
+# E2E_X, E2E_Y, E2E_W, E2E_H.
+e2e_client_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  E2E_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+  E2E_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+  E2E_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+  E2E_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
 
 # The window manager may still be giving WINDOW its size: waits until its geometry holds (up
