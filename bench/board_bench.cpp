@@ -165,7 +165,7 @@ int firstFrameChild(int argc, char** argv, const QByteArray& mode) {
     const bool board = mode == "board";
     // The board's files are those of the program folder the child runs in.
     if (board) {
-        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
+        core::SetProgramFolder(QDir::currentPath() + "/");
         return RunScoreboard(argc, argv, [](BoardWindow& form) {
             auto passBefore = std::make_shared<std::optional<bool>>();
             new FirstPaint(form.background(), [&form, passBefore] { *passBefore = form.recentrePassCount() > 0; });
@@ -280,7 +280,7 @@ int exitChild(int argc, char** argv, const QByteArray& mode) {
         window.close();
     };
     if (mode == "board") {
-        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
+        core::SetProgramFolder(QDir::currentPath() + "/");
         return RunScoreboard(argc, argv, [closeNow](BoardWindow& form) {
             form.whenFirstFrameDrawn([&form, closeNow] {
                 QTimer::singleShot(0, &form, [&form, closeNow] {
@@ -477,7 +477,7 @@ int main(int argc, char** argv) {
     // The board in this process, at 1920 x 1080.
     QDir::setCurrent(folder);
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
-    core::SetProgramFolder(core::toAnsi(folder + "/"));
+    core::SetProgramFolder(folder + "/");
     BoardWindow form;
     form.showMaximized();
     QElapsedTimer wait;
@@ -578,7 +578,7 @@ int main(int argc, char** argv) {
         send(tile, QEvent::MouseButtonRelease, at);
         const std::string shown = form.scores().text(1);
         for (;;) {
-            const core::FileBytes file = core::ReadWholeFile(core::fromAnsi(core::JournalFilePath()));
+            const core::FileBytes file = core::ReadWholeFile(core::JournalFilePath());
             const auto record = file.ok() ? core::ReadJournal(std::string_view(file.bytes.constData(), size_t(file.bytes.size())))
                                           : std::nullopt;
             if (record && record->scores[0] == shown) break;

@@ -30,7 +30,7 @@ scoreboard_layer(media src/media
 scoreboard_layer(widgets src/widgets
   KNOWS core media Qt6::Widgets)
 scoreboard_layer(remote src/remote
-  KNOWS core CivetWeb::CivetWeb QRencode::QRencode
+  KNOWS core Beast::Beast QRencode::QRencode
   ON_WINDOWS iphlpapi ws2_32)                       # the network API
 scoreboard_layer(board src/board
   KNOWS core media widgets remote)

@@ -14,7 +14,7 @@ inline QString programFolder() {
     static QTemporaryDir dir;
     static const bool made = QDir(dir.path()).mkdir("opt");
     if (!made) std::abort();
-    core::SetProgramFolder(core::toAnsi(dir.path()));
+    core::SetProgramFolder(dir.path());
     return dir.path();
 }
 

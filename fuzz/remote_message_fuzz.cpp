@@ -1,5 +1,6 @@
 // The phone page's message reader: whatever it is given, it reads a message that holds what
-// its command needs, or nothing; and what it reads, sent again as JSON, reads the same.
+// its command needs, or nothing (always nothing for what the nesting scan refuses); and what
+// it reads, sent again as JSON, reads the same.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdlib>
@@ -12,6 +13,7 @@ using namespace core::remote;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto command = ReadMessage(bytes);
+    if (command && !IsFlatMessage(bytes)) std::abort();
     if (!command) return 0;
     if (size > kMaxMessageBytes || !command->rule || command->page.empty() || command->page.size() > kMaxPageIdBytes)
         std::abort();
@@ -25,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fields & kSeq) again.insert("seq", double(command->seq));
     if (fields & kSlot) again.insert("slot", command->slot);
     if (fields & kDirection) again.insert("dir", command->direction == core::PressDirection::Add ? "+" : "-");
-    if (fields & kPin) again.insert("pin", QString::fromStdString(command->pin));
+    if (fields & kProof) again.insert("proof", QString::fromStdString(command->proof));
     const auto back = ReadMessage(QJsonDocument(again).toJson(QJsonDocument::Compact).toStdString());
     if (!back || back->rule != command->rule || back->page != command->page || back->seq != command->seq ||
-        back->slot != command->slot || back->direction != command->direction || back->pin != command->pin)
+        back->slot != command->slot || back->direction != command->direction || back->proof != command->proof)
         std::abort();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "board/boardwindow.h"
 #include "board/handover.h"
 #include "board/menu.h"
+#include "board/singleboard.h"
 #include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
@@ -38,7 +39,13 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
     QApplication::setWindowIcon(programIcon());
 
+    // One board per program folder: a second start brings the running board to the front and
+    // ends.
+    const std::unique_ptr<SingleBoard> single = SingleBoard::Take(handOff.predecessor != nullptr);
+    if (!single) return 0;
+
     BoardWindow board(handOff.carried);
+    single->serve(board);
     // The hidden settings dialog is made, and loads the two files, as soon as the board's
     // first frame is drawn, so that building it does not hold the board back; the menu makes
     // it at once should it be asked for sooner.

@@ -82,11 +82,11 @@ std::shared_ptr<const widgets::Picture> designedBackground() {
 namespace {
 
 // A phone photo comes from its screen-sized copy after the first start.
-QImage loadBackground(const std::string& path) {
+QImage loadBackground(const QString& path) {
     return media::LoadPictureWithCopy(path, screenPixels(), media::BackgroundCopyPath(core::ProgramFolder()));
 }
 // The tile picture keeps its file's bytes, to be decoded again should it need to be.
-std::shared_ptr<const widgets::Picture> loadTile(const std::string& path) {
+std::shared_ptr<const widgets::Picture> loadTile(const QString& path) {
     QByteArray bytes;
     QImage image = media::LoadPng(path, &bytes);
     return std::make_shared<widgets::Picture>(std::move(image), [bytes] {
@@ -104,10 +104,6 @@ void BoardWindow::buildDesign() {
     setWindowTitle(QStringLiteral("岚朔记分牌V1.1"));
     // The taskbar button shows the application title.
     setWindowIconText(QStringLiteral("岚朔记分牌"));
-    // Restored bounds; the frame is taken off the size once the window knows its frame.
-    move(373, 124);
-    resize(1320, 680);
-    setWindowState(Qt::WindowMaximized);
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -173,6 +169,15 @@ void BoardWindow::buildDesign() {
     updateScrollRange();
 }
 
+// Last of the constructor: a window system may resize the window at once (Windows does, on a
+// screen smaller than the bounds), and the resize lays out the parts, which all exist by now.
+void BoardWindow::placeDesignedWindow() {
+    // Restored bounds; the frame is taken off the size once the window knows its frame.
+    move(373, 124);
+    resize(1320, 680);
+    setWindowState(Qt::WindowMaximized);
+}
+
 void BoardWindow::applySettingsAtStart() {
     // The settings file is opened by each read; widgets are double-buffered and the labels
     // transparent by construction.
@@ -213,12 +218,12 @@ void BoardWindow::loadTeamNames() {
 // and start-up ends here.
 bool BoardWindow::showBackground(const core::SettingsValues& settings) {
     if (!core::guarded([&] {
-            const std::string path = settings.text(core::key::beijing_pic);
+            const QString path = core::StoredFilePath(settings.text(core::key::beijing_pic));
             background_->setPicture(std::make_shared<widgets::Picture>(loadBackground(path)));
         })) {
         const bool loaded = widgets::unguarded([&] {
             background_->setPicture(std::make_shared<widgets::Picture>(
-                loadBackground(core::ProgramFolder() + core::toAnsi(QStringLiteral("pic/背景.jpg")))));
+                loadBackground(core::ProgramFolder() + QStringLiteral("pic/背景.jpg"))));
         });
         if (!loaded) return false;
     }
@@ -230,8 +235,7 @@ bool BoardWindow::showBackground(const core::SettingsValues& settings) {
 bool BoardWindow::showTilePicture(const core::SettingsValues& settings) {
     std::shared_ptr<const widgets::Picture> tilePicture;
     if (!core::guarded([&] {
-            const std::string path = settings.text(core::key::cansaiduibeijing_pic);
-            tilePicture = loadTile(path);
+            tilePicture = loadTile(core::StoredFilePath(settings.text(core::key::cansaiduibeijing_pic)));
         })) {
         const bool loaded = widgets::unguarded([&] {
             tilePicture = loadTile(core::ProgramFolder() + "pic/01.png");

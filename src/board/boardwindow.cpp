@@ -59,6 +59,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     input_ = new BoardInput(*this);
     applySettingsAtStart();
     countdown_ = new BoardCountdown(this);
+    if (restart_->carried()) countdown_->takeOver(restart_->carried()->countdown);
     ranking_ = new BoardRanking(this);
     changeLog_ = new BoardChangeLog(this);
     journal_ = std::make_unique<BoardJournal>(*this, restart_->carried());
@@ -66,6 +67,7 @@ BoardWindow::BoardWindow(std::optional<core::HandOff> carried, QWidget* parent) 
     setupRemote();
     // Scores change on every press: their font is made here once the board is up.
     whenFirstFrameDrawn([this] { scoreLabel(1)->warmUp("-0123456789"); });
+    placeDesignedWindow();
 }
 
 BoardWindow::~BoardWindow() {
@@ -108,6 +110,17 @@ void BoardWindow::hideSelectionFrame() { selectionFrame_->hide(); }
 QWidget* BoardWindow::boxOwner() {
     if (console_->isOpen()) return console_->window();
     return this;
+}
+
+void BoardWindow::comeToFront() {
+    QList<QWidget*> windows{this};
+    if (console_->isOpen()) windows << console_->window();
+    for (QWidget* window : windows) {
+        if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+    }
+    // The keyboard goes where the operator works: the console when it is open.
+    windows.last()->activateWindow();
 }
 
 void BoardWindow::firstShown() {

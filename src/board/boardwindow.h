@@ -106,6 +106,9 @@ public:
     // The owner of questions, messages and the settings dialog: the console while it is
     // open, so that they come up on the operator's screen.
     QWidget* boxOwner();
+    // Brings the board, and the console when it is open, to the front (a second start in the
+    // same folder asks for it).
+    void comeToFront();
 
     // The phone page's server (手机遥控 in the console), stopped until asked for or started
     // with the board by opt/remote.ini.
@@ -173,6 +176,7 @@ private:
     bool firstFrameDrawn_ = false;
 
     void buildDesign();
+    void placeDesignedWindow();
     // The start-up: the settings file's steps, in order.
     void applySettingsAtStart();
     void firstShown();

@@ -10,12 +10,29 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "widgets/aalabel.h"
+#include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
 
 BoardChangeLog::BoardChangeLog(BoardWindow* board)
     : QObject(board), board_(board),
-      log_(std::make_unique<core::ChangeLog>(core::fromAnsi(core::ProgramFolder() + "opt/logs"))) {
+      log_(std::make_unique<core::ChangeLog>(core::ProgramFolder() + "opt/logs")) {
     board_->scores().observe([this](const core::ScoreChange& change) { record(change); });
+    log_->onResult([this](bool ok) { QMetaObject::invokeMethod(this, [this, ok] { result(ok); }, Qt::QueuedConnection); });
+}
+
+void BoardChangeLog::result(bool ok) {
+    if (ok != writing_) {
+        writing_ = ok;
+        emit writingChanged(ok);
+    }
+    if (ok || told_) return;
+    // Once per run, on the operator's screen, once the board is up.
+    told_ = true;
+    board_->whenFirstFrameDrawn([this] {
+        widgets::unguarded([&] {
+            widgets::ShowMessage(board_->boxOwner(), QStringLiteral("得分明细无法写入 opt/logs 文件夹。"));
+        });
+    });
 }
 
 void BoardChangeLog::record(const core::ScoreChange& change) {
@@ -46,11 +63,14 @@ QString BoardChangeLog::handOver() {
     return log_->hasFile() ? QFileInfo(log_->path()).fileName() : QString();
 }
 
-void BoardChangeLog::carriedOver(const core::ScoreTexts& before) {
-    core::ScoreChange change{core::ScoreCause::Restore, before, board_->scores().texts(), {}};
+void BoardChangeLog::carriedOver(const core::ScoreTexts& before, const std::bitset<core::kSlotCount>& started) {
+    core::ScoreChange reset{core::ScoreCause::Reset, before, board_->scores().texts(), {}};
+    core::ScoreChange restore{core::ScoreCause::Restore, before, board_->scores().texts(), {}};
     for (int slot = 1; slot <= core::kSlotCount; ++slot)
-        if (change.before[size_t(slot - 1)] != change.after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
-    record(change);
+        if (before[size_t(slot - 1)] != reset.after[size_t(slot - 1)])
+            (started.test(size_t(slot - 1)) ? reset : restore).changedSlots.set(size_t(slot));
+    record(reset);
+    record(restore);
 }
 
 

@@ -121,7 +121,7 @@ void OperatorConsole::resizeEvent(QResizeEvent* event) {
 }
 
 // The rows of the shown slots, the six commands under them, and whether the scores are kept
-// safe on disk, always in sight.
+// safe on disk and the log written, always in sight.
 QWidget* OperatorConsole::buildTeams() {
     const QFont rowFont = pixelFont(font(), kRowTextPixels);
     const QFont scoreFont = pixelFont(font(), kRowTextPixels, true);
@@ -201,7 +201,22 @@ QWidget* OperatorConsole::buildTeams() {
     };
     showProtection(board_->journal().protectionOn());
     connect(&board_->journal(), &BoardJournal::protectionChanged, this, showProtection);
-    layout->addWidget(protectionLine_);
+    logLine_ = named(new QLabel(column), "logLine");
+    logLine_->setFont(buttonFont);
+    logLine_->setTextFormat(Qt::PlainText);
+    logLine_->setAlignment(Qt::AlignCenter);
+    auto showLog = [this](bool on) {
+        logLine_->setText(on ? QStringLiteral("得分明细：已开启") : QStringLiteral("得分明细：未开启"));
+    };
+    showLog(board_->changeLog().writing());
+    connect(&board_->changeLog(), &BoardChangeLog::writingChanged, this, showLog);
+    auto* kept = new QHBoxLayout;
+    kept->setSpacing(2 * kColumnSpacing);
+    kept->addStretch(1);
+    kept->addWidget(protectionLine_);
+    kept->addWidget(logLine_);
+    kept->addStretch(1);
+    layout->addLayout(kept);
     layout->addStretch(1);
     return column;
 }

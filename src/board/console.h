@@ -6,7 +6,7 @@
 // Its parts are columns that reflow with the window's width (the team rows with the
 // commands; the countdown, 排名 and 导出明细; 手机遥控; the last changes), and scroll where the
 // window is smaller than they are. Every control's object name is its member's name without
-// the underscore (`undoButton`, `countdownSeconds`, `remotePin`; a row's `row3`, `row3Name`,
+// the underscore (`undoButton`, `countdownSeconds`, `remotePin`, `logLine`; a row's `row3`, `row3Name`,
 // `row3Score`, `row3Subtract`, `row3Add`), which is how tests and tools find them.
 #include <QWidget>
 #include <array>
@@ -65,6 +65,7 @@ private:
     void showChanges();
     void markSlot(int slot);
     void showRemote();
+    void showWrongPins();
     void saveRemoteSettings();
 
     BoardWindow* board_;
@@ -82,6 +83,8 @@ private:
     QPushButton* exitButton_ = nullptr;
     // "得分保护：已开启" or "得分保护：未开启".
     QLabel* protectionLine_ = nullptr;
+    // "得分明细：已开启" or "得分明细：未开启".
+    QLabel* logLine_ = nullptr;
 
     // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
     // "导出明细" and the last changes, newest first.
@@ -94,12 +97,14 @@ private:
     QListWidget* changeList_ = nullptr;
 
     // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
-    // of the first and the PIN; and the settings of opt/remote.ini.
+    // of the first, the PIN and the wrong PINs of the last minute; and the settings of
+    // opt/remote.ini.
     QWidget* remotePanel_ = nullptr;
     QPushButton* remoteButton_ = nullptr;
     QLabel* remoteAddresses_ = nullptr;
     QLabel* remoteQrCode_ = nullptr;
     QLabel* remotePin_ = nullptr;
+    QLabel* remoteWrongPins_ = nullptr;
     QSpinBox* remotePortSetting_ = nullptr;
     QLineEdit* remotePinSetting_ = nullptr;
     QCheckBox* remoteStartSetting_ = nullptr;

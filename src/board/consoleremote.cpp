@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -62,8 +63,15 @@ QWidget* OperatorConsole::buildRemote() {
     remotePin_ = new QLabel(remotePanel_);
     remotePin_->setObjectName("remotePin");
     remotePin_->setFont(big);
+    // Beside the PIN, so that the panel grows no taller.
+    remoteWrongPins_ = new QLabel(remotePanel_);
+    remoteWrongPins_->setObjectName("remoteWrongPins");
+    QFont count = font();
+    count.setPixelSize(18);
+    remoteWrongPins_->setFont(count);
     top->addWidget(remoteButton_);
     top->addWidget(remotePin_, 1);
+    top->addWidget(remoteWrongPins_);
     column->addLayout(top);
 
     auto* shown = new QHBoxLayout;
@@ -143,6 +151,12 @@ QWidget* OperatorConsole::buildRemote() {
         });
     });
     connect(&board_->remoteServer(), &remote::Server::runningChanged, this, [this] { showRemote(); });
+    connect(&board_->remoteServer(), &remote::Server::wrongPinsChanged, this, [this] { showWrongPins(); });
+    // Wrong PINs leave the last minute as time goes: the count is read again every second.
+    auto* wrongPinsTick = new QTimer(remotePanel_);
+    wrongPinsTick->setInterval(1000);
+    connect(wrongPinsTick, &QTimer::timeout, this, [this] { showWrongPins(); });
+    wrongPinsTick->start();
     showRemote();
     return remotePanel_;
 }
@@ -166,9 +180,18 @@ void OperatorConsole::saveRemoteSettings() {
     core::SaveRemoteSettings(settings);
 }
 
+void OperatorConsole::showWrongPins() {
+    const remote::Server& server = board_->remoteServer();
+    if (server.running())
+        remoteWrongPins_->setText(QStringLiteral("密码错误次数：%1").arg(server.wrongPinsOfLastMinute()));
+    else
+        remoteWrongPins_->clear();
+}
+
 void OperatorConsole::showRemote() {
     const remote::Server& server = board_->remoteServer();
     remoteButton_->setChecked(server.running());
+    showWrongPins();
     if (!server.running()) {
         remotePin_->clear();
         remoteQrCode_->clear();

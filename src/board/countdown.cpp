@@ -108,6 +108,12 @@ void BoardCountdown::setSeconds(int seconds) {
     update();
 }
 
+void BoardCountdown::takeOver(const core::Countdown::Carried& carried) {
+    countdown_.takeOver(carried);
+    planned_.reset();
+    update();
+}
+
 void BoardCountdown::update() {
     timer_->stop();
     if (countdown_.shown()) display_->show(QString::fromStdString(countdown_.text()), countdown_.warning());
@@ -135,8 +141,8 @@ void BoardCountdown::planSound(nanoseconds now) {
 const media::Sound& BoardCountdown::soundFor(core::Countdown::Cue cue) {
     if (!soundsLoaded_) {
         soundsLoaded_ = true;
-        tick_ = media::Sound::load(core::ProgramFolder() + core::toAnsi(QStringLiteral("yx/倒计时.wav")));
-        end_ = media::Sound::load(core::ProgramFolder() + core::toAnsi(QStringLiteral("yx/时间到.wav")));
+        tick_ = media::Sound::load(core::ProgramFolder() + QStringLiteral("yx/倒计时.wav"));
+        end_ = media::Sound::load(core::ProgramFolder() + QStringLiteral("yx/时间到.wav"));
     }
     return cue == core::Countdown::Cue::End ? end_ : tick_;
 }

@@ -23,6 +23,8 @@ public:
     void startOrPause();
     void reset();
     void setSeconds(int seconds);
+    // A board carried over from a settings save goes on with its predecessor's countdown.
+    void takeOver(const core::Countdown::Carried& carried);
 
     // The drawn time; hidden while the countdown is idle.
     QWidget* display() const;

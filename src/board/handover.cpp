@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "board/changelog.h"
+#include "board/countdown.h"
 #include "board/boardconsole.h"
 #include "board/console.h"
 #include "board/journal.h"
@@ -11,6 +12,7 @@
 #include "board/handover.h"
 #include "core/consolescreens.h"
 #include "core/system.h"
+#include "remote/server.h"
 #include "widgets/messagebox.h"
 
 namespace {
@@ -44,6 +46,16 @@ bool BoardRestart::handOver() {
     const BoardConsole& console = board_.console();
     handOff.consoleOpen = console.isOpen();
     handOff.changeLog = board_.changeLog().handOver();
+    handOff.changedSinceStart = board_.scores().changedSinceStart();
+    handOff.countdown = board_.countdown().state().carried();
+    // The new board listens on the same port with the same PIN: this one lets go of it now.
+    remote::Server& remote = board_.remoteServer();
+    if (remote.running()) {
+        handOff.remoteRunning = true;
+        handOff.remotePort = remote.port();
+        handOff.remotePin = remote.pin();
+        remote.stop();
+    }
     if (console.isOpen() && console.window()->screen()) {
         handOff.consoleScreen = console.window()->screen()->name();
         handOff.consoleScreenIndex = int(screens.indexOf(console.window()->screen()));
@@ -53,10 +65,17 @@ bool BoardRestart::handOver() {
     // While both instances are up only the new one's windows have their captions: a window
     // manager would otherwise number the second window of a name ("<2>") and keep it so.
     markRestarting(true);
+    emit handOverStarting();
+    remoteHandedOver_.reset();
+    if (handOff.remoteRunning) remoteHandedOver_ = core::RemoteSettings{handOff.remotePort, handOff.remotePin, false};
     successor_ = core::StartSuccessor(core::ExecutablePath(), core::HandOffBytes(handOff), [this](bool drawn) {
         QMetaObject::invokeMethod(this, [this, drawn] { successorDone(drawn); }, Qt::QueuedConnection);
     });
-    if (!successor_) markRestarting(false);
+    if (!successor_) {
+        takeRemoteBack();
+        markRestarting(false);
+        emit handOverFailed();
+    }
     return successor_ != nullptr;
 }
 
@@ -77,8 +96,16 @@ void BoardRestart::successorDone(bool drawn) {
     }
     // Gone before its first frame: this board goes on, with the settings saved.
     successor_.reset();
+    takeRemoteBack();
+    emit handOverFailed();
     markRestarting(false);
     widgets::ShowMessage(board_.boxOwner(), QStringLiteral("设置已保存，但软件未能自动重启，请手动重新打开软件。"));
+}
+
+// The phone page's server again, as it was before the hand-over, when no new board took it.
+void BoardRestart::takeRemoteBack() {
+    if (remoteHandedOver_) board_.remoteServer().start(*remoteHandedOver_);
+    remoteHandedOver_.reset();
 }
 
 void BoardRestart::showAtStart() {

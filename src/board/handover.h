@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/handover.h"
+#include "core/remotesettings.h"
 
 class BoardWindow;
 
@@ -26,13 +27,20 @@ public:
     // Shows the board for the first time: maximised, or where the hand-off says.
     void showAtStart();
 
+signals:
+    // Just before the new instance starts, and when this board works on without it.
+    void handOverStarting();
+    void handOverFailed();
+
 private:
     void successorDone(bool drawn);
     void markRestarting(bool restarting);
+    void takeRemoteBack();
 
     BoardWindow& board_;
     std::optional<core::HandOff> carried_;
     std::unique_ptr<core::Successor> successor_;
+    std::optional<core::RemoteSettings> remoteHandedOver_;  // the server's port and PIN, handed over
 };
 
 // The hand-over a settings save started this instance with, taken off the command line

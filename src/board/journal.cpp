@@ -37,10 +37,13 @@ void BoardJournal::start() {
     startScores_ = scores.texts();
     if (carried_) {
         // The history starts here: the carried scores are this board's start.
-        scores.replace(core::ScoresForTeams(carried_->record, record().names, startScores_),
-                        core::ScoreCause::Start);
-        // The log notes the slots whose scores the save moved.
-        board_.changeLog().carriedOver(carried_->record.scores);
+        const core::CarriedScores taken =
+            core::ScoresForTeams(carried_->record, carried_->changedSinceStart, record().names, startScores_);
+        scores.replace(taken.scores, core::ScoreCause::Start);
+        scores.setChangedSinceStart(taken.changedSinceStart);
+        // The log notes the slots whose scores the save moved, and those a new starting score
+        // changed.
+        board_.changeLog().carriedOver(carried_->record.scores, ~carried_->changedSinceStart & ~taken.changedSinceStart);
         board_.requestRecentre();
     }
     scores.observe([this](const core::ScoreChange&) {
@@ -80,7 +83,7 @@ bool BoardJournal::take() {
     // Only a regular file is read: a FIFO at that name would hold the board back forever.
     std::optional<core::JournalRecord> found;
     if (core::IsRegularFile(core::JournalFilePath())) {
-        const core::FileBytes file = core::ReadWholeFile(core::fromAnsi(core::JournalFilePath()), kJournalReadLimit);
+        const core::FileBytes file = core::ReadWholeFile(core::JournalFilePath(), kJournalReadLimit);
         if (file.ok()) found = core::ReadJournal(std::string_view(file.bytes.constData(), size_t(file.bytes.size())));
     }
     // The carried scores are the predecessor's journal: nothing to ask.

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "board/countdown.h"
+#include "board/handover.h"
 #include "board/journal.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
@@ -48,6 +49,12 @@ void BoardWindow::setupRemote() {
     remote_->addStatePart(QStringLiteral("ranking"), [this] { return ranking_->shown(); });
     connect(countdown_, &BoardCountdown::changed, remote_.get(), [this] { remote_->boardChanged(); });
     connect(ranking_, &BoardRanking::changed, remote_.get(), [this] { remote_->boardChanged(); });
+    // After a settings save the server comes back at once, before the first frame, on the
+    // port and with the PIN its pages know: the saving board let go of the port for it.
+    if (const auto& carried = restart_->carried(); carried && carried->remoteRunning) {
+        remote_->start(core::RemoteSettings{carried->remotePort, carried->remotePin, false});
+        return;
+    }
     const core::RemoteSettings settings = core::LoadRemoteSettings();
     if (settings.start) whenFirstFrameDrawn([this, settings] { startRemoteOnceFolderIsFree(settings); });
 }

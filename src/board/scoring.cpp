@@ -21,7 +21,8 @@ void BoardScoring::readSoundSettings(const core::SettingsValues& settings) {
 // that comes sooner starts them itself.
 void BoardScoring::startLoadingSounds() {
     if (soundSwitch_ != "1" || sounds_.valid()) return;
-    sounds_ = std::async(std::launch::async, [add = addSoundFile_, subtract = subtractSoundFile_] {
+    sounds_ = std::async(std::launch::async, [add = core::StoredFilePath(addSoundFile_),
+                                              subtract = core::StoredFilePath(subtractSoundFile_)] {
                   Sounds sounds{media::Sound::load(add), media::Sound::load(subtract)};
                   media::PrepareSoundDevice();
                   media::EndSoundThread();

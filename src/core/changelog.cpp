@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <mutex>
 
 #include "core/ansi.h"
 #include "core/durable.h"
 #include "core/readfile.h"
+#include "core/strtoint.h"
 #include "core/system.h"
 
 namespace core {
@@ -30,7 +32,7 @@ constexpr SourceName kSourceNames[] = {
 // The entries of the log file at `path`. Only a regular file within the limit is read: a FIFO
 // at that name would hold the board back forever.
 std::vector<ChangeLogEntry> entriesOf(const QString& path) {
-    if (!IsRegularFile(toAnsi(path))) return {};
+    if (!IsRegularFile(path)) return {};
     const FileBytes file = ReadWholeFile(path, kReadLimit);
     return file.ok() ? ReadChangeLog(file.bytes.toStdString()) : std::vector<ChangeLogEntry>{};
 }
@@ -40,6 +42,31 @@ QString csvField(const QString& text) {
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+// A spreadsheet takes a cell that starts with one of these as a formula.
+bool startsFormula(const QString& text, qsizetype at = 0) {
+    if (text.size() <= at) return false;
+    const QChar c = text[at];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// Text that a spreadsheet would take as a formula gets a leading apostrophe. So does text whose
+// leading apostrophes come before such a character, so that reading takes exactly one off.
+// A score that is a number stays a number.
+bool formulaAfterApostrophes(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u'\'') ++at;
+    return startsFormula(text, at);
+}
+
+QString textCell(const QString& text, bool score) {
+    if (score && TryStrToInt(text.toStdString())) return text;
+    return formulaAfterApostrophes(text) ? u'\'' + text : text;
+}
+
+QString fromTextCell(const QString& cell) {
+    return cell.startsWith(u'\'') && formulaAfterApostrophes(cell) ? cell.mid(1) : cell;
 }
 
 // The fields of one line, or nothing when a quote is left open.
@@ -121,7 +148,8 @@ std::string ChangeLogHeader() {
 
 std::string ChangeLogLine(const ChangeLogEntry& e) {
     const QString line = QStringList{e.time.toString(QString::fromLatin1(kTimeFormat)), QString::number(e.slot),
-                                     csvField(e.name), csvField(e.before), csvField(e.after),
+                                     csvField(textCell(e.name, false)), csvField(textCell(e.before, true)),
+                                     csvField(textCell(e.after, true)),
                                      ChangeSourceName(e.source)}
                              .join(u',');
     return line.toStdString() + "\r\n";
@@ -146,9 +174,9 @@ std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
         for (const SourceName& s : kSourceNames)
             if ((*fields)[5] == QString::fromUtf8(s.name)) source = s.source;
         if (!e.time.isValid() || !slotOk || e.slot < 1 || e.slot > kSlotCount || !source) continue;
-        e.name = (*fields)[2];
-        e.before = (*fields)[3];
-        e.after = (*fields)[4];
+        e.name = fromTextCell((*fields)[2]);
+        e.before = fromTextCell((*fields)[3]);
+        e.after = fromTextCell((*fields)[4]);
         e.source = *source;
         entries.push_back(e);
     }
@@ -194,6 +222,9 @@ void ChangeLog::carryOn(const QString& fileName) {
     const QString path = QDir(folder_).filePath(name);
     const std::vector<ChangeLogEntry> earlier = entriesOf(path);
     const size_t from = earlier.size() > kRecent ? earlier.size() - kRecent : 0;
+    std::string held;
+    for (const ChangeLogEntry& e : earlier) held += ChangeLogLine(e);
+    held_ = held + held_;
     std::deque<ChangeLogEntry> before(earlier.begin() + std::ptrdiff_t(from), earlier.end());
     // This run's entries, if any came already, stay the newest.
     for (const ChangeLogEntry& e : recent_) before.push_back(e);
@@ -211,11 +242,35 @@ void ChangeLog::open(QString path) {
     // The file is made with its first line: a contest without a change leaves no log (and
     // no journal, so the next start begins afresh).
     if (!bytes.empty()) post(std::move(bytes));
+    else probe();
+}
+
+// Whether a file can be made in the folder, leaving nothing behind.
+void ChangeLog::probe() {
+    worker_.post([folder = folder_, told = told_] {
+        const bool made = !QFileInfo::exists(folder);
+        bool ok = QDir().mkpath(folder);
+        if (ok) {
+            QTemporaryFile file(QDir(folder).filePath(QStringLiteral("probe.XXXXXX")));
+            ok = file.open() && file.write("x", 1) == 1 && file.flush();
+        }
+        if (made) QDir().rmdir(folder);
+        if (*told) (*told)(ok);
+        return ok;
+    });
+}
+
+void ChangeLog::onResult(std::function<void(bool ok)> told) {
+    worker_.flush();
+    *told_ = std::move(told);
 }
 
 void ChangeLog::record(const std::vector<ChangeLogEntry>& entries) {
     if (entries.empty()) return;
-    for (const ChangeLogEntry& e : entries) remember(e);
+    for (const ChangeLogEntry& e : entries) {
+        remember(e);
+        held_ += ChangeLogLine(e);
+    }
     if (!hasFile()) {
         waiting_.insert(waiting_.end(), entries.begin(), entries.end());
         return;
@@ -233,7 +288,7 @@ void ChangeLog::remember(const ChangeLogEntry& entry) {
 std::vector<ChangeLogEntry> ChangeLog::recent() const { return {recent_.rbegin(), recent_.rend()}; }
 
 void ChangeLog::post(std::string bytes) {
-    worker_.post([folder = folder_, path = path_, unwritten = unwritten_, bytes = std::move(bytes)]() mutable {
+    worker_.post([folder = folder_, path = path_, unwritten = unwritten_, told = told_, bytes = std::move(bytes)]() mutable {
         {
             std::lock_guard lock(unwritten->mutex);
             bytes = std::exchange(unwritten->bytes, {}) + bytes;
@@ -241,7 +296,7 @@ void ChangeLog::post(std::string bytes) {
         QDir().mkpath(folder);
         QFile file(path);
         // Appended to a regular file only: opening a FIFO would never return.
-        bool ok = (!QFileInfo::exists(path) || IsRegularFile(toAnsi(path))) &&
+        bool ok = (!QFileInfo::exists(path) || IsRegularFile(path)) &&
                   file.open(QIODevice::WriteOnly | QIODevice::Append);
         if (ok && file.size() == 0) {
             const std::string header = ChangeLogHeader();
@@ -253,6 +308,7 @@ void ChangeLog::post(std::string bytes) {
             std::lock_guard lock(unwritten->mutex);
             unwritten->bytes = bytes + unwritten->bytes;
         }
+        if (*told) (*told)(ok);
         return ok;
     });
 }
@@ -264,9 +320,10 @@ std::optional<std::string> ChangeLog::bytes() {
     for (const ChangeLogEntry& e : waiting_) waiting += ChangeLogLine(e);
     if (!hasFile()) return ChangeLogHeader() + waiting;
     flush();
-    if (QFileInfo::exists(path_) && !IsRegularFile(toAnsi(path_))) return std::nullopt;
+    // What this log holds when its file cannot be read (never made, or no regular file).
+    if (QFileInfo::exists(path_) && !IsRegularFile(path_)) return ChangeLogHeader() + held_;
     const FileBytes file = ReadWholeFile(path_);
-    if (!file.ok()) return std::nullopt;
+    if (!file.ok()) return ChangeLogHeader() + held_;
     std::string bytes(file.bytes.constData(), size_t(file.bytes.size()));
     {
         // Lines whose write failed are part of the log all the same.

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,8 +78,13 @@ public:
     std::vector<ChangeLogEntry> recent() const;
 
     // The whole log as an exported copy holds it: the file's bytes once written, or the
-    // header and what waits while the log has no file. Waits for the writer first.
+    // header and what waits while the log has no file. Waits for the writer first. When the
+    // file cannot be read, the header and every line this log held in memory: the lines read
+    // from the file it carried on and those recorded since.
     std::optional<std::string> bytes();
+    // Told, on the writer's thread, whether each write succeeded; a log opened with nothing
+    // to write tries its folder at once (a file made there and removed again).
+    void onResult(std::function<void(bool ok)> told);
 
     // Waits until everything recorded so far is in the file.
     void flush();
@@ -88,11 +94,14 @@ private:
     void open(QString path);
     void remember(const ChangeLogEntry& entry);
     void post(std::string bytes);
+    void probe();
 
     const QString folder_;
     QString path_;
     std::vector<ChangeLogEntry> waiting_;  // recorded before the file was known
     std::deque<ChangeLogEntry> recent_;    // oldest first
+    std::string held_;                     // every line known, as written
+    std::shared_ptr<std::function<void(bool)>> told_ = std::make_shared<std::function<void(bool)>>();
     struct Unwritten;
     std::shared_ptr<Unwritten> unwritten_;
     FileWorker worker_;  // last, so that it finishes first

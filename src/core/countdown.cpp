@@ -102,4 +102,31 @@ std::optional<Countdown::Planned> Countdown::nextCue(nanoseconds from) const {
     return std::nullopt;
 }
 
+Countdown::Carried Countdown::carried() const {
+    Carried c;
+    c.seconds = seconds_;
+    c.state = state_;
+    c.left = left_;
+    if (state_ == State::Running) c.endsAt = startedAt_ + left_;
+    return c;
+}
+
+void Countdown::takeOver(const Carried& c) {
+    seconds_ = std::max(1, c.seconds);
+    switch (c.state) {
+    case State::Running:
+        startedAt_ = now();
+        left_ = c.endsAt - startedAt_;
+        state_ = State::Running;
+        break;
+    case State::Paused:
+        left_ = std::max(nanoseconds(0), c.left);
+        state_ = State::Paused;
+        break;
+    default:
+        reset();
+        break;
+    }
+}
+
 }  // namespace core

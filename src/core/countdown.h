@@ -60,6 +60,18 @@ public:
 
     static std::string Text(int seconds);
 
+    // What a settings save hands over: a running countdown as the clock time of its end, so
+    // that the new board shows the same time left however long the restart takes.
+    struct Carried {
+        int seconds = kDefaultSeconds;
+        State state = State::Idle;  // Idle, Running (which may have run out) or Paused
+        std::chrono::nanoseconds left{std::chrono::seconds(kDefaultSeconds)};  // idle or paused
+        std::chrono::nanoseconds endsAt{0};                                    // running
+        bool operator==(const Carried&) const = default;
+    };
+    Carried carried() const;
+    void takeOver(const Carried& carried);
+
 private:
     std::chrono::nanoseconds now() const;
 

@@ -21,16 +21,16 @@ bool RenameOverDurably(const QString& from, const QString& to);
 // Writes the bytes over the existing file itself and flushes them; a short write fails.
 bool WriteInPlaceDurably(const QString& path, std::string_view bytes);
 // Removes the file and flushes its folder. A file that is not there counts as removed.
-bool RemoveFileDurably(const Text& path);
+bool RemoveFileDurably(const QString& path);
 // Whether a regular file stands at `path` (a FIFO, a device or a folder does not), found out
 // without opening it.
-bool IsRegularFile(const Text& path);
+bool IsRegularFile(const QString& path);
 
 // An exclusive hold on a folder, kept until it is destroyed or the process ends however it
 // ends. Another holder of the same folder, in this process or another, is refused.
 class FolderLock {
 public:
-    static std::unique_ptr<FolderLock> TryTake(const Text& folder);
+    static std::unique_ptr<FolderLock> TryTake(const QString& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

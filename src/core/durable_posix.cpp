@@ -11,7 +11,7 @@
 namespace core {
 namespace {
 
-QByteArray nativeName(const Text& path) { return QFile::encodeName(fromAnsi(path)); }
+QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
 
 QByteArray folderOf(const QByteArray& name) {
     const qsizetype slash = name.lastIndexOf('/');
@@ -74,18 +74,18 @@ bool WriteInPlaceDurably(const QString& path, std::string_view bytes) {
     return ::close(fd) == 0 && written;
 }
 
-bool RemoveFileDurably(const Text& path) {
+bool RemoveFileDurably(const QString& path) {
     const QByteArray name = nativeName(path);
     if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
     return syncFolder(folderOf(name));
 }
 
-bool IsRegularFile(const Text& path) {
+bool IsRegularFile(const QString& path) {
     struct stat info {};
     return ::stat(nativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::unique_ptr<FolderLock> FolderLock::TryTake(const Text& folder) {
+std::unique_ptr<FolderLock> FolderLock::TryTake(const QString& folder) {
     // Not inherited by a program this one starts: the hold must end with this process.
     const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;

@@ -10,7 +10,7 @@
 namespace core {
 namespace {
 
-std::wstring nativeName(const Text& path) { return fromAnsi(path).toStdWString(); }
+std::wstring nativeName(const QString& path) { return path.toStdWString(); }
 
 }  // namespace
 
@@ -62,11 +62,11 @@ bool WriteInPlaceDurably(const QString& path, std::string_view bytes) {
     return written;
 }
 
-bool RemoveFileDurably(const Text& path) {
+bool RemoveFileDurably(const QString& path) {
     return DeleteFileW(nativeName(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-std::unique_ptr<FolderLock> FolderLock::TryTake(const Text& folder) {
+std::unique_ptr<FolderLock> FolderLock::TryTake(const QString& folder) {
     // The hold is a named mutex, not a file in the folder: the system ends it with the process
     // however it ends, and the folder holds nothing of it. Its name comes from the folder's
     // final path, so that every path to the same folder (another case, a short name, a
@@ -100,8 +100,8 @@ FolderLock::~FolderLock() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 namespace core {
 
-bool IsRegularFile(const Text& path) {
-    const DWORD attributes = GetFileAttributesW(fromAnsi(path).toStdWString().c_str());
+bool IsRegularFile(const QString& path) {
+    const DWORD attributes = GetFileAttributesW(path.toStdWString().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
 }

@@ -33,10 +33,10 @@ QString ScoreRecordFileName(const QDateTime& when) {
 
 void WriteScoreRecord(const QString& folder, const QString& fileName, std::string_view bytes) {
     const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
-    if (folder.isEmpty()) FailWrite(toAnsi(path));
+    if (folder.isEmpty()) FailWrite(path);
     const QFileInfo dir(folder);
-    if (!dir.isDir() || IsReadOnly(dir)) FailWrite(toAnsi(path));
-    if (!ReplaceFile(path, bytes)) FailWrite(toAnsi(path));
+    if (!dir.isDir() || IsReadOnly(dir)) FailWrite(path);
+    if (!ReplaceFile(path, bytes)) FailWrite(path);
 }
 
 }  // namespace core

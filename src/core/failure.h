@@ -1,9 +1,12 @@
 #pragma once
 // Failures end the guarded group they happen in; outside every group they reach
 // the application's standard error box. Messages are cp936 bytes.
+#include <QString>
 #include <exception>
 #include <string>
 #include <utility>
+
+#include "core/ansi.h"
 
 namespace core {
 
@@ -29,8 +32,9 @@ public:
     using Failure::Failure;
 };
 
-[[noreturn]] inline void FailWrite(const std::string& ansiPath) {
-    throw WriteError("Unable to write to " + ansiPath);
+// The path in the message as cp936, '?' for a character it lacks.
+[[noreturn]] inline void FailWrite(const QString& path) {
+    throw WriteError("Unable to write to " + toAnsi(path));
 }
 
 // Runs a guarded group: the first failure ends it, what it did stays.

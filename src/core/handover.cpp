@@ -7,7 +7,10 @@
 namespace core {
 namespace {
 
-constexpr quint32 kMagic = 0x53424831;  // "SBH1"
+// The first form carried the scores, the places and the log; the second adds what changed
+// since the contest began, the countdown and the phone page's server.
+constexpr quint32 kMagicFirst = 0x53424831;  // "SBH1"
+constexpr quint32 kMagic = 0x53424832;       // "SBH2"
 SuccessorStarter g_starter;
 
 }  // namespace
@@ -19,7 +22,11 @@ std::string HandOffBytes(const HandOff& handOff) {
     const std::string journal = JournalBytes(handOff.record);
     stream << kMagic << QByteArray(journal.data(), qsizetype(journal.size())) << handOff.boardScreen
            << qint32(handOff.boardScreenIndex) << qint32(handOff.boardPlace) << handOff.consoleOpen
-           << handOff.consoleScreen << qint32(handOff.consoleScreenIndex) << handOff.changeLog;
+           << handOff.consoleScreen << qint32(handOff.consoleScreenIndex) << handOff.changeLog
+           << quint32(handOff.changedSinceStart.to_ulong()) << qint32(handOff.countdown.seconds)
+           << qint32(handOff.countdown.state) << qint64(handOff.countdown.left.count())
+           << qint64(handOff.countdown.endsAt.count()) << handOff.remoteRunning << qint32(handOff.remotePort)
+           << QByteArray::fromStdString(handOff.remotePin);
     return std::string(out.constData(), size_t(out.size()));
 }
 
@@ -32,9 +39,25 @@ std::optional<HandOff> ReadHandOff(std::string_view bytes) {
     qint32 place = 0, boardIndex = 0, consoleIndex = 0;
     HandOff handOff;
     stream >> magic;
-    if (magic != kMagic) return std::nullopt;
+    if (magic != kMagic && magic != kMagicFirst) return std::nullopt;
     stream >> journal >> handOff.boardScreen >> boardIndex >> place >> handOff.consoleOpen >> handOff.consoleScreen >>
         consoleIndex >> handOff.changeLog;
+    if (magic == kMagic) {
+        quint32 changed = 0;
+        qint32 seconds = 0, state = 0, port = 0;
+        qint64 left = 0, endsAt = 0;
+        QByteArray pin;
+        stream >> changed >> seconds >> state >> left >> endsAt >> handOff.remoteRunning >> port >> pin;
+        using State = Countdown::State;
+        if (changed >> kSlotCount || seconds < 1 ||
+            (state != int(State::Idle) && state != int(State::Running) && state != int(State::Paused)) ||
+            port < 0 || port > 65535)
+            return std::nullopt;
+        handOff.changedSinceStart = std::bitset<kSlotCount>(changed);
+        handOff.countdown = {seconds, State(state), std::chrono::nanoseconds(left), std::chrono::nanoseconds(endsAt)};
+        handOff.remotePort = port;
+        handOff.remotePin = pin.toStdString();
+    }
     if (stream.status() != QDataStream::Ok || !stream.atEnd() || place < 0 || place > int(WindowPlace::FullScreen))
         return std::nullopt;
     const auto record = ReadJournal(std::string_view(journal.constData(), size_t(journal.size())));

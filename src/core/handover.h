@@ -8,12 +8,14 @@
 // sends the bytes and then waits for one byte back, which the new side sends after its first
 // frame; the channel closing without that byte means the new instance is gone.
 #include <QString>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/countdown.h"
 #include "core/journal.h"
 
 namespace core {
@@ -30,6 +32,15 @@ struct HandOff {
     QString consoleScreen;
     int consoleScreenIndex = 0;
     QString changeLog;         // the file name of the contest's change log in opt/logs, if any
+    // The record's slots whose scores a press, an undo, a redo or a restore changed since the
+    // contest began; the others take a new starting score. All of them in an older hand-off.
+    std::bitset<kSlotCount> changedSinceStart = std::bitset<kSlotCount>().set();
+    Countdown::Carried countdown;
+    // The phone page's server, when it ran: the new board starts it on the same port with
+    // the same PIN, so that every page logged in stays so.
+    bool remoteRunning = false;
+    int remotePort = 0;
+    std::string remotePin;
     bool operator==(const HandOff&) const = default;
 };
 

@@ -126,7 +126,7 @@ std::optional<JournalRecord> ReadJournal(std::string_view bytes, JournalFault* f
     return record;
 }
 
-Text JournalFilePath() { return ProgramFolder() + "opt/scores.journal"; }
-Text JournalFolder() { return ProgramFolder() + "opt"; }
+QString JournalFilePath() { return ProgramFolder() + "opt/scores.journal"; }
+QString JournalFolder() { return ProgramFolder() + "opt"; }
 
 }  // namespace core

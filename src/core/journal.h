@@ -39,7 +39,7 @@ std::string JournalBytes(const JournalRecord& record);
 // The record in the bytes, or nothing and why.
 std::optional<JournalRecord> ReadJournal(std::string_view bytes, JournalFault* fault = nullptr);
 
-Text JournalFilePath();  // ProgramFolder() + "opt/scores.journal"
-Text JournalFolder();    // ProgramFolder() + "opt": its holder writes the journal
+QString JournalFilePath();  // ProgramFolder() + "opt/scores.journal"
+QString JournalFolder();    // ProgramFolder() + "opt": its holder writes the journal
 
 }  // namespace core

@@ -8,17 +8,17 @@
 
 namespace core {
 
-JournalWriter::JournalWriter(Text path) : path_(std::move(path)) {}
+JournalWriter::JournalWriter(QString path) : path_(std::move(path)) {}
 
 void JournalWriter::write(JournalRecord record) {
     worker_.post(
-        [this, record = std::move(record)] { return told(ReplaceFile(fromAnsi(path_), JournalBytes(record))); }, true);
+        [this, record = std::move(record)] { return told(ReplaceFile(path_, JournalBytes(record))); }, true);
 }
 
 void JournalWriter::probe(JournalRecord record) {
     worker_.post([this, record = std::move(record)] {
-        const Text probePath = path_ + ".probe";
-        return told(ReplaceFile(fromAnsi(probePath), JournalBytes(record)) && RemoveFileDurably(probePath));
+        const QString probePath = path_ + ".probe";
+        return told(ReplaceFile(probePath, JournalBytes(record)) && RemoveFileDurably(probePath));
     });
 }
 

@@ -12,7 +12,7 @@ namespace core {
 
 class JournalWriter {
 public:
-    explicit JournalWriter(Text path);
+    explicit JournalWriter(QString path);
 
     void write(JournalRecord record);
     void remove();
@@ -33,7 +33,7 @@ private:
         if (told_) told_(ok);
         return ok;
     }
-    const Text path_;
+    const QString path_;
     std::function<void(bool)> told_;
     FileWorker worker_;  // last, so that it finishes before the path goes
 };

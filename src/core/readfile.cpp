@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "core/system.h"
+
 namespace core {
 namespace {
 
@@ -16,7 +18,7 @@ FileBytes failed(FileBytes::Fault fault, QString reason = {}) {
 
 FileBytes ReadWholeFile(const QString& path, qint64 maxBytes) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failed(FileBytes::Fault::CannotOpen, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return failed(FileBytes::Fault::CannotOpen, OpenFailureText(path));
     if (file.size() > maxBytes) return failed(FileBytes::Fault::TooLarge);
     // A regular file's size is known and checked: it is read in one go. A pipe or a device
     // tells no size and is read to its end, but no further than one byte too many.
@@ -33,7 +35,7 @@ FileBytes ReadWholeFile(const QString& path, qint64 maxBytes) {
             if (bytes.size() > maxBytes) break;
         }
     }
-    if (file.error() != QFileDevice::NoError) return failed(FileBytes::Fault::CannotRead, file.errorString());
+    if (file.error() != QFileDevice::NoError) return failed(FileBytes::Fault::CannotRead, LastSystemErrorText());
     if (bytes.size() > maxBytes) return failed(FileBytes::Fault::TooLarge);
     FileBytes result;
     result.bytes = std::move(bytes);

@@ -10,7 +10,7 @@ struct FileBytes {
     enum class Fault { None, CannotOpen, TooLarge, CannotRead };
     Fault fault = Fault::None;
     QByteArray bytes;  // empty unless fault is None
-    QString reason;    // the system's words, for CannotOpen and CannotRead
+    QString reason;    // the system's words in Chinese, for CannotOpen and CannotRead
     bool ok() const { return fault == Fault::None; }
 };
 

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -28,10 +30,43 @@ bool isPageId(const QString& id) {
     });
 }
 
+bool isLowerHex(std::string_view text, size_t size) {
+    return text.size() == size &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Compares in a time that does not tell how much of a proof was right.
+bool sameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
 }  // namespace
 
+bool IsFlatMessage(std::string_view bytes) {
+    if (bytes.size() > kMaxMessageBytes) return false;
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > 1) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<Command> ReadMessage(std::string_view bytes) {
-    if (bytes.size() > kMaxMessageBytes) return std::nullopt;
+    if (!IsFlatMessage(bytes)) return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(bytes.data(), qsizetype(bytes.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
@@ -66,12 +101,33 @@ std::optional<Command> ReadMessage(std::string_view bytes) {
         else if (dir == QJsonValue(QStringLiteral("-"))) command.direction = PressDirection::Subtract;
         else return std::nullopt;
     }
-    if (fields & kPin) {
-        const QJsonValue pin = object.value(QLatin1String("pin"));
-        if (!pin.isString() || pin.toString().size() > 64) return std::nullopt;
-        command.pin = pin.toString().toStdString();
+    if (fields & kProof) {
+        const QJsonValue proof = object.value(QLatin1String("proof"));
+        if (!proof.isString()) return std::nullopt;
+        command.proof = proof.toString().toStdString();
+        if (!isLowerHex(command.proof, 64)) return std::nullopt;
     }
     return command;
+}
+
+std::string NewChallenge() {
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex().toStdString();
+}
+
+std::string LoginProof(std::string_view pin, std::string_view challenge) {
+    return QMessageAuthenticationCode::hash(QByteArray(challenge.data(), qsizetype(challenge.size())),
+                                            QByteArray(pin.data(), qsizetype(pin.size())), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+std::string ChallengeMessage(std::string_view challenge) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("challenge")},
+                                     {QStringLiteral("nonce"), QString::fromLatin1(challenge.data(), qsizetype(challenge.size()))}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
 }
 
 bool OriginAllowed(std::string_view origin, std::string_view host) {
@@ -101,17 +157,24 @@ bool OriginAllowed(std::string_view origin, std::string_view host) {
 
 PinThrottle::PinThrottle(Clock clock) : clock_(std::move(clock)) {}
 
-void PinThrottle::forgetOld(std::chrono::steady_clock::time_point now) {
+void PinThrottle::forgetOld(TimePoint now) {
     for (auto it = records_.begin(); it != records_.end();) {
         Record& r = it->second;
-        while (!r.wrong.empty() && now - r.wrong.front() >= kWindow) r.wrong.pop_front();
+        for (auto* times : {&r.wrong, &r.all})
+            while (!times->empty() && now - times->front() >= kWindow) times->pop_front();
         if (r.refusedUntil && now >= *r.refusedUntil) r.refusedUntil.reset();
-        if (r.wrong.empty() && !r.refusedUntil) it = records_.erase(it);
+        if (r.all.empty() && !r.refusedUntil) it = records_.erase(it);
         else ++it;
     }
+    while (!wrongOfAll_.empty() && now - wrongOfAll_.front() >= kWindow) wrongOfAll_.pop_front();
+    for (auto it = waiting_.begin(); it != waiting_.end();)
+        it = now - it->second.last >= kWaiting ? waiting_.erase(it) : std::next(it);
 }
 
-bool PinThrottle::refused(const std::string& address) { return secondsLeft(address) > 0; }
+int PinThrottle::wrongOf(const std::string& address) const {
+    const auto it = records_.find(address);
+    return it == records_.end() ? 0 : int(it->second.all.size());
+}
 
 int PinThrottle::secondsLeft(const std::string& address) {
     const auto now = clock_();
@@ -122,16 +185,54 @@ int PinThrottle::secondsLeft(const std::string& address) {
     return std::max(1, int(left.count()));
 }
 
+int PinThrottle::loginWait(const std::string& address) {
+    if (const int left = secondsLeft(address)) return left;
+    const auto now = clock_();
+    if (int(wrongOfAll_.size()) >= kWrongPinsOfAll && lastTaken_) {
+        const bool spaced = now - *lastTaken_ >= kLoginSpacing;
+        const auto found = waiting_.find(address);
+        const std::pair mine{wrongOf(address), found == waiting_.end() ? 0 : found->second.tries};
+        const bool first = std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& w) {
+            return w.first != address && std::pair{wrongOf(w.first), w.second.tries} < mine;
+        });
+        if (!spaced || !first) {
+            Waiting& w = waiting_[address];
+            w.last = now;
+            ++w.tries;
+            const auto left = std::chrono::ceil<std::chrono::seconds>(*lastTaken_ + kLoginSpacing - now);
+            return std::max(1, int(left.count()));
+        }
+    }
+    waiting_.erase(address);
+    lastTaken_ = now;
+    return 0;
+}
+
 void PinThrottle::wrongPin(const std::string& address) {
     const auto now = clock_();
     forgetOld(now);
+    wrongOfAll_.push_back(now);
     Record& r = records_[address];
+    r.all.push_back(now);
     if (r.refusedUntil) return;
     r.wrong.push_back(now);
     if (int(r.wrong.size()) >= kWrongPins) {
         r.wrong.clear();
         r.refusedUntil = now + kRefusal;
     }
+}
+
+int PinThrottle::wrongPinsOfLastMinute() {
+    forgetOld(clock_());
+    return int(wrongOfAll_.size());
+}
+
+bool CommandRate::admit() {
+    const auto now = clock_();
+    while (!recent_.empty() && now - recent_.front() >= std::chrono::seconds(1)) recent_.pop_front();
+    if (recent_.size() >= kPerSecond) return false;
+    recent_.push_back(now);
+    return true;
 }
 
 bool SequenceBook::admit(const std::string& page, int64_t seq) {
@@ -152,23 +253,31 @@ bool SequenceBook::admit(const std::string& page, int64_t seq) {
 
 Gate::Gate(std::string pin, Clock clock) : pin_(std::move(pin)), throttle_(std::move(clock)) {}
 
+void Gate::opened(uint64_t connection, std::string challenge) { challenges_[connection] = std::move(challenge); }
+
 Verdict Gate::judge(uint64_t connection, const std::string& address, const Command& command) {
-    if (throttle_.refused(address)) return Verdict::Refused;
     if (command.kind() == CommandKind::Login) {
-        if (!pin_.empty() && command.pin == pin_) {
+        if ((refusedSeconds_ = throttle_.loginWait(address))) return Verdict::Refused;
+        const auto challenge = challenges_.find(connection);
+        if (!pin_.empty() && challenge != challenges_.end() &&
+            sameBytes(command.proof, LoginProof(pin_, challenge->second))) {
             loggedIn_.insert(connection);
             return Verdict::LoggedIn;
         }
         loggedIn_.erase(connection);
         throttle_.wrongPin(address);
-        return throttle_.refused(address) ? Verdict::Refused : Verdict::WrongPin;
+        if ((refusedSeconds_ = throttle_.secondsLeft(address))) return Verdict::Refused;
+        return Verdict::WrongPin;
     }
     if (!command.rule->changes) return Verdict::Apply;
     if (!loggedIn_.count(connection)) return Verdict::NotLoggedIn;
     return book_.admit(command.page, command.seq) ? Verdict::Apply : Verdict::Resent;
 }
 
-void Gate::disconnected(uint64_t connection) { loggedIn_.erase(connection); }
+void Gate::disconnected(uint64_t connection) {
+    loggedIn_.erase(connection);
+    challenges_.erase(connection);
+}
 
 std::string StateMessage(const std::vector<TeamView>& teams, const QJsonObject& more) {
     QJsonObject message = more;
@@ -202,7 +311,8 @@ std::string VerdictMessage(Verdict verdict, const Command& command, int refusedS
         message.insert(QLatin1String("seconds"), refusedSeconds);
         break;
     case Verdict::NotLoggedIn:
-        type("denied");
+    case Verdict::Limited:
+        type(verdict == Verdict::Limited ? "limited" : "denied");
         message.insert(QLatin1String("seq"), double(command.seq));
         break;
     }

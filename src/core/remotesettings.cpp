@@ -35,9 +35,9 @@ bool IsRemotePin(std::string_view pin) {
 }
 
 std::string RandomRemotePin() {
-    const quint32 n = QRandomGenerator::system()->bounded(10000u);
+    const quint32 n = QRandomGenerator::system()->bounded(1000000u);
     std::string pin = std::to_string(n);
-    return std::string(4 - pin.size(), '0') + pin;
+    return std::string(6 - pin.size(), '0') + pin;
 }
 
 RemoteSettings ParseRemoteSettings(std::string_view bytes) {
@@ -78,17 +78,17 @@ std::string FormatRemoteSettings(const RemoteSettings& settings) {
            "\r\nstart=" + (settings.start ? "1" : "0") + "\r\n";
 }
 
-std::string RemoteSettingsFilePath() { return ProgramFolder() + "opt/remote.ini"; }
+QString RemoteSettingsFilePath() { return ProgramFolder() + "opt/remote.ini"; }
 
 RemoteSettings LoadRemoteSettings() {
-    QFile file(fromAnsi(RemoteSettingsFilePath()));
+    QFile file(RemoteSettingsFilePath());
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.read(kMaxFileBytes);
     return ParseRemoteSettings(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 bool SaveRemoteSettings(const RemoteSettings& settings) {
-    return ReplaceFile(fromAnsi(RemoteSettingsFilePath()), FormatRemoteSettings(settings));
+    return ReplaceFile(RemoteSettingsFilePath(), FormatRemoteSettings(settings));
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 // opt/remote.ini: the phone page's port, PIN and whether it starts with the board.
 // UTF-8, section [remote], keys port, pin and start.
+#include <QString>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,10 @@ RemoteSettings ParseRemoteSettings(std::string_view bytes);
 std::string FormatRemoteSettings(const RemoteSettings& settings);
 
 bool IsRemotePin(std::string_view pin);
-// Four digits from the system's random source.
+// Six digits from the system's random source.
 std::string RandomRemotePin();
 
-std::string RemoteSettingsFilePath();  // ProgramFolder() + "opt/remote.ini"
+QString RemoteSettingsFilePath();  // ProgramFolder() + "opt/remote.ini"
 // The file's settings, or the defaults when it cannot be read.
 RemoteSettings LoadRemoteSettings();
 // Returns whether the file was written.

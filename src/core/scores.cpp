@@ -29,11 +29,16 @@ void Scores::reset(const std::string& startText) {
 void Scores::replace(const ScoreTexts& texts, ScoreCause cause) { apply(texts, cause); }
 
 bool Scores::apply(const ScoreTexts& after, ScoreCause cause, PressSource source) {
+    // A reset starts the contest afresh, whether or not it changed a score.
+    if (cause == ScoreCause::Reset) changedSinceStart_.reset();
     ScoreChange change{cause, texts_, after, {}, source};
     for (int slot = 1; slot <= kSlotCount; ++slot)
         if (change.before[size_t(slot - 1)] != after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
     if (change.changedSlots.none()) return false;
     texts_ = after;
+    if (cause != ScoreCause::Start && cause != ScoreCause::Reset)
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            if (change.changed(slot)) changedSinceStart_.set(size_t(slot - 1));
     for (const Observer& observer : observers_) observer(change);
     return true;
 }

@@ -50,6 +50,12 @@ public:
     // Every slot takes the given text (a restore, an undo, a redo).
     void replace(const ScoreTexts& texts, ScoreCause cause);
 
+    // The slots whose scores a press, an undo, a redo or a restore changed since the start or
+    // the last reset (index 0 is slot 1); a new starting score is for the others.
+    const std::bitset<kSlotCount>& changedSinceStart() const { return changedSinceStart_; }
+    // A board carried over from a settings save takes its predecessor's.
+    void setChangedSinceStart(const std::bitset<kSlotCount>& changed) { changedSinceStart_ = changed; }
+
     // Observers are told in the order they were added, after the texts have changed, and
     // only when at least one text changed.
     void observe(Observer observer) { observers_.push_back(std::move(observer)); }
@@ -58,6 +64,7 @@ private:
     bool apply(const ScoreTexts& after, ScoreCause cause, PressSource source = PressSource::Pointer);
 
     ScoreTexts texts_{};
+    std::bitset<kSlotCount> changedSinceStart_;
     std::vector<Observer> observers_;
 };
 

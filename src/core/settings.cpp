@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <optional>
@@ -12,79 +13,100 @@
 #include "core/readfile.h"
 #include "core/replacefile.h"
 #include "core/settingsvalues.h"
+#include "core/textfile.h"
 
 namespace core {
 
 namespace {
 
-std::optional<Text>& folderOverride() {
-    static std::optional<Text> folder;
+std::optional<QString>& folderOverride() {
+    static std::optional<QString> folder;
     return folder;
 }
 
-std::optional<std::string> readWholeFile(const Text& path) {
-    const FileBytes file = ReadWholeFile(core::fromAnsi(path));
+std::optional<std::string> readWholeFile(const QString& path) {
+    const FileBytes file = ReadWholeFile(path);
     if (!file.ok()) return std::nullopt;
     return std::string(file.bytes.constData(), size_t(file.bytes.size()));
 }
 
-// The settings file as the profile functions of Windows see it: one that starts with the
-// UTF-16LE byte-order mark (Notepad's "Unicode") is UTF-16 text, taken as cp936 like any value
-// they return to a program; any other file is its bytes, a UTF-8 mark included.
-std::optional<std::string> readSettingsText(const Text& path) {
+// The settings file in whichever encoding Notepad saved it, as cp936 text.
+std::optional<std::string> readSettingsText(const QString& path) {
     auto bytes = readWholeFile(path);
-    if (!bytes || !bytes->starts_with("\xFF\xFE")) return bytes;
-    const std::string_view units = std::string_view(*bytes).substr(2);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()),
-                                            qsizetype(units.size() / 2));
-    return core::toAnsi(text);
+    if (!bytes) return bytes;
+    return TextFileAsAnsi(*bytes);
 }
 
 }  // namespace
 
-Text ProgramFolder() {
+QString ProgramFolder() {
     if (folderOverride()) return *folderOverride();
-    const QString folder = core::ExecutableFolder();
-    Text bytes = core::toAnsiExact(folder).value_or(core::toAnsi(folder));
-    if (bytes.empty() || bytes.back() != '/') bytes += '/';
-    return bytes;
+    QString folder = core::ExecutableFolder();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
 }
 
-void SetProgramFolder(Text folder) {
-    if (folder.empty()) {
+void SetProgramFolder(QString folder) {
+    if (folder.isEmpty()) {
         folderOverride().reset();
         return;
     }
-    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
     folderOverride() = std::move(folder);
 }
 
-Text SettingsFilePath() { return ProgramFolder() + "opt/opt.ini"; }
-Text TeamNameFilePath() { return ProgramFolder() + "opt/dm.txt"; }
+QString SettingsFilePath() { return ProgramFolder() + "opt/opt.ini"; }
+QString TeamNameFilePath() { return ProgramFolder() + "opt/dm.txt"; }
+
+QString StoredFilePath(std::string_view ansiPath) {
+    const QString path = core::fromAnsi(ansiPath);
+    if (path.isEmpty() || !QFileInfo(path).isRelative() || QFileInfo::exists(path)) return path;
+    const QString besideProgram = ProgramFolder() + path;
+    return QFileInfo::exists(besideProgram) ? besideProgram : path;
+}
+
+QString PathToStore(const QString& picked) {
+    const QString folder = QDir::cleanPath(ProgramFolder());
+    const QString file = QDir::cleanPath(QDir::fromNativeSeparators(picked));
+    // Names compare as the file system compares them: without regard to case on Windows.
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    if (!QFileInfo(file).isAbsolute() || !file.startsWith(folder + u'/', cs)) return picked;
+    return QDir::toNativeSeparators(file.mid(folder.size() + 1));
+}
 
 SettingsValues SettingsValues::Read() {
-    QFile file(core::fromAnsi(SettingsFilePath()));
+    QFile file(SettingsFilePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return {};
     // A block at a time into the same buffer: a large file costs no memory of its size, and
     // the reading stops where the section ends.
     IniSectionScanner scanner(kSection);
+    Utf8Watch utf8;
     std::string block(64 * 1024, '\0');
+    auto readWhole = [] {
+        const auto text = readSettingsText(SettingsFilePath());
+        return text ? Parse(*text) : SettingsValues();
+    };
     for (bool first = true;; first = false) {
         const qint64 got = file.read(block.data(), qint64(block.size()));
         if (got < 0) return {};
-        if (first && std::string_view(block.data(), size_t(got)).starts_with("\xFF\xFE")) {
-            const auto text = readSettingsText(SettingsFilePath());
-            return text ? Parse(*text) : SettingsValues();
-        }
-        if (got == 0 || !scanner.feed(std::string_view(block.data(), size_t(got)))) break;
+        const std::string_view bytes(block.data(), size_t(got));
+        if (first && StartsWithByteOrderMark(bytes)) return readWhole();
+        utf8.feed(bytes);
+        if (got == 0 || !scanner.feed(bytes)) break;
     }
+    // Text that may be UTF-8 is decided on the whole file; cp936 text is read once.
+    if (utf8.mayBeUtf8()) return readWhole();
     return FromEntries(scanner.finish());
 }
 
 SettingsWatch::SettingsWatch() : stamp_(stampNow()), values_(SettingsValues::Read()) {}
 
 SettingsWatch::Stamp SettingsWatch::stampNow() {
-    const QString path = core::fromAnsi(SettingsFilePath());
+    const QString path = SettingsFilePath();
     const std::filesystem::path file(std::u16string(reinterpret_cast<const char16_t*>(path.utf16()), size_t(path.size())));
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
@@ -110,26 +132,26 @@ int32_t ReadSettingInt(std::string_view key) { return core::StrToInt(ReadSetting
 void WriteSetting(std::string_view key, std::string_view value) { WriteSettings({{key, std::string(value)}}); }
 
 void WriteSettings(const KeyValues& keys) {
-    const Text path = SettingsFilePath();
-    // A UTF-16 file is written back as cp936, as every file the program writes.
+    const QString path = SettingsFilePath();
+    // A file in UTF-8 or UTF-16 is written back as cp936, as every file the program writes.
     auto old = readSettingsText(path);
     // An existing file that cannot be read must not be replaced by these keys alone.
-    if (!old && QFileInfo::exists(core::fromAnsi(path)))
+    if (!old && QFileInfo::exists(path))
         FailWrite(path);
     std::string text = std::move(old).value_or(std::string());
     for (const auto& [key, value] : keys) text = IniSet(text, kSection, key, value);
-    if (!ReplaceFile(core::fromAnsi(path), text)) FailWrite(path);
+    if (!ReplaceFile(path, text)) FailWrite(path);
 }
 
 TeamNames LoadTeamNames() {
     const auto bytes = readWholeFile(TeamNameFilePath());
     if (!bytes) return TeamNames{};
-    return ParseTeamNames(*bytes);
+    return ParseTeamNames(TextFileAsAnsi(*bytes));
 }
 
 void SaveTeamNames(const TeamNames& names) {
-    const Text path = TeamNameFilePath();
-    if (!ReplaceFile(core::fromAnsi(path), FormatTeamNames(names))) FailWrite(path);
+    const QString path = TeamNameFilePath();
+    if (!ReplaceFile(path, FormatTeamNames(names))) FailWrite(path);
 }
 
 bool IsBlankName(std::string_view name) {

@@ -2,6 +2,7 @@
 // The settings file opt/opt.ini and the team-name file opt/dm.txt beside the program.
 // Every call builds its path from ProgramFolder() and opens the file for that call only.
 // Texts are cp936 byte strings.
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,13 +17,22 @@ using TeamNames = std::array<Text, 10>;
 
 inline constexpr std::string_view kSection = "canshu";
 
-// The executable's folder, ending with a path separator.
-Text ProgramFolder();
+// The executable's folder as the system names it (any character, not only cp936's), ending
+// with a path separator.
+QString ProgramFolder();
 // Points ProgramFolder() at another folder (tests and tools); empty restores the default.
-void SetProgramFolder(Text folder);
+void SetProgramFolder(QString folder);
 
-Text SettingsFilePath();   // ProgramFolder() + "opt/opt.ini"
-Text TeamNameFilePath();   // ProgramFolder() + "opt/dm.txt"
+QString SettingsFilePath();   // ProgramFolder() + "opt/opt.ini"
+QString TeamNameFilePath();   // ProgramFolder() + "opt/dm.txt"
+
+// A file the settings name (a picture, a sound), as cp936 bytes: a relative path counts from
+// the current folder, and where no file is there, from the program folder, so that a folder
+// moved to another drive or PC finds its own files. Nothing found: the path as given.
+QString StoredFilePath(std::string_view ansiPath);
+// What the settings keep for a picked file: inside the program folder, its path relative to
+// it with the system's separators (pic\校园背景图.jpg on Windows); elsewhere the path as picked.
+QString PathToStore(const QString& picked);
 
 // The value of the key in section canshu; the key's own name when the file, the section
 // or the key is absent. Never fails.

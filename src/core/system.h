@@ -19,6 +19,13 @@ bool StartProgram(const QString& program);
 // Tests may take the place of StartProgram; an empty function restores it.
 void SetProgramStarterForTesting(std::function<bool(const QString&)> starter);
 
+// Why the file at `path` cannot be opened for reading, in the system's words in Chinese (as a
+// Chinese Windows says them: "系统找不到指定的文件。").
+QString OpenFailureText(const QString& path);
+// The system's error of the call that failed last on this thread (errno, GetLastError), in
+// Chinese.
+QString LastSystemErrorText();
+
 // The user's desktop folder, or nothing when the system names none. On X11 desktops it is
 // made when it does not exist yet.
 std::optional<QString> DesktopFolder();

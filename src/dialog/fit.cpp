@@ -21,8 +21,8 @@ namespace {
 
 // The tile picture's size as the board would load it: the chosen file, else the shipped one.
 QSize tilePictureSize(const std::optional<std::string>& chosen) {
-    for (const std::string& path : {chosen.value_or(std::string()), core::ProgramFolder() + "pic/01.png"}) {
-        if (path.empty()) continue;
+    for (const QString& path : {core::StoredFilePath(chosen.value_or(std::string())), core::ProgramFolder() + "pic/01.png"}) {
+        if (path.isEmpty()) continue;
         try {
             const QImage image = media::LoadPng(path);
             if (!image.isNull()) return image.size();

@@ -34,7 +34,8 @@ bool load(const Binding& b, const core::SettingsValues& settings) {
         return true;
     }
     case C::FontName:
-        static_cast<widgets::FontPicker*>(b.control)->setFontName(core::fromAnsi(settings.text(b.key)));
+        // An absent key selects no font (its text would be the key's own name).
+        static_cast<widgets::FontPicker*>(b.control)->setFontName(settings.has(b.key) ? core::fromAnsi(settings.text(b.key)) : QString());
         return true;
     case C::YesNo:
     case C::OnOff: {

@@ -8,7 +8,7 @@
 namespace dialog {
 
 void PickFile(QWidget& dialog, widgets::ButtonEdit& field, PickedFile kind) {
-    const QString folder = core::fromAnsi(core::ProgramFolder());
+    const QString folder = core::ProgramFolder();
     widgets::OpenFileOptions options;
     switch (kind) {
     case PickedFile::Background:
@@ -21,7 +21,7 @@ void PickFile(QWidget& dialog, widgets::ButtonEdit& field, PickedFile kind) {
         options = {folder + QStringLiteral("yx"), QStringLiteral("wav音效|*.wav"), false};
         break;
     }
-    if (const auto path = widgets::OpenFile(&dialog, options)) field.setText(*path);
+    if (const auto path = widgets::OpenFile(&dialog, options)) field.setText(core::PathToStore(*path));
 }
 
 }  // namespace dialog

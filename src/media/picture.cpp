@@ -155,19 +155,18 @@ bool runJpeg(JpegJob& job) {
 
 // ---- files ---------------------------------------------------------------------------------
 
-QByteArray readWholeFile(const std::string& ansiPath) {
-    const QString path = fromAnsi(ansiPath);
+QByteArray readWholeFile(const QString& path) {
     if (path.isEmpty() || QFileInfo(path).isDir())
-        throw Failure("Cannot open file \"" + ansiPath + "\"");
+        throw Failure("Cannot open file \"" + toAnsi(path) + "\"");
     core::FileBytes file = core::ReadWholeFile(path, kMaxPictureFileBytes);
     switch (file.fault) {
     case core::FileBytes::Fault::None: break;
     case core::FileBytes::Fault::CannotOpen:
-        throw Failure("Cannot open file \"" + ansiPath + "\". " + toAnsi(file.reason));
+        throw Failure("Cannot open file \"" + toAnsi(path) + "\". " + toAnsi(file.reason));
     case core::FileBytes::Fault::TooLarge:
-        throw Failure("File \"" + ansiPath + "\" is too large for a picture");
+        throw Failure("File \"" + toAnsi(path) + "\" is too large for a picture");
     case core::FileBytes::Fault::CannotRead:
-        throw Failure("Cannot read file \"" + ansiPath + "\". " + toAnsi(file.reason));
+        throw Failure("Cannot read file \"" + toAnsi(path) + "\". " + toAnsi(file.reason));
     }
     return std::move(file.bytes);
 }
@@ -176,8 +175,8 @@ std::string_view viewOf(const QByteArray& bytes) {
     return {bytes.constData(), size_t(bytes.size())};
 }
 
-[[noreturn]] void failOnFile(const std::string& ansiPath, const Failure& failure) {
-    throw Failure("Cannot load picture \"" + ansiPath + "\": " + failure.message());
+[[noreturn]] void failOnFile(const QString& path, const Failure& failure) {
+    throw Failure("Cannot load picture \"" + toAnsi(path) + "\": " + failure.message());
 }
 
 QImage decodeWithQt(const QByteArray& bytes, const char* format) {
@@ -282,26 +281,26 @@ namespace {
 
 enum class Kind { Jpeg, Png, Bmp, Ico };
 
-Kind kindOf(const std::string& ansiPath) {
-    const QString extension = extensionOf(fromAnsi(ansiPath));
+Kind kindOf(const QString& path) {
+    const QString extension = extensionOf(path);
     if (extension == u"jpg" || extension == u"jpeg") return Kind::Jpeg;
     if (extension == u"png") return Kind::Png;
     if (extension == u"bmp") return Kind::Bmp;
     if (extension == u"ico") return Kind::Ico;
-    throw Failure("Cannot load picture \"" + ansiPath + "\": unknown picture file extension");
+    throw Failure("Cannot load picture \"" + toAnsi(path) + "\": unknown picture file extension");
 }
 
 }  // namespace
 
-bool HasJpegExtension(const std::string& ansiPath) {
-    const QString extension = extensionOf(fromAnsi(ansiPath));
+bool HasJpegExtension(const QString& path) {
+    const QString extension = extensionOf(path);
     return extension == u"jpg" || extension == u"jpeg";
 }
 
-QByteArray ReadPictureFile(const std::string& ansiPath) { return readWholeFile(ansiPath); }
+QByteArray ReadPictureFile(const QString& path) { return readWholeFile(path); }
 
-QImage DecodePictureFile(const std::string& ansiPath, const QByteArray& bytes, QSize fitInto) {
-    const Kind kind = kindOf(ansiPath);
+QImage DecodePictureFile(const QString& path, const QByteArray& bytes, QSize fitInto) {
+    const Kind kind = kindOf(path);
     try {
         switch (kind) {
         case Kind::Jpeg: return DecodeJpeg(viewOf(bytes), fitInto);
@@ -310,31 +309,31 @@ QImage DecodePictureFile(const std::string& ansiPath, const QByteArray& bytes, Q
         case Kind::Ico: return decodeWithQt(bytes, "ico");
         }
     } catch (const Failure& failure) {
-        failOnFile(ansiPath, failure);
+        failOnFile(path, failure);
     }
     return {};
 }
 
-QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto) {
-    kindOf(ansiPath);  // an unknown extension fails before the file is read
-    return DecodePictureFile(ansiPath, readWholeFile(ansiPath), fitInto);
+QImage LoadPictureByExtension(const QString& path, QSize fitInto) {
+    kindOf(path);  // an unknown extension fails before the file is read
+    return DecodePictureFile(path, readWholeFile(path), fitInto);
 }
 
 QImage LoadBuiltinPicture(const QString& resourcePath, QSize fitInto) {
     try {
-        return LoadPictureByExtension(toAnsi(resourcePath), fitInto);
+        return LoadPictureByExtension(resourcePath, fitInto);
     } catch (const std::exception&) {
         return {};
     }
 }
 
-QImage LoadPng(const std::string& ansiPath, QByteArray* fileBytes) {
-    const QByteArray bytes = readWholeFile(ansiPath);
+QImage LoadPng(const QString& path, QByteArray* fileBytes) {
+    const QByteArray bytes = readWholeFile(path);
     if (fileBytes) *fileBytes = bytes;
     try {
         return DecodePng(viewOf(bytes));
     } catch (const Failure& failure) {
-        failOnFile(ansiPath, failure);
+        failOnFile(path, failure);
     }
 }
 

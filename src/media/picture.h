@@ -30,15 +30,15 @@ QSize JpegDecodedSize(std::string_view bytes, QSize fitInto = {});
 QImage DecodePng(std::string_view bytes);
 
 // Loads a picture file chosen by its extension in any letter case: jpg and jpeg, png, bmp,
-// ico; emf and wmf and anything else fail. The path (cp936 bytes) is used exactly as given.
+// ico; emf and wmf and anything else fail. The path is used exactly as given; messages show it in cp936.
 // Throws Failure with a message that names the file.
-QImage LoadPictureByExtension(const std::string& ansiPath, QSize fitInto = {});
+QImage LoadPictureByExtension(const QString& path, QSize fitInto = {});
 // Whether the path's extension is jpg or jpeg, in any letter case.
-bool HasJpegExtension(const std::string& ansiPath);
+bool HasJpegExtension(const QString& path);
 // The whole file at the path, for the loaders; throws Failure naming the file.
-QByteArray ReadPictureFile(const std::string& ansiPath);
+QByteArray ReadPictureFile(const QString& path);
 // The file's bytes decoded as LoadPictureByExtension decodes them. Throws Failure.
-QImage DecodePictureFile(const std::string& ansiPath, const QByteArray& bytes, QSize fitInto = {});
+QImage DecodePictureFile(const QString& path, const QByteArray& bytes, QSize fitInto = {});
 // A new picture for decoded pixels (a large one on huge pages where the system offers them).
 QImage NewPictureImage(int width, int height, QImage::Format format);
 // A picture built into the program (a resource path such as ":/icon.png"), loaded as
@@ -46,6 +46,6 @@ QImage NewPictureImage(int width, int height, QImage::Format format);
 QImage LoadBuiltinPicture(const QString& resourcePath, QSize fitInto = {});
 // Loads a file and decodes it as PNG whatever its name; `fileBytes`, when given, receives the
 // file's contents. Throws Failure.
-QImage LoadPng(const std::string& ansiPath, QByteArray* fileBytes = nullptr);
+QImage LoadPng(const QString& path, QByteArray* fileBytes = nullptr);
 
 }  // namespace media

@@ -114,10 +114,10 @@ PictureCopyKey PictureCopyKeyOf(std::string_view pictureBytes, QSize fitInto) {
     return {pictureBytes.size(), sum.value(), fitInto};
 }
 
-QString BackgroundCopyPath(const std::string& ansiProgramFolder) {
+QString BackgroundCopyPath(const QString& programFolder) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (cache.isEmpty()) return {};
-    const QByteArray folder = QDir::cleanPath(core::fromAnsi(ansiProgramFolder)).toUtf8();
+    const QByteArray folder = QDir::cleanPath(programFolder).toUtf8();
     const QByteArray name = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(32);
     return cache + "/backgrounds/" + QString::fromLatin1(name) + ".copy";
 }
@@ -163,9 +163,9 @@ struct PictureScan {
     uint64_t checksum = 0;
 };
 
-std::optional<PictureScan> scanPicture(const std::string& ansiPath) {
+std::optional<PictureScan> scanPicture(const QString& path) {
     constexpr qint64 kPiece = 1 << 20;
-    QFile file(core::fromAnsi(ansiPath));
+    QFile file(path);
     if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return {};
     PictureScan scan;
     scan.head = file.read(kPiece);
@@ -208,12 +208,12 @@ QSize scaledSize(std::string_view jpeg, QSize fitInto) {
 
 }  // namespace
 
-QImage LoadPictureWithCopy(const std::string& ansiPath, QSize fitInto, const QString& copyPath,
+QImage LoadPictureWithCopy(const QString& path, QSize fitInto, const QString& copyPath,
                            PictureSource* source) {
     if (source) *source = PictureSource::File;
-    if (copyPath.isEmpty() || !HasJpegExtension(ansiPath)) return LoadPictureByExtension(ansiPath, fitInto);
-    if (copyMayBeOf(copyPath, QFileInfo(core::fromAnsi(ansiPath)), fitInto)) {
-        if (const std::optional<PictureScan> scan = scanPicture(ansiPath)) {
+    if (copyPath.isEmpty() || !HasJpegExtension(path)) return LoadPictureByExtension(path, fitInto);
+    if (copyMayBeOf(copyPath, QFileInfo(path), fitInto)) {
+        if (const std::optional<PictureScan> scan = scanPicture(path)) {
             const QSize size = scaledSize(std::string_view(scan->head.constData(), size_t(scan->head.size())), fitInto);
             QImage picture = ReadPictureCopy(copyPath, {scan->bytes, scan->checksum, fitInto}, size);
             if (!picture.isNull()) {
@@ -223,8 +223,8 @@ QImage LoadPictureWithCopy(const std::string& ansiPath, QSize fitInto, const QSt
         }
     }
     // No copy to take: the photo is read and decoded as without one, and its copy made.
-    const QByteArray bytes = ReadPictureFile(ansiPath);
-    QImage picture = DecodePictureFile(ansiPath, bytes, fitInto);
+    const QByteArray bytes = ReadPictureFile(path);
+    QImage picture = DecodePictureFile(path, bytes, fitInto);
     const std::string_view view(bytes.constData(), size_t(bytes.size()));
     if (const QSize size = scaledSize(view, fitInto); !size.isEmpty() && picture.size() == size) {
         const PictureCopyKey key = PictureCopyKeyOf(view, fitInto);

@@ -23,7 +23,7 @@ PictureCopyKey PictureCopyKeyOf(std::string_view pictureBytes, QSize fitInto);
 
 // The one copy of a program folder's background: a file named for the folder in the user's
 // cache folder, so that a new picture replaces the old copy instead of adding one.
-QString BackgroundCopyPath(const std::string& ansiProgramFolder);
+QString BackgroundCopyPath(const QString& programFolder);
 
 // The copy at `path` when it was made for `key` and holds a picture of `size`; a null
 // picture otherwise, also when it is damaged or cannot be read.
@@ -38,7 +38,7 @@ enum class PictureSource { File, Copy };
 // this size; otherwise the picture is decoded and its copy written afterwards on a thread of
 // its own. `source`, when given, says where the picture came from. Throws Failure as
 // LoadPictureByExtension does.
-QImage LoadPictureWithCopy(const std::string& ansiPath, QSize fitInto, const QString& copyPath,
+QImage LoadPictureWithCopy(const QString& path, QSize fitInto, const QString& copyPath,
                            PictureSource* source = nullptr);
 // Waits until the copies asked for so far are written (or failed).
 void FlushPictureCopies();

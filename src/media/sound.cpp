@@ -182,11 +182,11 @@ struct Sound::Data {
 
 Sound::Sound() = default;
 
-Sound Sound::load(const std::string& ansiPath) {
+Sound Sound::load(const QString& path) {
     Sound sound;
     try {
-        if (ansiPath.empty()) return sound;
-        const core::FileBytes file = core::ReadWholeFile(fromAnsi(ansiPath), kMaxFileBytes);
+        if (path.isEmpty()) return sound;
+        const core::FileBytes file = core::ReadWholeFile(path, kMaxFileBytes);
         if (!file.ok()) return sound;
         auto data = std::make_shared<Data>();
         auto samples = std::make_shared<std::vector<uint8_t>>(decodeWav(file.bytes));

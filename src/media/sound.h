@@ -2,6 +2,7 @@
 // Asynchronous WAV playback. A sound is decoded once when it is loaded, so playing it touches
 // no file; playing returns at once; a new sound cuts off one still playing; a file that
 // cannot be found or played gives silence, never a default sound.
+#include <QString>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,9 +12,9 @@ namespace media {
 class Sound {
 public:
     Sound();  // silence
-    // Loads a WAV file by its path (cp936 bytes, used as given). Never fails: a file that
+    // Loads a WAV file by its path, used as given. Never fails: a file that
     // cannot be read or decoded gives a silent sound.
-    static Sound load(const std::string& ansiPath);
+    static Sound load(const QString& path);
     bool isSilent() const;
     // Starts playing, cutting off whatever this program plays already.
     void play() const;

@@ -5,7 +5,6 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -27,17 +26,6 @@ std::vector<std::string> LocalIPv4Addresses() {
     }
     freeifaddrs(list);
     return found;
-}
-
-void TouchLoopbackPort(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    ::close(fd);
 }
 
 }  // namespace remote

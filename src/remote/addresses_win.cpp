@@ -36,15 +36,4 @@ std::vector<std::string> LocalIPv4Addresses() {
     return found;
 }
 
-void TouchLoopbackPort(int port) {
-    const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) return;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(u_short(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)::connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::closesocket(s);
-}
-
 }  // namespace remote

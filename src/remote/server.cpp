@@ -1,14 +1,11 @@
 #include "remote/server.h"
 
-#include <civetweb.h>
-
 #include <QFile>
 #include <QMetaObject>
 #include <chrono>
-#include <cstring>
-#include <thread>
 
 #include "remote/addresses.h"
+#include "remote/network.h"
 
 namespace remote {
 
@@ -18,9 +15,6 @@ core::remote::Clock& clockForTesting() {
     static core::remote::Clock clock;
     return clock;
 }
-
-// Worker threads kept for the page's own requests while the live channels take the rest.
-constexpr int kThreadsForPages = 4;
 
 struct Resource {
     const char* path;      // as requested
@@ -32,12 +26,18 @@ constexpr Resource kResources[] = {
     {"/index.html", ":/remote/index.html", "text/html; charset=utf-8"},
     {"/app.js", ":/remote/app.js", "text/javascript; charset=utf-8"},
     {"/style.css", ":/remote/style.css", "text/css; charset=utf-8"},
+    {"/noble/_assert.js", ":/remote/noble/_assert.js", "text/javascript; charset=utf-8"},
+    {"/noble/_sha2.js", ":/remote/noble/_sha2.js", "text/javascript; charset=utf-8"},
+    {"/noble/crypto.js", ":/remote/noble/crypto.js", "text/javascript; charset=utf-8"},
+    {"/noble/hmac.js", ":/remote/noble/hmac.js", "text/javascript; charset=utf-8"},
+    {"/noble/sha256.js", ":/remote/noble/sha256.js", "text/javascript; charset=utf-8"},
+    {"/noble/utils.js", ":/remote/noble/utils.js", "text/javascript; charset=utf-8"},
 };
 
-// Read once from the resources on the GUI thread; only read afterwards.
-const std::map<std::string, std::pair<std::string, std::string>>& pages() {
+// Read once from the resources on the GUI thread; the network thread gets a copy.
+const PageFiles& pages() {
     static const auto files = [] {
-        std::map<std::string, std::pair<std::string, std::string>> loaded;
+        PageFiles loaded;
         for (const Resource& r : kResources) {
             QFile file(QString::fromLatin1(r.file));
             if (file.open(QIODevice::ReadOnly)) loaded[r.path] = {file.readAll().toStdString(), r.type};
@@ -45,10 +45,6 @@ const std::map<std::string, std::pair<std::string, std::string>>& pages() {
         return loaded;
     }();
     return files;
-}
-
-uint64_t channelOf(const mg_connection* connection) {
-    return uint64_t(reinterpret_cast<uintptr_t>(mg_get_user_connection_data(connection)));
 }
 
 }  // namespace
@@ -71,68 +67,45 @@ Server::~Server() {
 }
 
 bool Server::start(const core::RemoteSettings& settings) {
-    if (context_) return true;
-    static const bool initialised = (mg_init_library(0), true);
-    (void)initialised;
+    if (network_) return true;
     pin_ = core::IsRemotePin(settings.pin) ? settings.pin : core::RandomRemotePin();
     core::remote::Clock clock = clockForTesting();
     if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
-    gate_ = std::make_unique<core::remote::Gate>(pin_, std::move(clock));
+    gate_ = std::make_unique<core::remote::Gate>(pin_, clock);
 
-    const std::string threads = std::to_string(kMaxConnections);
-    const std::string limit = std::to_string(core::remote::kMaxMessageBytes);
+    // The network thread only hands over; what it hands runs here, on this object's thread.
+    NetworkEvents events;
+    events.opened = [this](std::shared_ptr<ChannelLink> link, std::string challenge) {
+        QMetaObject::invokeMethod(this, [this, link, challenge] { opened(link, challenge); }, Qt::QueuedConnection);
+    };
+    events.received = [this](std::shared_ptr<ChannelLink> link, core::remote::Command command) {
+        QMetaObject::invokeMethod(this, [this, link, command] { received(link, command); }, Qt::QueuedConnection);
+    };
+    events.closed = [this](uint64_t channel) {
+        QMetaObject::invokeMethod(this, [this, channel] { closed(channel); }, Qt::QueuedConnection);
+    };
+    NetworkLimits limits;
+    limits.connections = kMaxConnections;
+    limits.channelsPerAddress = kChannelsPerAddress;
+    limits.requestsPerAddress = kRequestsPerAddress;
+    limits.waitingRequestsPerAddress = kWaitingRequestsPerAddress;
+    limits.queueBytes = kQueueBytes;
+    limits.waitingCommands = kWaitingCommands;
+    limits.timeoutSeconds = kTimeoutSeconds;
     for (int port = settings.port; port <= settings.port + kPortsAfter && port <= 65535; ++port) {
-        const std::string ports = std::to_string(port);
-        const char* options[] = {"listening_ports", ports.c_str(),
-                                 "num_threads", threads.c_str(),
-                                 "max_request_size", limit.c_str(),
-                                 "enable_keep_alive", "no",
-                                 "request_timeout_ms", "10000",
-                                 "websocket_timeout_ms", "5000",
-                                 "enable_websocket_ping_pong", "yes",
-                                 "tcp_nodelay", "1",  // a press shown at once, not after a delayed ACK
-                                 nullptr};
-        mg_callbacks callbacks{};
-        callbacks.log_message = [](const mg_connection*, const char*) { return 1; };  // quiet
-        mg_context* context = mg_start(&callbacks, nullptr, options);
-        if (!context) continue;
-        mg_set_request_handler(context, "/", &Server::onRequest, this);
-        mg_set_websocket_handler(context, "/live", &Server::onConnect, &Server::onReady, &Server::onData,
-                                 &Server::onClose, this);
-        context_ = context;
+        network_ = Network::Listen(port, pages(), limits, events, clock, [this] { return nextChannel_++; });
+        if (!network_) continue;
         port_ = port;
         emit runningChanged(true);
         return true;
     }
+    gate_.reset();
     return false;
 }
 
 void Server::stop() {
-    if (!context_) return;
-    mg_context* context = context_;
-    context_ = nullptr;
-    // mg_stop closes every connection; their close handlers have run when it returns. Its
-    // threads see the stop only when something arrives or their polls of 2 s end: the accept
-    // loop is woken by a connection, and each live channel by a ping that pages answer.
-    std::atomic<bool> stopped{false};
-    std::thread stopping([&] {
-        mg_stop(context);
-        stopped = true;
-    });
-    while (!stopped) {
-        TouchLoopbackPort(port_);
-        {
-            std::lock_guard lock(mutex_);
-            for (const auto& [id, channel] : channels_)
-                mg_websocket_write(channel.connection, MG_WEBSOCKET_OPCODE_PING, nullptr, 0);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    stopping.join();
-    {
-        std::lock_guard lock(mutex_);
-        channels_.clear();
-    }
+    if (!network_) return;
+    network_.reset();  // closes every connection and ends the network thread
     gate_.reset();
     port_ = 0;
     emit runningChanged(false);
@@ -144,10 +117,9 @@ std::vector<std::string> Server::addresses() const {
     return found;
 }
 
-int Server::connectionCount() const {
-    std::lock_guard lock(mutex_);
-    return int(channels_.size());
-}
+int Server::connectionCount() const { return network_ ? network_->channelCount() : 0; }
+
+int Server::wrongPinsOfLastMinute() const { return gate_ ? gate_->wrongPinsOfLastMinute() : 0; }
 
 void Server::setAction(core::remote::CommandKind kind, std::function<void(const core::remote::Command&)> action) {
     actions_[kind] = std::move(action);
@@ -157,88 +129,29 @@ void Server::addStatePart(QString key, std::function<QJsonValue()> part) {
     stateParts_.emplace_back(std::move(key), std::move(part));
 }
 
-// --- on CivetWeb's threads -----------------------------------------------------------------
-
-int Server::onRequest(mg_connection* connection, void*) {
-    const mg_request_info* request = mg_get_request_info(connection);
-    const bool head = std::strcmp(request->request_method, "HEAD") == 0;
-    const auto& files = pages();
-    const auto found = files.find(request->local_uri ? request->local_uri : "");
-    // The head is put together here: the printf of Windows' C library knows no %zu.
-    auto answer = [&](const char* status, const std::string& type, const std::string& body) {
-        std::string text = std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
-                           "\r\nContent-Length: " + std::to_string(body.size()) +
-                           "\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
-        if (!head) text += body;
-        mg_write(connection, text.data(), text.size());
-    };
-    if ((!head && std::strcmp(request->request_method, "GET") != 0) || found == files.end()) {
-        answer("404 Not Found", "text/plain", "404 Not Found");
-        return 404;
-    }
-    answer("200 OK", found->second.second, found->second.first);
-    return 200;
+void Server::opened(const std::shared_ptr<ChannelLink>& link, const std::string& challenge) {
+    if (!gate_ || link->dropped) return;
+    gate_->opened(link->id, challenge);
+    sendState(link->id);
 }
 
-int Server::onConnect(const mg_connection* connection, void* data) {
-    auto* self = static_cast<Server*>(data);
-    const char* origin = mg_get_header(connection, "Origin");
-    const char* host = mg_get_header(connection, "Host");
-    if (!origin || !host || !core::remote::OriginAllowed(origin, host)) return 1;
-    std::lock_guard lock(self->mutex_);
-    if (int(self->channels_.size()) + self->opening_ >= kMaxConnections - kThreadsForPages) return 1;
-    ++self->opening_;
-    return 0;
+void Server::received(const std::shared_ptr<ChannelLink>& link, const core::remote::Command& command) {
+    --link->waiting;
+    // A channel closed for what it sent has nothing of it applied, however much was waiting.
+    if (link->dropped) return;
+    handle(link->id, link->address, command);
+    if (gate_) link->loggedIn = gate_->loggedIn(link->id);
 }
 
-void Server::onReady(mg_connection* connection, void* data) {
-    auto* self = static_cast<Server*>(data);
-    const uint64_t channel = self->nextChannel_++;
-    mg_set_user_connection_data(connection, reinterpret_cast<void*>(uintptr_t(channel)));
-    {
-        std::lock_guard lock(self->mutex_);
-        if (self->opening_ > 0) --self->opening_;
-        self->channels_[channel] = {connection, mg_get_request_info(connection)->remote_addr};
-    }
-    QMetaObject::invokeMethod(self, [self, channel] { self->sendState(channel); }, Qt::QueuedConnection);
+void Server::closed(uint64_t channel) {
+    if (gate_) gate_->disconnected(channel);
 }
 
-int Server::onData(mg_connection* connection, int opcode, char* data, size_t size, void* self) {
-    switch (opcode & 0x0F) {
-    case MG_WEBSOCKET_OPCODE_PING:
-    case MG_WEBSOCKET_OPCODE_PONG:
-        return 1;
-    case MG_WEBSOCKET_OPCODE_TEXT:
-        break;
-    default:  // binary, fragments and close
-        return 0;
-    }
-    if (size > core::remote::kMaxMessageBytes) return 0;
-    const auto command = core::remote::ReadMessage(std::string_view(data, size));
-    if (!command) return 0;
-    auto* server = static_cast<Server*>(self);
-    const uint64_t channel = channelOf(connection);
-    std::string address = mg_get_request_info(connection)->remote_addr;
-    QMetaObject::invokeMethod(
-        server, [server, channel, address = std::move(address), c = *command] { server->handle(channel, address, c); },
-        Qt::QueuedConnection);
-    return 1;
+std::string Server::openForTesting(uint64_t channel) {
+    const std::string challenge = core::remote::NewChallenge();
+    if (gate_) gate_->opened(channel, challenge);
+    return challenge;
 }
-
-void Server::onClose(const mg_connection* connection, void* data) {
-    auto* self = static_cast<Server*>(data);
-    const uint64_t channel = channelOf(connection);
-    {
-        std::lock_guard lock(self->mutex_);
-        if (channel == 0 && self->opening_ > 0) --self->opening_;  // closed before it was ready
-        self->channels_.erase(channel);
-    }
-    QMetaObject::invokeMethod(self, [self, channel] {
-        if (self->gate_) self->gate_->disconnected(channel);
-    }, Qt::QueuedConnection);
-}
-
-// --- on the GUI thread ---------------------------------------------------------------------
 
 std::string Server::receiveForTesting(uint64_t channel, const std::string& address, std::string_view message) {
     const auto command = core::remote::ReadMessage(message);
@@ -247,18 +160,20 @@ std::string Server::receiveForTesting(uint64_t channel, const std::string& addre
 
 std::string Server::handle(uint64_t channel, const std::string& address, const core::remote::Command& command) {
     if (!gate_) return {};
+    const int wrongBefore = gate_->wrongPinsOfLastMinute();
     const core::remote::Verdict verdict = gate_->judge(channel, address, command);
     if (verdict == core::remote::Verdict::Apply) {
         const auto action = actions_.find(command.kind());
         if (action != actions_.end() && action->second) action->second(command);
     }
-    std::string answer = core::remote::VerdictMessage(verdict, command, gate_->secondsRefused(address));
+    std::string answer = core::remote::VerdictMessage(verdict, command, gate_->secondsRefused());
     send(channel, answer);
+    if (gate_ && gate_->wrongPinsOfLastMinute() != wrongBefore) emit wrongPinsChanged();
     return answer;
 }
 
 void Server::scheduleState() {
-    if (statePending_ || !context_) return;
+    if (statePending_ || !network_) return;
     statePending_ = true;
     QMetaObject::invokeMethod(this, [this] {
         statePending_ = false;
@@ -273,19 +188,11 @@ std::string Server::stateMessage() const {
 }
 
 void Server::sendState(uint64_t onlyTo) {
-    if (!context_) return;
-    const std::string message = stateMessage();
-    std::lock_guard lock(mutex_);
-    for (const auto& [id, channel] : channels_)
-        if (onlyTo == 0 || id == onlyTo)
-            mg_websocket_write(channel.connection, MG_WEBSOCKET_OPCODE_TEXT, message.data(), message.size());
+    if (network_) network_->send(onlyTo, stateMessage());
 }
 
 void Server::send(uint64_t channel, const std::string& message) {
-    std::lock_guard lock(mutex_);
-    const auto found = channels_.find(channel);
-    if (found != channels_.end())
-        mg_websocket_write(found->second.connection, MG_WEBSOCKET_OPCODE_TEXT, message.data(), message.size());
+    if (network_) network_->send(channel, message);
 }
 
 }  // namespace remote

@@ -1,8 +1,9 @@
 #pragma once
 // The phone page's server: the page and its few resources, and the live channel over which
 // every page follows the scores and, after the PIN, scores as the board's own tiles do.
-// CivetWeb runs it on threads of its own; everything it receives is handed to the thread
-// that owns this object (the GUI thread), which alone touches the board.
+// One network thread of its own reads, writes and bounds every connection; what a channel
+// sends is handed to the thread that owns this object (the GUI thread), which alone touches
+// the board and never waits for the network.
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -10,16 +11,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/remoteprotocol.h"
 #include "core/remotesettings.h"
 #include "core/scores.h"
-
-struct mg_connection;
-struct mg_context;
 
 namespace remote {
 
@@ -31,11 +28,20 @@ struct BoardLink {
     std::function<std::vector<core::remote::TeamView>()> teams;   // the shown slots
 };
 
+class Network;
+struct ChannelLink;
+
 class Server : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxConnections = 64;
     static constexpr int kPortsAfter = 10;  // tried when the configured port is taken
+    static constexpr int kChannelsPerAddress = 4;
+    static constexpr int kRequestsPerAddress = 2;        // read at once; more wait their turn
+    static constexpr int kWaitingRequestsPerAddress = 8;
+    static constexpr size_t kQueueBytes = 64 * 1024;     // a channel's answers not yet written
+    static constexpr int kWaitingCommands = 16;          // a channel's commands not yet handled
+    static constexpr int kTimeoutSeconds = 5;            // a request's head, a write
 
     explicit Server(BoardLink board, QObject* parent = nullptr);
     ~Server() override;
@@ -45,7 +51,7 @@ public:
     bool start(const core::RemoteSettings& settings);
     // Closes every connection.
     void stop();
-    bool running() const { return context_ != nullptr; }
+    bool running() const { return network_ != nullptr; }
     int port() const { return port_; }
     const std::string& pin() const { return pin_; }
     // http://A.B.C.D:PORT/ for each non-loopback IPv4 address of the machine.
@@ -60,8 +66,13 @@ public:
     void setAction(core::remote::CommandKind kind, std::function<void(const core::remote::Command&)> action);
     void addStatePart(QString key, std::function<QJsonValue()> part);
 
-    // What a message received on a channel does, as CivetWeb's threads hand it over, and
-    // what the channel was answered (tests drive the rules and the board through it).
+    // Wrong PINs of the last minute from every address.
+    int wrongPinsOfLastMinute() const;
+
+    // A channel opened with a challenge, and what a message received on it does as the
+    // network thread hands it over, with what the channel was answered (tests drive the
+    // rules and the board through them).
+    std::string openForTesting(uint64_t channel);
     std::string receiveForTesting(uint64_t channel, const std::string& address, std::string_view message);
 
     // Tests may fix the clock of the PIN throttle; an empty function restores it.
@@ -69,17 +80,14 @@ public:
 
 signals:
     void runningChanged(bool running);
+    void wrongPinsChanged();
 
 private:
-    struct Channel {
-        mg_connection* connection;
-        std::string address;
-    };
-    static int onConnect(const mg_connection* connection, void* self);
-    static void onReady(mg_connection* connection, void* self);
-    static int onData(mg_connection* connection, int opcode, char* data, size_t size, void* self);
-    static void onClose(const mg_connection* connection, void* self);
-    static int onRequest(mg_connection* connection, void* self);
+    friend class Network;
+    // On the GUI thread, as the network thread hands them over.
+    void opened(const std::shared_ptr<ChannelLink>& link, const std::string& challenge);
+    void received(const std::shared_ptr<ChannelLink>& link, const core::remote::Command& command);
+    void closed(uint64_t channel);
 
     std::string handle(uint64_t channel, const std::string& address, const core::remote::Command& command);
     void scheduleState();
@@ -88,7 +96,7 @@ private:
     std::string stateMessage() const;
 
     BoardLink board_;
-    mg_context* context_ = nullptr;
+    std::unique_ptr<Network> network_;
     int port_ = 0;
     std::string pin_;
     std::unique_ptr<core::remote::Gate> gate_;
@@ -96,11 +104,7 @@ private:
     std::vector<std::pair<QString, std::function<QJsonValue()>>> stateParts_;
     bool statePending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
-    mutable std::mutex mutex_;  // the channels, shared with CivetWeb's threads
-    std::map<uint64_t, Channel> channels_;
     std::atomic<uint64_t> nextChannel_{1};
-    std::atomic<int> opening_{0};  // accepted, not yet ready
 };
 
 }  // namespace remote

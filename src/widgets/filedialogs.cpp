@@ -61,7 +61,13 @@ QString qtFilter(const QString& pairs) {
 
 std::optional<QString> OpenFile(QWidget* owner, const OpenFileOptions& options) {
     QFileDialog dialog(owner, QStringLiteral("打开"), options.startFolder, qtFilter(options.filter));
+#ifdef Q_OS_WIN
+    // The system's own dialog, with 桌面, 此电脑 and picture previews, as every Windows program;
+    // tests answer the toolkit's one, which they can reach.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, bool(g_hook));
+#else
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setSizeGripEnabled(true);

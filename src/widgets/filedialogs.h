@@ -1,5 +1,5 @@
 #pragma once
-// File-open dialogs in the toolkit's own widgets, so they look and behave the same everywhere.
+// File-open dialogs: the system's own on Windows, elsewhere the toolkit's own widgets.
 #include <QString>
 #include <functional>
 #include <optional>

@@ -29,14 +29,30 @@ FontPicker::FontPicker(QWidget* parent) : QComboBox(parent) {
 }
 
 void FontPicker::setFontName(const QString& name) {
+    if (keptEntry_) {
+        removeItem(0);
+        keptEntry_ = false;
+    }
     for (int i = 0; i < count(); ++i)
         if (QString::compare(itemText(i), name, Qt::CaseInsensitive) == 0) {
             setCurrentIndex(i);
             return;
         }
-    setCurrentIndex(-1);
+    if (name.isEmpty()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    // Kept as stored, so that a save writes it back unchanged.
+    const bool known = QFontDatabase::hasFamily(name);
+    insertItem(0, known ? name : name + QStringLiteral("（未安装）"), name);
+    keptEntry_ = true;
+    setCurrentIndex(0);
 }
 
-QString FontPicker::fontName() const { return currentIndex() >= 0 ? currentText() : QString(); }
+QString FontPicker::fontName() const {
+    if (currentIndex() < 0) return QString();
+    const QVariant kept = currentData();
+    return kept.isValid() ? kept.toString() : currentText();
+}
 
 }  // namespace widgets

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Two instances on the same program folder, one saving its settings while the other runs: every
 # state of both files that a reader can see is whole, the saving instance restarts from them,
-# the other keeps running, and no temporary file is left.
+# the other keeps running, and no temporary file is left. A second start in the folder of a
+# running board only brings that board to the front, so the second instance runs from a second
+# path to the same folder (a bind mount), which the program takes for a folder of its own.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The board window of process PID, shown or not: the window manager shows one application
@@ -37,12 +39,20 @@ wait_board_of() {
   done
   return 1
 }
-# The pids of the program's instances.
-instances() { e2e_program_pids | sort -n; }
+# The pids of the program's instances, through either path.
+instances() {
+  { e2e_program_pids; E2E_PROG_DIR=$alias e2e_program_pids; } | sort -n
+}
 
 e2e_start_display
 e2e_prepare_folders
 opt=$E2E_PROG_DIR/opt
+alias="$E2E_TMP/别名 程序"
+mkdir -p "$alias"
+mount --bind "$E2E_PROG_DIR" "$alias" 2>/dev/null ||
+  e2e_skip "cannot bind-mount the program folder at a second path (needs root)"
+# The instances started through the second path end, and it goes, before the folders do.
+trap 'status=$?; kill -KILL $(E2E_PROG_DIR=$alias e2e_program_pids) 2>/dev/null; umount -l "$alias"; (exit $status); e2e_stop_all' EXIT
 # Files that the save writes differently: a number with leading zeros, names ending in LF.
 sed -i 's/^Pic1ToPic6_space=23\r$/Pic1ToPic6_space=0023\r/' "$opt/opt.ini"
 grep -q $'^Pic1ToPic6_space=0023\r$' "$opt/opt.ini" || e2e_fail "could not prepare opt.ini"
@@ -62,7 +72,7 @@ new_instance() {
 e2e_start_program
 first=$(new_instance 0) || e2e_fail "the first instance did not start"
 first_window=$(wait_board_of "$first") || e2e_fail "the first board did not come up"
-e2e_start_program
+E2E_PROG_DIR=$alias e2e_start_program
 second=$(new_instance "$first") || e2e_fail "the second instance did not start"
 second_window=$(wait_board_of "$second") || e2e_fail "the second board did not come up"
 [[ $second_window != "$first_window" ]] || e2e_fail "both instances show one window"

@@ -84,7 +84,8 @@ e2e_wait_window_gone "打开" 10 || e2e_fail "the sound picker did not close"
 e2e_click $(( dx + 507 + 37 )) $(( dy + 473 + 12 ))
 e2e_wait_window "岚朔记分牌" 10 >/dev/null || { e2e_screenshot >/dev/null; e2e_fail "no message after saving"; }
 [[ $(setting zhubiaoti_caption) == "Final Round 7" ]] || e2e_fail "the new title was not written before the message"
-[[ $(setting jiafenyinxiao) == "$E2E_PROG_DIR/yx/new add.wav" ]] || e2e_fail "the picked sound was not written: $(setting jiafenyinxiao)"
+# Inside the program folder, kept relative to it.
+[[ $(setting jiafenyinxiao) == "yx/new add.wav" ]] || e2e_fail "the picked sound was not written: $(setting jiafenyinxiao)"
 restart_after_message
 
 # The new board shows the title just saved, and nothing else changed.

@@ -2,7 +2,7 @@
 # Phones on the local network, in headless Chromium: two pages follow the scores before the
 # PIN, log in and play a round with the board's own tiles; the exported record matches. The
 # board killed and started again brings both pages back, connected, with the restored
-# scores. Five wrong PINs refuse the address.
+# scores. Five wrong PINs refuse the address its logins.
 source "$(dirname "$0")/lib.sh" "$@"
 
 for tool in /usr/bin/python3 chromedriver; do command -v "$tool" >/dev/null || e2e_skip "$tool is missing (run scripts/setup)"; done
@@ -114,11 +114,11 @@ done
 pages login c "$pin"
 pages status c 密码错误
 pages nobuttons c
-pages press a 7 +                 # the same address: refused whatever it sends
-pages status a 密码错误
-pages scores a 1 2 -1 1 -1 0 1 0 0 1
-j_wait_score 7 1
-e2e_log "five wrong PINs refuse the address"
+pages press a 7 +                 # the same address: its page that logged in goes on
+pages status a 已连接
+pages scores a 1 2 -1 1 -1 0 2 0 0 1
+j_wait_score 7 2
+e2e_log "five wrong PINs refuse the address's logins, not its pages that logged in"
 
 # The browsers end with the helper, once its input closes.
 pages_pid=$PAGES_PID

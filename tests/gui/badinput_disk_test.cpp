@@ -105,7 +105,7 @@ TEST(MissingAndReadOnly, AtStartUpOnExportAndOnSave) {
             EXPECT_TRUE(boxes[i].startsWith(row.saveBoxes[i])) << boxes[i].toStdString();
         EXPECT_EQ(saving.started, row.restarts ? 1 : 0);
         if (row.saveBoxes.last().startsWith("Unable")) {
-            EXPECT_TRUE(boxes.last().contains(core::fromAnsi(core::SettingsFilePath()))) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes.last().contains(core::SettingsFilePath())) << boxes[0].toStdString();
             EXPECT_EQ(f.folder.readBytes("opt/opt.ini"), iniBefore);
         }
         if (!row.restarts) { EXPECT_EQ(f.folder.readBytes("opt/dm.txt"), namesBefore); }
@@ -171,9 +171,9 @@ protected:
         program = disk.path + "/program/";
         write(program + "opt/opt.ini", workedIni());
         QDir::setCurrent(pictures.folder.path());  // relative picture paths
-        core::SetProgramFolder(core::toAnsi(program));
+        core::SetProgramFolder(program);
     }
-    void TearDown() override { core::SetProgramFolder(core::toAnsi(pictures.folder.path())); }
+    void TearDown() override { core::SetProgramFolder(pictures.folder.path()); }
 
     Folder pictures;
     SmallDisk disk;

@@ -198,7 +198,7 @@ TEST(BadPictures, TilePictureFallsBackToTheShippedOne) {
         SCOPED_TRACE(bad.what);
         Board board;
         writeSettings(board.folder, settingsWith("cansaiduibeijing_pic", place(board.folder, bad)));
-        const QImage shipped = media::LoadPng(core::toAnsi(board.folder.file("pic/01.png")));
+        const QImage shipped = media::LoadPng(board.folder.file("pic/01.png"));
         Boxes boxes;
         BoardWindow form;
         EXPECT_EQ(boxes.texts(), QStringList());

@@ -2,15 +2,22 @@
 // how it waits, and the new board that takes the scores over.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
+#include <chrono>
 
-#include "board/console.h"
+#include "board/changelog.h"
 #include "console_controls.h"
+#include "board/console.h"
+#include "board/countdown.h"
 #include "board_common.h"
 #include "core/handover.h"
 #include "core/journal.h"
+#include "core/remotesettings.h"
 #include "core/system.h"
+#include "remote/server.h"
 #include "support/gui_support.h"
 
 using boardtest::ansi;
@@ -55,6 +62,23 @@ core::HandOff handOffOf(std::vector<const char*> names, std::vector<const char*>
     for (size_t i = 0; i < names.size(); ++i) h.record.names[i] = ansi(names[i]);
     for (size_t i = 0; i < scores.size(); ++i) h.record.scores[i] = scores[i];
     return h;
+}
+
+// The monotonic clock the countdown reads, moved by the test alone.
+struct TestClock {
+    TestClock() { core::SetMonotonicClockForTesting([this] { return now; }); }
+    ~TestClock() { core::SetMonotonicClockForTesting({}); }
+    std::chrono::nanoseconds now{std::chrono::seconds(5000)};
+};
+
+// The settings file with another starting score, as a save writes it.
+void setStartingScore(Board& board, const std::string& from, const std::string& to) {
+    std::string ini = board.folder.readBytes("opt/opt.ini");
+    const std::string key = "chushifenzhi=";
+    const size_t at = ini.find(key + from + "\r\n");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at + key.size(), from.size(), to);
+    board.folder.writeBytes("opt/opt.ini", ini);
 }
 
 }  // namespace
@@ -199,4 +223,128 @@ TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
     ASSERT_TRUE(form.console().window());
     EXPECT_TRUE(form.console().window()->isVisible());
     EXPECT_EQ(consoletest::row(*form.console().window(), 1).score->text(), "3");
+}
+
+TEST(HandOver, ACountdownAt18SecondsComesBackRunningOrPausedWithTheSameTimeLeft) {
+    using namespace std::chrono;
+    TestClock clock;
+    Board board;
+    guitest::Boxes boxes;
+    FakeSuccessor successor;
+    BoardWindow form;
+    boardtest::showWhole(form);
+    form.countdown().setSeconds(20);
+    form.countdown().startOrPause();
+    clock.now += seconds(2);
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        if (paused) form.countdown().startOrPause();
+        ASSERT_TRUE(form.restart().handOver());
+        ASSERT_TRUE(successor.handed);
+        clock.now += milliseconds(350);  // the new instance comes up
+        const nanoseconds left = form.countdown().state().remaining();
+        // Running, the restart's time runs too; paused (after it), nothing runs.
+        EXPECT_EQ(left, milliseconds(17'650));
+        {
+            BoardWindow next(*successor.handed);
+            QString atFirstFrame;
+            next.whenFirstFrameDrawn([&] { atFirstFrame = next.countdown().shownText(); });
+            boardtest::showWhole(next);
+            ASSERT_TRUE(guitest::waitFor([&] { return !atFirstFrame.isEmpty(); }));
+            EXPECT_EQ(atFirstFrame, QStringLiteral("00:18"));
+            EXPECT_EQ(next.countdown().state().state(),
+                      paused ? core::Countdown::State::Paused : core::Countdown::State::Running);
+            EXPECT_EQ(next.countdown().state().remaining(), left) << "to the nanosecond of the same clock";
+            EXPECT_EQ(next.countdown().state().seconds(), 20);
+            next.console().open();
+            EXPECT_EQ(consoletest::control<QComboBox>(*next.console().window(), "countdownSeconds")->currentText(), QStringLiteral("20"));
+            next.countdown().reset();
+            EXPECT_EQ(next.countdown().state().remaining(), seconds(20));
+        }
+        // The new instance did not come up: the old board goes on with its countdown.
+        successor.done(false);
+        ASSERT_TRUE(guitest::waitFor([&] { return !form.restart().handingOver(); }));
+    }
+}
+
+TEST(HandOver, ThePhonePageComesBackBeforeTheFirstFrameOnTheSamePortWithTheSamePin) {
+    Board board;
+    const int port = int(QRandomGenerator::global()->bounded(20000, 32000));
+    // No PIN in the settings: a random one at every start, which the save must keep all the same.
+    board.folder.writeBytes("opt/remote.ini", core::FormatRemoteSettings({port, "", false}));
+    guitest::Boxes boxes;
+    FakeSuccessor successor;
+    BoardWindow form;
+    boardtest::showWhole(form);
+    remote::Server& server = form.remoteServer();
+    ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+    const int listening = server.port();
+    const std::string pin = server.pin();
+    ASSERT_TRUE(form.restart().handOver());
+    ASSERT_TRUE(successor.handed);
+    EXPECT_TRUE(successor.handed->remoteRunning);
+    EXPECT_EQ(successor.handed->remotePort, listening);
+    EXPECT_EQ(successor.handed->remotePin, pin);
+    EXPECT_FALSE(server.running()) << "the port is let go for the new board";
+    {
+        BoardWindow next(*successor.handed);
+        // Before it is even shown.
+        ASSERT_TRUE(next.remoteServer().running());
+        EXPECT_EQ(next.remoteServer().port(), listening);
+        EXPECT_EQ(next.remoteServer().pin(), pin);
+    }
+    // The new instance did not come up: the old board takes its server back as it was.
+    successor.done(false);
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.restart().handingOver(); }));
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(server.port(), listening);
+    EXPECT_EQ(server.pin(), pin);
+    // Without the server running nothing of it is handed over, and the settings decide.
+    server.stop();
+    ASSERT_TRUE(form.restart().handOver());
+    EXPECT_FALSE(successor.handed->remoteRunning);
+    BoardWindow next(*successor.handed);
+    EXPECT_FALSE(next.remoteServer().running());
+}
+
+TEST(CarriedBoard, ANewStartingScoreGoesToEveryTeamNothingChangedAndTheLogSaysSo) {
+    Board board;
+    guitest::Boxes boxes;
+    FakeSuccessor successor;
+    {
+        BoardWindow form;
+        boardtest::showWhole(form);
+        click(form, 2, kRight);
+        click(form, 3, kRight);
+        click(form, 3, 10);  // back to the start, changed all the same
+        click(form, 5, kRight);
+        form.scoring().undo();  // so is an undo
+        ASSERT_TRUE(form.restart().handOver());
+    }
+    ASSERT_TRUE(successor.handed);
+    EXPECT_EQ(successor.handed->changedSinceStart, std::bitset<core::kSlotCount>("0000010110"));
+    setStartingScore(board, "0", "100");
+    BoardWindow next(*successor.handed);
+    boardtest::showWhole(next);
+    const std::vector<std::string> expected{"100", "1", "0", "100", "0", "100", "100", "100", "100", "100"};
+    for (int slot = 1; slot <= core::kSlotCount; ++slot)
+        EXPECT_EQ(next.scores().text(slot), expected[size_t(slot - 1)]) << "slot " << slot;
+    EXPECT_EQ(next.scoreLabel(1)->text(), "100");
+    EXPECT_TRUE(boxes.shown().empty());
+    // One line 初始化 for each slot the new start changed, none for the others.
+    std::vector<int> reset;
+    for (const core::ChangeLogEntry& e : next.changeLog().recent()) {
+        // The old board's presses are in the log the save handed over.
+        EXPECT_NE(e.source, core::ChangeSource::Restore) << "slot " << e.slot;
+        if (e.source != core::ChangeSource::Reset) continue;
+        EXPECT_EQ(e.before, QStringLiteral("0"));
+        EXPECT_EQ(e.after, QStringLiteral("100"));
+        reset.push_back(e.slot);
+    }
+    std::sort(reset.begin(), reset.end());
+    EXPECT_EQ(reset, (std::vector<int>{1, 4, 6, 7, 8, 9, 10}));
+    // The next save carries the same slots as changed.
+    EXPECT_EQ(next.scores().changedSinceStart(), std::bitset<core::kSlotCount>("0000010110"));
+    click(next, 1, kRight);
+    EXPECT_TRUE(next.scores().changedSinceStart().test(0));
 }

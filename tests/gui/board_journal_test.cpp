@@ -13,8 +13,12 @@
 #include <QFile>
 #include <memory>
 
-#include "board/console.h"
+#include <QPushButton>
+
+#include "board/changelog.h"
 #include "console_controls.h"
+#include "board/console.h"
+#include "core/changelog.h"
 #include "board_common.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -30,6 +34,7 @@ namespace {
 const QString kQuestion =
     QStringLiteral("上次的比赛没有正常结束！点\"是\"恢复上次的得分，点\"否\"重新开始！");
 const QString kProtectionOff = QStringLiteral("得分记录无法写入 opt 文件夹，软件意外关闭时得分可能丢失。");
+const QString kLogOff = QStringLiteral("得分明细无法写入 opt/logs 文件夹。");
 const char* const kTeams[] = {"星火队", "雄鹰队", "飞龙队", "猛虎队", "蛟龙队", "凌云队", "启航队", "智慧队", "先锋队", "探索队"};
 
 // The question with what Yes would restore: the fixture's ten teams with the given texts.
@@ -340,11 +345,11 @@ public:
         mounted = true;
         QDir().mkpath(path_ + "/opt");
         for (const char* file : {"opt/opt.ini", "opt/dm.txt"}) QFile::copy(board.folder.file(file), path_ + "/" + file);
-        core::SetProgramFolder(core::toAnsi(path_ + "/"));
+        core::SetProgramFolder(path_ + "/");
     }
     ~OwnDisk() {
         if (!mounted) return;
-        core::SetProgramFolder(core::toAnsi(QDir::currentPath() + "/"));
+        core::SetProgramFolder(QDir::currentPath() + "/");
         umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
     }
     void fill() const {
@@ -374,23 +379,38 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.why;
         if (std::string(what) == "full disk") disk.fill();
         else ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+        guitest::PrivateDesktop desktop;
         guitest::Boxes boxes;
         BoardWindow form;
         boardtest::showWhole(form);
         EXPECT_TRUE(form.journal().writes()) << "it holds its folder";
-        ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); })) << "not told before any change";
-        EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
-        EXPECT_EQ(boxes.shown()[0].owner, &form);
+        // The change log cannot be written either, and says so too.
+        ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 2; })) << "not told before any change";
+        EXPECT_EQ(boxes.texts().count(kProtectionOff), 1);
+        EXPECT_EQ(boxes.texts().count(kLogOff), 1);
+        for (const auto& box : boxes.shown()) EXPECT_EQ(box.owner, &form);
         EXPECT_FALSE(form.journal().protectionOn());
+        EXPECT_FALSE(form.changeLog().writing());
         form.console().open();
         EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "protectionLine")->text(), QStringLiteral("得分保护：未开启"));
+        EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "logLine")->text(), QStringLiteral("得分明细：未开启"));
         click(form, 3, kRight);
         form.journal().flush();
+        form.changeLog().log().flush();
         EXPECT_EQ(form.scoreLabel(3)->text(), "1");
         EXPECT_FALSE(QFile::exists(disk.journal()));
         EXPECT_FALSE(QFile::exists(disk.journal() + ".probe"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(boxes.shown().size(), 1u) << "told once per run";
+        EXPECT_EQ(boxes.shown().size(), 2u) << "told once per run";
+        // 导出明细 writes the lines the board holds, the file being beyond reach.
+        consoletest::control<QPushButton>(*form.console().window(), "exportLogButton")->click();
+        EXPECT_EQ(boxes.texts().last(), QStringLiteral("得分明细已成功保存到电脑桌面。"));
+        QFile exported(QDir(desktop.desktop()).filePath("2024-05-01 09时05分07秒得分明细.csv"));
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        const auto lines = core::ReadChangeLog(exported.readAll().toStdString());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].slot, 3);
+        EXPECT_EQ(lines[0].after, QStringLiteral("1"));
         form.console().close();
     }
 }

@@ -253,7 +253,7 @@ TEST(BoardLayout, TilePictureFallsBackToTheShippedOne) {
     values["beijing_pic"] = "pic/01.png";             // a PNG background is chosen by its extension
     Board board(values);
     BoardWindow form;
-    const QImage shipped = media::LoadPng(board.folder.path().toStdString() + "pic/01.png");
+    const QImage shipped = media::LoadPng(board.folder.path() + "pic/01.png");
     ASSERT_TRUE(form.tile(1)->picture());
     EXPECT_EQ(form.tile(1)->picture()->image(), shipped);
     for (int slot = 2; slot <= 10; ++slot) EXPECT_EQ(form.tile(slot)->picture(), form.tile(1)->picture());

@@ -44,7 +44,7 @@ TEST(BoardPhoto, LaterStartsShowTheCopyAndADamagedOneIsPassedOver) {
         QFile::remove(*path);
     });
 
-    const QImage decoded = media::LoadPictureByExtension(core::toAnsi(board.folder.file("pic/photo.jpg")), screen);
+    const QImage decoded = media::LoadPictureByExtension(board.folder.file("pic/photo.jpg"), screen);
     ASSERT_EQ(decoded.size(), screen + QSize(20, 20));  // decoded at 1/2
     EXPECT_EQ(shownBackground(), decoded);
     ASSERT_TRUE(QFile::exists(copy)) << copy.toStdString();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,8 +19,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "board/console.h"
+#include "../common/loopback_channel.h"
 #include "console_controls.h"
+#include "board/console.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "board_common.h"
@@ -38,20 +40,9 @@ namespace {
 
 // A live channel opened over loopback as a page opens it; -1 when the handshake failed.
 int openChannel(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const std::string request = "GET /live HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-                                "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: http://127.0.0.1:" +
-                                std::to_string(port) + "\r\n\r\n";
-    ::send(fd, request.data(), request.size(), 0);
+    const int fd = loopback::Connect(port);
+    if (fd < 0) return -1;
+    loopback::SendAll(fd, loopback::ChannelRequest(port));
     char head[12] = {};
     if (::recv(fd, head, sizeof head, MSG_WAITALL) != sizeof head || std::string(head, 12) != "HTTP/1.1 101") {
         ::close(fd);
@@ -80,8 +71,12 @@ void writeRemoteIni(const Board& data, int port, const char* pin, bool start) {
     data.folder.writeBytes("opt/remote.ini", core::FormatRemoteSettings({port, pin, start}));
 }
 
-std::string login(remote::Server& server, uint64_t channel, const std::string& pin) {
-    return server.receiveForTesting(channel, "192.168.5.9", R"({"cmd":"login","page":"p","pin":")" + pin + "\"}");
+// A login on a channel opened with its challenge, proving the PIN as the page does.
+std::string login(remote::Server& server, uint64_t channel, const std::string& pin,
+                  const std::string& address = "192.168.5.9") {
+    const std::string challenge = server.openForTesting(channel);
+    return server.receiveForTesting(channel, address,
+                                    R"({"cmd":"login","page":"p","proof":")" + core::remote::LoginProof(pin, challenge) + "\"}");
 }
 
 TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
@@ -99,9 +94,9 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     consoletest::control<QPushButton>(console, "remoteButton")->click();
     ASSERT_TRUE(server.running());
     EXPECT_TRUE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
-    // An empty PIN in the file: a new random one of four digits.
+    // An empty PIN in the file: a new random one of six digits.
     EXPECT_TRUE(core::IsRemotePin(server.pin()));
-    EXPECT_EQ(server.pin().size(), 4u);
+    EXPECT_EQ(server.pin().size(), 6u);
     EXPECT_EQ(consoletest::control<QLabel>(console, "remotePin")->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
     const std::vector<std::string> addresses = remote::LocalIPv4Addresses();
     QStringList expected;
@@ -348,4 +343,32 @@ TEST(ConsoleRemote, APagesCountdownAndRankingCommandsAreTheConsoles) {
     EXPECT_TRUE(board.ranking().shown());
     server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"ranking","page":"p","seq":5})");
     EXPECT_FALSE(board.ranking().shown());
+}
+
+TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
+    auto now = std::chrono::steady_clock::now();
+    remote::Server::setClockForTesting([&] { return now; });
+    Board data;
+    writeRemoteIni(data, randomPort(), "7777", false);
+    BoardWindow board;
+    boardtest::showWhole(board);
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteWrongPins")->text().isEmpty()) << "nothing while it is stopped";
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remoteWrongPins")->text(), QStringLiteral("密码错误次数：0"));
+    for (int i = 0; i < 12; ++i) {
+        const std::string address = "192.168.5." + std::to_string(10 + i % 3);
+        EXPECT_EQ(login(server, uint64_t(i + 1), "1111", address), R"({"ok":false,"type":"login"})") << i;
+        now += std::chrono::seconds(1);
+    }
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remoteWrongPins")->text(), QStringLiteral("密码错误次数：12"));
+    // A minute after the first, it leaves the count as the seconds go.
+    now += std::chrono::seconds(48);
+    ASSERT_TRUE(guitest::waitFor([&] { return consoletest::control<QLabel>(console, "remoteWrongPins")->text() == QStringLiteral("密码错误次数：11"); }));
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteWrongPins")->text().isEmpty());
+    remote::Server::setClockForTesting({});
 }

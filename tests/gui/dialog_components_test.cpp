@@ -148,23 +148,46 @@ TEST(FontPicker, ShowsEachFamilyOnceByTheNameThatSelectsIt) {
     const QString plain = twice.front().section(QStringLiteral(" ["), 0, 0);
     EXPECT_EQ(QFontInfo(QFont(plain)).family().section(QStringLiteral(" ["), 0, 0), plain);  // it selects it
     p.setFontName(twice.front());
-    EXPECT_EQ(p.fontName(), QString());  // the foundry's form names no entry
+    EXPECT_EQ(p.fontName(), twice.front());  // the foundry's form selects no listed entry: kept as stored
+    EXPECT_EQ(p.currentIndex(), 0);
     p.setFontName(plain);
     EXPECT_EQ(p.fontName(), plain);
+    EXPECT_EQ(p.findText(twice.front(), Qt::MatchStartsWith), -1);  // the kept entry went
 }
 
 TEST(FontPicker, ANameSelectsTheEntryEqualToItIgnoringCaseOrNone) {
     widgets::FontPicker p;
     ASSERT_GT(p.count(), 0);
+    const int listed = p.count();
     const QString some = p.itemText(p.count() / 2);
     p.setFontName(some.toUpper());
     EXPECT_EQ(p.fontName(), some);
-    p.setFontName(some.left(some.size() - 1));  // a prefix is no match
-    EXPECT_EQ(p.currentIndex(), -1);
-    EXPECT_EQ(p.fontName(), QString());
-    p.setFontName(some);
+    EXPECT_EQ(p.count(), listed);
     p.setFontName(QString());
     EXPECT_EQ(p.currentIndex(), -1);
+    EXPECT_EQ(p.fontName(), QString());
+}
+
+TEST(FontPicker, AFontThatIsNotInstalledIsKeptAndMarked) {
+    widgets::FontPicker p;
+    const int listed = p.count();
+    for (const QString& name : {QStringLiteral("微软雅黑 测试体"), QStringLiteral("No Such Face"), QStringLiteral("Z")}) {
+        ASSERT_FALSE(QFontDatabase::hasFamily(name));
+        p.setFontName(name);
+        EXPECT_EQ(p.currentIndex(), 0);
+        EXPECT_EQ(p.currentText(), name + QStringLiteral("（未安装）"));
+        EXPECT_EQ(p.fontName(), name);  // saved unchanged
+        EXPECT_EQ(p.count(), listed + 1) << "one kept entry at a time";
+    }
+    // A pick of another font is what is saved then; the kept one stays to be picked again.
+    p.setCurrentIndex(1);
+    EXPECT_EQ(p.fontName(), p.itemText(1));
+    p.setCurrentIndex(0);
+    EXPECT_EQ(p.fontName(), QStringLiteral("Z"));
+    // A listed name takes the kept entry away.
+    p.setFontName(p.itemText(5));
+    EXPECT_EQ(p.count(), listed);
+    EXPECT_EQ(p.findText(QStringLiteral("（未安装）"), Qt::MatchContains), -1);
 }
 
 TEST(CheckBox, AChangeByTheProgramFiresItsClick) {

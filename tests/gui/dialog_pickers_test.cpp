@@ -1,6 +1,7 @@
 // The four file pickers of the settings dialog.
 #include <QDir>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ protected:
     Seen seen;
 };
 
-TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) {
+TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresThePathInsideTheFolder) {
     const struct { int field; const char* folder; const char* filter; bool preview; const char* file; } cases[] = {
         {1, "pic", "jpg格式图片 (*.jpg)", true, "新 背景.jpg"},
         {2, "pic", "png格式图片 (*.png)", true, "队.png"},
@@ -79,9 +80,26 @@ TEST_F(DialogPickers, EachFieldOpensItsFolderWithItsFilterAndStoresTheFullPath) 
         EXPECT_EQ(seen.acceptLabel, QStringLiteral("打开(&O)"));
         widgets::ButtonEdit* fields[] = {nullptr, controls.backgroundPicture, controls.tilePicture,
                                           controls.addSound, controls.subtractSound};
-        EXPECT_EQ(fields[c.field]->text(), QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+        // Relative to the program folder, so that the folder may move (pic\新 背景.jpg on Windows).
+        EXPECT_EQ(fields[c.field]->text(), QDir::toNativeSeparators(QString::fromUtf8(c.folder) + "/" + QString::fromUtf8(c.file)));
         EXPECT_EQ(dialog::AnsiText(fields[c.field]), core::toAnsi(fields[c.field]->text()));
     }
+}
+
+TEST_F(DialogPickers, AFileOutsideTheFolderIsStoredByItsFullPath) {
+    QTemporaryDir elsewhere;
+    const QString programFolder = QDir::cleanPath(folder.path());
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("2/pic")));
+    for (const QString& chosen : {elsewhere.filePath(QStringLiteral("背景.jpg")),
+                                  // a folder beside the program's whose name begins with it
+                                  programFolder + QStringLiteral("2/pic/背景.jpg")}) {
+        press(1, [&](QFileDialog& d) {
+            d.selectFile(chosen);
+            static_cast<QDialog&>(d).accept();
+        });
+        EXPECT_EQ(controls.backgroundPicture->text(), QDir::toNativeSeparators(chosen));
+    }
+    QDir(programFolder + QStringLiteral("2")).removeRecursively();
 }
 
 TEST_F(DialogPickers, CancellingLeavesTheFieldUnchanged) {

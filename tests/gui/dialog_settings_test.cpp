@@ -1,10 +1,13 @@
 // Loading the two files into the settings dialog, and saving them back with the restart.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "widgets/checkbox.h"
 #include "widgets/colorpicker.h"
 #include "widgets/combobox.h"
+#include "widgets/filedialogs.h"
 #include "widgets/fontpicker.h"
 #include "widgets/labelededit.h"
 #include "widgets/spinner.h"
@@ -26,6 +30,16 @@
 #include "support/gui_support.h"
 
 namespace {
+
+// Picks the file in the field's own file dialog, as the operator does.
+void pickFile(widgets::ButtonEdit* field, const QString& file) {
+    widgets::SetFileDialogHookForTesting([file](QFileDialog& d) {
+        d.selectFile(file);
+        static_cast<QDialog&>(d).accept();
+    });
+    field->lookupAction()->trigger();
+    widgets::SetFileDialogHookForTesting({});
+}
 
 std::string A(const char* utf8) { return core::toAnsi(QString::fromUtf8(utf8)); }
 
@@ -203,8 +217,12 @@ TEST_F(DialogSettings, StoredValuesAreShownAndSavedByTheirRules) {
          [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleSize->value(), 0); }, "0"},
         {"hexadecimal integer", "Pic_width", "$64",
          [](const dialogtest::Controls& f) { EXPECT_EQ(f.tileWidth->value(), 100); }, "100"},
-        {"font not installed", "zhubiaoti_fontname", "No Such Font Face",
-         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleFont->currentIndex(), -1); }, ""},
+        {"font not installed", "zhubiaoti_fontname", A("微软雅黑"),
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleFont->currentText(), QStringLiteral("微软雅黑（未安装）")); },
+         A("微软雅黑")},
+        {"font not installed, ASCII", "zhubiaoti_fontname", "No Such Font Face",
+         [](const dialogtest::Controls& f) { EXPECT_EQ(f.titleFont->currentText(), QStringLiteral("No Such Font Face（未安装）")); },
+         "No Such Font Face"},
         {"font missing", "fenzhi_fontname", std::nullopt,
          [](const dialogtest::Controls& f) { EXPECT_EQ(f.scoreFont->currentIndex(), -1); }, ""},
         {"font in other letter case", "duiming_fontname", "dEJAVU sANS",
@@ -425,7 +443,7 @@ TEST_F(DialogSettings, WithoutTheOptFolderNothingIsCreatedAndTheErrorBoxNamesThe
     folder.remove("opt");
     save();
     ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_EQ(boxes.texts()[0], QStringLiteral("Unable to write to %1.").arg(core::fromAnsi(core::SettingsFilePath())));
+    EXPECT_EQ(boxes.texts()[0], QStringLiteral("Unable to write to %1.").arg(core::SettingsFilePath()));
     EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("岚朔记分牌"));
     EXPECT_FALSE(QFile::exists(folder.file("opt")));
@@ -444,6 +462,12 @@ TEST_F(DialogSettings, TextThatCp936CannotHoldIsRefusedAndNothingIsWritten) {
         {"team name", [](const dialogtest::Controls& f) { f.teamNames[7]->setText(QStringLiteral("队😀")); }, "第07队名称"},
         {"count", [](const dialogtest::Controls& f) { f.teamCount->setEditText(QStringLiteral("6😀")); }, "参赛队数量"},
         {"sound", [](const dialogtest::Controls& f) { f.addSound->setText(QStringLiteral("yx/😀.wav")); }, "加分音效"},
+        {"picked picture", [](const dialogtest::Controls& f) {
+             static QTemporaryDir elsewhere;
+             QDir(elsewhere.path()).mkdir(QStringLiteral("한국어"));
+             pickFile(f.backgroundPicture, elsewhere.filePath(QStringLiteral("한국어/背景.jpg")));
+             ASSERT_TRUE(f.backgroundPicture->text().contains(QStringLiteral("한국어")));
+         }, "软件背景图"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

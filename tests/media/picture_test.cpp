@@ -439,11 +439,11 @@ TEST_F(PictureFiles, ExtensionChoosesTheDecoder) {
         writeFile(path(c.name), c.bytes);
         const std::string ansiPath = ansiOf(path(c.name));
         if (c.expected.isValid()) {
-            EXPECT_EQ(LoadPictureByExtension(ansiPath).size(), c.expected) << c.name;
+            EXPECT_EQ(LoadPictureByExtension(path(c.name)).size(), c.expected) << c.name;
             continue;
         }
         try {
-            LoadPictureByExtension(ansiPath);
+            LoadPictureByExtension(path(c.name));
             ADD_FAILURE() << c.name << " loaded";
         } catch (const Failure& failure) {
             EXPECT_NE(failure.message().find(ansiPath), std::string::npos) << failure.message();
@@ -455,10 +455,10 @@ TEST_F(PictureFiles, MissingFileAndFolderFailNamingThePath) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.jpg"));
     for (const QString& name : {QStringLiteral("missing.jpg"), QStringLiteral("folder.jpg")}) {
         const std::string ansiPath = ansiOf(path(name));
-        for (auto load : {+[](const std::string& p) { LoadPictureByExtension(p); },
-                          +[](const std::string& p) { LoadPng(p); }}) {
+        for (auto load : {+[](const QString& p) { LoadPictureByExtension(p); },
+                          +[](const QString& p) { LoadPng(p); }}) {
             try {
-                load(ansiPath);
+                load(path(name));
                 ADD_FAILURE() << name.toStdString() << " loaded";
             } catch (const Failure& failure) {
                 EXPECT_NE(failure.message().find("Cannot open file \"" + ansiPath + "\""),
@@ -469,11 +469,11 @@ TEST_F(PictureFiles, MissingFileAndFolderFailNamingThePath) {
     }
 }
 
-TEST_F(PictureFiles, ChineseNameIsConvertedFromAnsi) {
-    writeFile(path(QStringLiteral("背景.jpg")), jpeg_);
-    const std::string ansiPath = ansiOf(path(QStringLiteral("背景.jpg")));
-    ASSERT_NE(ansiPath, path(QStringLiteral("背景.jpg")).toStdString());  // cp936, not UTF-8
-    EXPECT_EQ(LoadPictureByExtension(ansiPath).size(), QSize(40, 20));
+TEST_F(PictureFiles, ChineseAndKoreanNames) {
+    for (const QString& name : {QStringLiteral("背景.jpg"), QStringLiteral("한국어.jpg")}) {
+        writeFile(path(name), jpeg_);
+        EXPECT_EQ(LoadPictureByExtension(path(name)).size(), QSize(40, 20)) << name.toStdString();
+    }
 }
 
 TEST_F(PictureFiles, RelativePathCountsFromTheCurrentFolder) {
@@ -500,18 +500,18 @@ TEST_F(PictureFiles, RelativePathCountsFromTheCurrentFolder) {
 
 TEST_F(PictureFiles, FitIntoReachesTheJpegDecoder) {
     writeFile(path("big.jpg"), jpegOf(800, 600));
-    EXPECT_EQ(LoadPictureByExtension(ansiOf(path("big.jpg")), QSize(200, 150)).size(),
+    EXPECT_EQ(LoadPictureByExtension(path("big.jpg"), QSize(200, 150)).size(),
               QSize(200, 150));
-    EXPECT_EQ(LoadPictureByExtension(ansiOf(path("big.jpg")), QSize(201, 150)).size(),
+    EXPECT_EQ(LoadPictureByExtension(path("big.jpg"), QSize(201, 150)).size(),
               QSize(400, 300));
 }
 
 TEST_F(PictureFiles, LoadPngIgnoresTheName) {
     writeFile(path("tile.jpg"), png_);
     writeFile(path("real.jpg"), jpeg_);
-    EXPECT_EQ(LoadPng(ansiOf(path("tile.jpg"))).size(), QSize(30, 10));
+    EXPECT_EQ(LoadPng(path("tile.jpg")).size(), QSize(30, 10));
     try {
-        LoadPng(ansiOf(path("real.jpg")));
+        LoadPng(path("real.jpg"));
         ADD_FAILURE() << "a JPEG decoded as PNG";
     } catch (const Failure& failure) {
         EXPECT_NE(failure.message().find(ansiOf(path("real.jpg"))), std::string::npos);
@@ -578,7 +578,7 @@ TEST_F(PictureFiles, HugeClaimedBitmapIsRefused) {
             bmp[22 + i] = char((side >> (8 * i)) & 0xFF);  // height
         }
         writeFile(path("huge.bmp"), bmp);
-        EXPECT_THROW(LoadPictureByExtension(ansiOf(path("huge.bmp"))), Failure) << side;
+        EXPECT_THROW(LoadPictureByExtension(path("huge.bmp")), Failure) << side;
     }
 }
 

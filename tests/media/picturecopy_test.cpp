@@ -61,12 +61,12 @@ protected:
         photo_ = dir_.filePath("photo.jpg");
         copy_ = dir_.filePath("cache/backgrounds/folder.copy");
         writeFile(photo_, jpegOf(drawing(800, 600, Qt::red)));
-        decoded_ = media::LoadPictureByExtension(core::toAnsi(photo_), kScreen);
+        decoded_ = media::LoadPictureByExtension(photo_, kScreen);
         ASSERT_EQ(decoded_.size(), QSize(200, 150));
     }
     QImage load(PictureSource* source, QSize fitInto = kScreen) {
         if (source) *source = PictureSource(-1);  // neither: the load must say
-        QImage image = LoadPictureWithCopy(core::toAnsi(photo_), fitInto, copy_, source);
+        QImage image = LoadPictureWithCopy(photo_, fitInto, copy_, source);
         media::FlushPictureCopies();
         return image;
     }
@@ -174,7 +174,7 @@ TEST_F(PictureCopy, CopyOfAnotherPictureIsIgnored) {
     makeCopy();
     // Another photo of the same size at the same name.
     writeFile(photo_, jpegOf(drawing(800, 600, Qt::blue)));
-    const QImage blue = media::LoadPictureByExtension(core::toAnsi(photo_), kScreen);
+    const QImage blue = media::LoadPictureByExtension(photo_, kScreen);
     PictureSource source{};
     EXPECT_EQ(load(&source), blue);
     EXPECT_EQ(source, PictureSource::File);
@@ -194,7 +194,7 @@ TEST_F(PictureCopy, CopyForAnotherScreenIsIgnored) {
         PictureSource source{};
         const QImage image = load(&source, c.screen);
         EXPECT_EQ(image.size(), c.decoded);
-        EXPECT_EQ(image, media::LoadPictureByExtension(core::toAnsi(photo_), c.screen));
+        EXPECT_EQ(image, media::LoadPictureByExtension(photo_, c.screen));
         EXPECT_EQ(source, PictureSource::File);
     }
 }
@@ -250,9 +250,9 @@ TEST_F(PictureCopy, OnlyAPictureDecodedAtAScaleGetsACopy) {
         const QString path = dir_.filePath(c.name);
         writeFile(path, c.bytes);
         PictureSource source = PictureSource::Copy;
-        const QImage image = LoadPictureWithCopy(core::toAnsi(path), kScreen, copy_, &source);
+        const QImage image = LoadPictureWithCopy(path, kScreen, copy_, &source);
         media::FlushPictureCopies();
-        EXPECT_EQ(image, media::LoadPictureByExtension(core::toAnsi(path), kScreen));
+        EXPECT_EQ(image, media::LoadPictureByExtension(path, kScreen));
         EXPECT_EQ(source, PictureSource::File);
         EXPECT_FALSE(QFile::exists(copy_));
     }
@@ -276,12 +276,12 @@ TEST_F(PictureCopy, UndecodablePhotoFailsAsBefore) {
         writeFile(photo_, c.bytes);
         std::string without, with;
         try {
-            media::LoadPictureByExtension(core::toAnsi(photo_), kScreen);
+            media::LoadPictureByExtension(photo_, kScreen);
         } catch (const core::Failure& failure) {
             without = failure.message();
         }
         try {
-            LoadPictureWithCopy(core::toAnsi(photo_), kScreen, copy_);
+            LoadPictureWithCopy(photo_, kScreen, copy_);
         } catch (const core::Failure& failure) {
             with = failure.message();
         }
@@ -294,10 +294,10 @@ TEST_F(PictureCopy, UndecodablePhotoFailsAsBefore) {
 
 TEST(BackgroundCopyPath, OneFilePerProgramFolderInTheUsersCache) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const QString a = media::BackgroundCopyPath(core::toAnsi(QStringLiteral("/srv/比赛/记分牌/")));
+    const QString a = media::BackgroundCopyPath(QStringLiteral("/srv/比赛/记分牌/"));
     EXPECT_TRUE(a.startsWith(cache + "/")) << a.toStdString();
-    EXPECT_EQ(a, media::BackgroundCopyPath(core::toAnsi(QStringLiteral("/srv/比赛/记分牌"))));
-    EXPECT_NE(a, media::BackgroundCopyPath(core::toAnsi(QStringLiteral("/srv/比赛/记分牌2/"))));
+    EXPECT_EQ(a, media::BackgroundCopyPath(QStringLiteral("/srv/比赛/记分牌")));
+    EXPECT_NE(a, media::BackgroundCopyPath(QStringLiteral("/srv/比赛/记分牌2/")));
 }
 
 }  // namespace

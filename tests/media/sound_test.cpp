@@ -118,11 +118,11 @@ std::string played() {
 size_t playedSize() { return size_t(std::max<qint64>(0, QFileInfo(outputFile()).size())); }
 #endif
 
-std::string writeWav(const QString& name, const std::string& bytes) {
+QString writeWav(const QString& name, const std::string& bytes) {
     QFile file(folder().filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), qint64(bytes.size()));
-    return core::toAnsi(file.fileName());
+    return file.fileName();
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
@@ -224,11 +224,11 @@ TEST(Sound, MissingOrBadFilesAreSilent) {
     QDir(folder().path()).mkdir("folder.wav");
     const struct {
         const char* what;
-        std::string path;
+        QString path;
     } cases[] = {
-        {"missing", core::toAnsi(folder().filePath("missing.wav"))},
-        {"empty path", ""},
-        {"folder", core::toAnsi(folder().filePath("folder.wav"))},
+        {"missing", folder().filePath("missing.wav")},
+        {"empty path", QString()},
+        {"folder", folder().filePath("folder.wav")},
         {"empty file", writeWav("empty.wav", "")},
         {"text", writeWav("text.wav", "this is not a sound")},
         {"header cut", writeWav("cut.wav", good.substr(0, 30))},
@@ -263,7 +263,7 @@ TEST(Sound, PlayingKeepsTheDeviceWriting) {
 
 TEST(Sound, ChineseFileName) {
     outputFile();
-    const std::string path = writeWav(QStringLiteral("加分.wav"), wav(44100, 2, 16, pattern(100, 0x2727)));
+    const QString path = writeWav(QStringLiteral("加分.wav"), wav(44100, 2, 16, pattern(100, 0x2727)));
     EXPECT_FALSE(Sound::load(path).isSilent());
 }
 

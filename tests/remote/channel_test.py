@@ -27,7 +27,7 @@ def scores():
 def logged_in(page="t"):
     c = Client(host, port)
     c.receive()  # the state
-    c.send({"cmd": "login", "page": page, "pin": pin})
+    c.login(page, pin)
     reply = c.receive_until(lambda m: m["type"] != "state")
     if reply != {"type": "login", "ok": True}:
         fail(f"login answered {reply}")
@@ -36,9 +36,11 @@ def logged_in(page="t"):
 
 def closes(c, what):
     c.sock.settimeout(5)
+    deadline = time.monotonic() + 5  # the server's pings come sooner than the timeout
     try:
-        while True:
+        while time.monotonic() < deadline:
             c.receive()
+        fail(f"{what}: the connection stayed open")
     except Closed:
         return
     except socket.timeout:
@@ -134,28 +136,28 @@ if int(scores()[1]) != int(start[1]) + 1:
     fail(f"slot 1 is {scores()[1]} after one press and its resend")
 print("a resent command is applied once", flush=True)
 
-# 60 live channels at once; the next is refused, and the page still loads.
-channels = []
-for _ in range(60):
-    channels.append(Client(host, port))
-    channels[-1].receive()
+# At most 4 live channels from one address; 64 connections in all, and when all are taken a
+# channel from another address takes the place of the oldest that has not logged in.
+judge = logged_in("judge")
+mine = [Client(host, port, source="127.0.0.2") for _ in range(4)]
 try:
-    Client(host, port)
-    fail("a 61st live channel opened")
-except Closed:
-    pass
+    Client(host, port, source="127.0.0.2")
+    fail("a fifth live channel opened from one address")
+except Closed as e:
+    if "426" not in str(e):
+        fail(f"a fifth channel from one address was answered {e}")
+channels = [Client(host, port, source=f"127.0.0.{3 + i // 4}") for i in range(59)]  # 64 with the judge's
+for c in mine + channels:
+    c.receive()  # the state
+newcomer = Client(host, port, source="127.0.0.100")
+newcomer.receive()
+closes(mine[0], "the oldest channel, not logged in, when a channel was asked of a full server")
 if not http(f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\n\r\n".encode()).startswith(b"HTTP/1.1 200"):
-    fail("the page does not load with 60 live channels open")
-channels.pop().close()
-deadline = time.monotonic() + 10
-while True:
-    try:
-        channels.append(Client(host, port))
-        break
-    except Closed:
-        if time.monotonic() > deadline:
-            fail("no channel opened after one closed")
-        time.sleep(0.05)
-for c in channels:
+    fail("the page does not load with every connection taken")
+closes(mine[1], "the oldest channel, not logged in, when the page was asked of a full server")
+judge.send({"cmd": "press", "page": "judge", "seq": 1, "slot": 1, "dir": "+"})
+if judge.receive_until(lambda m: m["type"] != "state") != {"type": "ack", "cmd": "press", "seq": 1}:
+    fail("the judge, logged in, lost the channel to a newcomer")
+for c in mine + channels + [newcomer, judge]:
     c.close()
-print("at most 60 live channels, and the page still loads", flush=True)
+print("at most 4 live channels an address; a newcomer takes the oldest not logged in", flush=True)

@@ -26,9 +26,9 @@ def run(host, port, pin, clients=20, rate=10, seconds=30, pid=None):
     lock = threading.Lock()
     pages = []
     for i in range(clients):
-        c = Client(host, port, timeout=60)
+        c = Client(host, port, timeout=60, source=f"127.0.0.{2 + i // 4}")  # 4 channels an address
         state = c.receive()
-        c.send({"cmd": "login", "page": f"load{i}", "pin": pin})
+        c.login(f"load{i}", pin)
         if c.receive_until(lambda m: m["type"] != "state") != {"type": "login", "ok": True}:
             raise SystemExit("a load client could not log in")
         pages.append(c)

@@ -1,5 +1,7 @@
 """A small WebSocket client for the phone page's live channel (text frames only)."""
 import base64
+import hashlib
+import hmac
 import json
 import os
 import socket
@@ -11,8 +13,11 @@ class Closed(Exception):
 
 
 class Client:
-    def __init__(self, host, port, origin=None, timeout=10.0, path="/live"):
-        self.sock = socket.create_connection((host, port), timeout=timeout)
+    def __init__(self, host, port, origin=None, timeout=10.0, path="/live", source=None):
+        """Opens the channel and reads its first message, the challenge (self.challenge).
+        source: the local address to connect from (127.0.0.2 and up serve as other machines)."""
+        self.sock = socket.create_connection((host, port), timeout=timeout,
+                                             source_address=(source, 0) if source else None)
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         key = base64.b64encode(os.urandom(16)).decode()
         origin = origin if origin is not None else f"http://{host}:{port}"
@@ -31,6 +36,17 @@ class Client:
         self.status = int(head.split(b" ")[1])
         if self.status != 101:
             raise Closed(f"handshake answered {self.status}")
+        first = self.receive()
+        if first.get("type") != "challenge":
+            raise Closed(f"the channel began with {first}")
+        self.challenge = first["nonce"]
+
+    def proof(self, pin):
+        """The login's proof of the PIN for this channel's challenge."""
+        return hmac.new(pin.encode(), self.challenge.encode(), hashlib.sha256).hexdigest()
+
+    def login(self, page, pin):
+        self.send({"cmd": "login", "page": page, "proof": self.proof(pin)})
 
     def send_bytes(self, payload, opcode=1):
         header = bytes([0x80 | opcode])

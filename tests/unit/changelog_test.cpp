@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#include <atomic>
+#include <mutex>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -201,7 +203,8 @@ TEST(ChangeLog, AFifoAtTheLogsNameIsNeitherReadNorWritten) {
     log.record(ChangeLogEntries(pressOn(1, "0", "1"), names(), kWhen));
     log.flush();  // would block in the writer
     EXPECT_EQ(log.failures(), 1u);
-    EXPECT_FALSE(log.bytes()) << "no export of a FIFO";
+    // No export of the FIFO: what the log holds in memory instead.
+    EXPECT_EQ(log.bytes(), ChangeLogHeader() + ChangeLogLine(ChangeLogEntries(pressOn(1, "0", "1"), names(), kWhen)[0]));
     ASSERT_EQ(log.recent().size(), 1u);
 }
 #endif
@@ -226,4 +229,83 @@ TEST(ChangeLog, AFailedWriteIsWrittenWithTheNextLine) {
     ASSERT_EQ(all.size(), 2u) << "the file made again holds what failed and what came after";
     EXPECT_EQ(all[0].slot, 1);
     EXPECT_EQ(all[1].slot, 2);
+}
+
+TEST(ChangeLog, TextThatASpreadsheetWouldTakeAsAFormulaGetsAnApostrophe) {
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+        const char* fields;  // name, before and after as written
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "0", "1", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",0,1"},
+        {"+1+cmd|' /C calc'!A0", "0", "1", "'+1+cmd|' /C calc'!A0,0,1"},
+        {"-3", "-3", "-4", "'-3,-3,-4"},
+        {"@SUM(A1)", "0", "-1", "'@SUM(A1),0,-1"},
+        {"\tTab", "0", "1", "'\tTab,0,1"},
+        {"\rCR", "0", "1", "\"'\rCR\",0,1"},
+        {"'=x", "0", "1", "''=x,0,1"},
+        {"''a", "0", "1", "''a,0,1"},
+        {"A-1", " 12", "$10", "A-1, 12,$10"},
+        // A score text that is no number is text like any other.
+        {"T", "=1+1", "-x", "T,'=1+1,'-x"},
+    };
+    for (const auto& c : cases) {
+        ScoreTexts n = names();
+        n[0] = c.name;
+        const std::vector<ChangeLogEntry> entries = ChangeLogEntries(pressOn(1, c.before, c.after), n, kWhen);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(ChangeLogLine(entries[0]), std::string("2026-12-20 19:30:01.250,1,") + c.fields + ",鼠标\r\n") << c.name;
+        EXPECT_EQ(ReadChangeLog(ChangeLogHeader() + ChangeLogLine(entries[0])), entries) << c.name;
+    }
+}
+
+TEST(ChangeLog, AFolderThatTakesNoFileIsToldAtOnceAndTheExportHoldsWhatTheLogHeld) {
+    SettingsFolder folder;
+    // Where the folder would be made stands a file.
+    folder.write(folder.path("opt/logs"), "not a folder");
+    ChangeLog log(folder.path("opt/logs"));
+    std::mutex mutex;
+    std::vector<bool> told;
+    log.onResult([&](bool ok) {
+        std::lock_guard lock(mutex);
+        told.push_back(ok);
+    });
+    log.begin();
+    log.flush();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(told, std::vector<bool>{false}) << "before any change";
+    }
+    const auto first = ChangeLogEntries(pressOn(2, "0", "1"), names(), kWhen);
+    const auto second = ChangeLogEntries(pressOn(4, "5", "-2"), names(), kWhen);
+    log.record(first);
+    log.record(second);
+    log.flush();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(told, (std::vector<bool>{false, false, false}));
+    }
+    EXPECT_EQ(log.bytes(), ChangeLogHeader() + ChangeLogLine(first[0]) + ChangeLogLine(second[0]));
+}
+
+TEST(ChangeLog, TheTryOfAFolderLeavesNothingBehind) {
+    SettingsFolder folder;
+    const QString logs = folder.path("opt/logs");
+    std::atomic<int> good{0};
+    {
+        ChangeLog log(logs);
+        log.onResult([&](bool ok) { good += ok ? 1 : 0; });
+        log.begin();
+        log.flush();
+    }
+    EXPECT_EQ(good, 1);
+    EXPECT_FALSE(QFileInfo::exists(logs)) << "a contest without a change leaves no folder";
+    ASSERT_TRUE(QDir().mkpath(logs));
+    {
+        ChangeLog log(logs);
+        log.begin();
+        log.flush();
+    }
+    EXPECT_TRUE(QDir(logs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

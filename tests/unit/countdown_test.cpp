@@ -155,3 +155,45 @@ TEST(Countdown, TextIsMinutesAndSeconds) {
     } cases[] = {{0, "00:00"}, {5, "00:05"}, {59, "00:59"}, {60, "01:00"}, {120, "02:00"}, {3599, "59:59"}, {6000, "100:00"}};
     for (const auto& c : cases) EXPECT_EQ(Countdown::Text(c.seconds), c.text) << c.seconds;
 }
+
+TEST(Countdown, ATakenOverCountdownGoesOnAsItWasWhateverTheTimeBetween) {
+    FakeClock c;
+    Countdown saving(c.clock());
+    saving.setSeconds(20);
+    saving.start();
+    c.advance(milliseconds(2'345));
+    const Countdown::Carried running = saving.carried();
+    saving.pause();
+    const Countdown::Carried paused = saving.carried();
+    c.advance(milliseconds(700));  // the restart
+    // Running: the same end on the clock, so the time the restart took is run too.
+    Countdown taken(c.clock());
+    taken.takeOver(running);
+    EXPECT_EQ(taken.state(), Countdown::State::Running);
+    EXPECT_EQ(taken.seconds(), 20);
+    EXPECT_EQ(taken.remaining(), milliseconds(20'000 - 2'345 - 700));
+    c.advance(milliseconds(20'000));
+    EXPECT_EQ(taken.state(), Countdown::State::Ended);
+    taken.reset();
+    EXPECT_EQ(taken.remaining(), seconds(20)) << "the set seconds came along";
+    // Paused: the same time left, however long the restart.
+    Countdown again(c.clock());
+    again.takeOver(paused);
+    EXPECT_EQ(again.state(), Countdown::State::Paused);
+    EXPECT_EQ(again.remaining(), milliseconds(20'000 - 2'345));
+    again.start();
+    c.advance(milliseconds(1'000));
+    EXPECT_EQ(again.remaining(), milliseconds(20'000 - 3'345));
+    // A countdown that ran out while the new board came up has ended there too.
+    Countdown late(c.clock());
+    late.takeOver(running);
+    EXPECT_EQ(late.state(), Countdown::State::Ended);
+    EXPECT_EQ(late.text(), "00:00");
+    // Idle keeps only the set seconds.
+    Countdown idle(c.clock());
+    Countdown::Carried set;
+    set.seconds = 90;
+    idle.takeOver(set);
+    EXPECT_EQ(idle.state(), Countdown::State::Idle);
+    EXPECT_EQ(idle.remaining(), seconds(90));
+}

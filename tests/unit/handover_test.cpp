@@ -1,6 +1,7 @@
 // The hand-over of a settings save: its bytes, and the channel between the two instances.
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -25,6 +26,11 @@ core::HandOff sample() {
     h.consoleOpen = true;
     h.consoleScreen = QStringLiteral("eDP-1");
     h.changeLog = QStringLiteral("2026-12-20_19-30-01-250.csv");
+    h.changedSinceStart = std::bitset<core::kSlotCount>("0000100101");
+    h.countdown = {20, core::Countdown::State::Running, std::chrono::seconds(20), std::chrono::nanoseconds(123456789012345)};
+    h.remoteRunning = true;
+    h.remotePort = 8766;
+    h.remotePin = "0427";
     return h;
 }
 
@@ -59,6 +65,39 @@ TEST(HandOff, BytesRoundTripAndDamageIsRefused) {
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x20;
     EXPECT_FALSE(core::ReadHandOff(flipped)) << "a changed byte inside the record";
+}
+
+TEST(HandOff, TheFirstFormIsStillReadAndCarriesEveryScore) {
+    const core::HandOff h = sample();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    const std::string journal = core::JournalBytes(h.record);
+    stream << quint32(0x53424831) << QByteArray::fromStdString(journal) << h.boardScreen << qint32(h.boardScreenIndex)
+           << qint32(h.boardPlace) << h.consoleOpen << h.consoleScreen << qint32(h.consoleScreenIndex) << h.changeLog;
+    const auto read = core::ReadHandOff(bytes.toStdString());
+    ASSERT_TRUE(read);
+    core::HandOff expected = h;
+    expected.changedSinceStart.set();
+    expected.countdown = {};
+    expected.remoteRunning = false;
+    expected.remotePort = 0;
+    expected.remotePin.clear();
+    EXPECT_EQ(*read, expected);
+}
+
+TEST(HandOff, ValuesOutOfTheirRangeAreNoHandOff) {
+    const core::HandOff good = sample();
+    const std::function<void(core::HandOff&)> damages[] = {
+        [](core::HandOff& h) { h.countdown.seconds = 0; },
+        [](core::HandOff& h) { h.countdown.state = core::Countdown::State::Ended; },
+        [](core::HandOff& h) { h.remotePort = 70000; },
+    };
+    for (const auto& damage : damages) {
+        core::HandOff h = good;
+        damage(h);
+        EXPECT_FALSE(core::ReadHandOff(core::HandOffBytes(h)));
+    }
 }
 
 class HandOverChannel : public ::testing::Test {

@@ -92,7 +92,7 @@ TEST(Journal, RefusesForeignFilesOtherVersionsAndTrailingBytes) {
 
 TEST(JournalWriter, WritesTheNewestAndRemovesOnRequest) {
     SettingsFolder folder;
-    const Text path = JournalFilePath();
+    const QString path = JournalFilePath();
     JournalRecord r = sample();
     {
         JournalWriter writer(path);

@@ -1,6 +1,8 @@
 // Reading a whole file: its bytes, or why not, and never more than the limit lets in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +51,15 @@ TEST(ReadWholeFile, SaysWhyItCannotOpen) {
         EXPECT_FALSE(read.reason.isEmpty());
         EXPECT_TRUE(read.bytes.isEmpty());
     }
+    // In Chinese: the system's own words on Windows (Wine's differ from Windows'), elsewhere
+    // those of a Chinese Windows.
+    const QString reason = core::ReadWholeFile(dir.filePath("missing")).reason;
+#ifdef _WIN32
+    EXPECT_TRUE(std::any_of(reason.begin(), reason.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }))
+        << reason.toStdString();
+#else
+    EXPECT_EQ(reason, QStringLiteral("系统找不到指定的文件。"));
+#endif
 }
 
 #ifndef _WIN32  // a named pipe of the file system

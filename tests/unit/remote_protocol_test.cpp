@@ -27,6 +27,24 @@ Command read(const std::string& text) {
     return command ? *command : Command{};
 }
 
+// A login that proves the PIN against the challenge.
+Command login(const std::string& pin, const std::string& challenge, const std::string& page = "p") {
+    return read(R"({"cmd":"login","page":")" + page + R"(","proof":")" + LoginProof(pin, challenge) + "\"}");
+}
+
+// A gate whose connections 1 to 9 are open, each with its own challenge.
+struct OpenGate {
+    FakeClock time;
+    Gate gate{"1234", time.clock()};
+    std::string challenge[10];
+    OpenGate() {
+        for (uint64_t c = 1; c < 10; ++c) gate.opened(c, challenge[c] = NewChallenge());
+    }
+    Verdict logIn(uint64_t connection, const std::string& address, const std::string& pin = "1234") {
+        return gate.judge(connection, address, login(pin, challenge[connection]));
+    }
+};
+
 }  // namespace
 
 TEST(RemoteMessage, ReadsEachCommandOfTheTable) {
@@ -38,9 +56,10 @@ TEST(RemoteMessage, ReadsEachCommandOfTheTable) {
     EXPECT_EQ(press.direction, PressDirection::Subtract);
     EXPECT_EQ(read(R"({"cmd":"press","page":"a","seq":1,"slot":1,"dir":"+"})").direction, PressDirection::Add);
     EXPECT_EQ(read(R"({"cmd":"undo","page":"a","seq":9007199254740991})").seq, 9007199254740991);
-    const Command login = read(R"({"cmd":"login","page":"a","pin":"0042","extra":[1]})");
+    const std::string proof(64, 'a');
+    const Command login = read(R"({"cmd":"login","page":"a","proof":")" + proof + R"(","extra":1})");
     EXPECT_EQ(login.kind(), CommandKind::Login);
-    EXPECT_EQ(login.pin, "0042");
+    EXPECT_EQ(login.proof, proof);
 }
 
 TEST(RemoteMessage, RefusesBadMessages) {
@@ -75,8 +94,15 @@ TEST(RemoteMessage, RefusesBadMessages) {
         {"no direction", R"({"cmd":"press","page":"a","seq":1,"slot":1})"},
         {"direction a word", R"({"cmd":"press","page":"a","seq":1,"slot":1,"dir":"up"})"},
         {"direction a number", R"({"cmd":"press","page":"a","seq":1,"slot":1,"dir":1})"},
-        {"pin a number", R"({"cmd":"login","page":"a","pin":1234})"},
-        {"no pin", R"({"cmd":"login","page":"a"})"},
+        {"a PIN instead of the proof", R"({"cmd":"login","page":"a","pin":"1234"})"},
+        {"no proof", R"({"cmd":"login","page":"a"})"},
+        {"proof a number", R"({"cmd":"login","page":"a","proof":1234})"},
+        {"proof too short", R"({"cmd":"login","page":"a","proof":")" + std::string(63, 'a') + "\"}"},
+        {"proof too long", R"({"cmd":"login","page":"a","proof":")" + std::string(65, 'a') + "\"}"},
+        {"proof in capitals", R"({"cmd":"login","page":"a","proof":")" + std::string(64, 'A') + "\"}"},
+        {"proof not hex", R"({"cmd":"login","page":"a","proof":")" + std::string(64, 'g') + "\"}"},
+        {"a nested object", R"({"cmd":"undo","page":"a","seq":1,"x":{}})"},
+        {"a nested array", R"({"cmd":"undo","page":"a","seq":1,"x":[1]})"},
     };
     for (const auto& c : cases) EXPECT_FALSE(ReadMessage(c.text)) << c.what;
 }
@@ -88,18 +114,66 @@ TEST(RemoteMessage, AMessageOfExactlyTheLimitIsRead) {
     EXPECT_TRUE(ReadMessage(text));
 }
 
+TEST(RemoteMessage, NestingIsRefusedBeforeAnyParserSeesIt) {
+    const struct { const char* what; std::string text; bool flat; } cases[] = {
+        {"a flat object", R"({"cmd":"undo","page":"a","seq":1})", true},
+        {"brackets inside a string", R"({"cmd":"undo","page":"[{[{","seq":1})", true},
+        {"an escaped quote, then brackets", R"({"page":"a\"[[{{","seq":1})", true},
+        {"an escaped backslash ends the string", R"({"page":"a\\",[1]})", false},
+        {"an array in the object", R"({"a":[1]})", false},
+        {"an object in the object", R"({"a":{"b":1}})", false},
+        {"an array in an array", "[[]]", false},
+        {"1000 brackets", std::string(500, '[') + std::string(500, ']'), false},
+        {"10000 braces", std::string(10000, '{'), false},
+        {"one past the limit", std::string(kMaxMessageBytes + 1, ' '), false},
+        {"the limit", std::string(kMaxMessageBytes, ' '), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFlatMessage(c.text), c.flat) << c.what;
+        if (!c.flat) {
+            EXPECT_FALSE(ReadMessage(c.text)) << c.what;
+        }
+    }
+}
+
+TEST(RemoteLogin, TheProofIsTheHmacOfTheChallengeKeyedByThePin) {
+    // RFC 4231's second case: key "Jefe".
+    EXPECT_EQ(LoginProof("Jefe", "what do ya want for nothing?"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    const std::string challenge = NewChallenge();
+    EXPECT_EQ(challenge.size(), 64u);
+    EXPECT_EQ(challenge.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(NewChallenge(), challenge);
+    EXPECT_EQ(ChallengeMessage(challenge), R"({"nonce":")" + challenge + R"(","type":"challenge"})");
+}
+
+TEST(RemoteLogin, AProofHoldsOnlyForItsOwnChannelsChallenge) {
+    OpenGate g;
+    const Command captured = login("1234", g.challenge[1]);
+    ASSERT_EQ(g.gate.judge(1, "a", captured), Verdict::LoggedIn);
+    EXPECT_EQ(g.gate.judge(2, "b", captured), Verdict::WrongPin) << "replayed on another channel";
+    EXPECT_EQ(g.gate.judge(1, "a", captured), Verdict::LoggedIn) << "a second login on its channel";
+    g.gate.disconnected(1);
+    g.gate.opened(1, NewChallenge());
+    EXPECT_EQ(g.gate.judge(1, "a", captured), Verdict::WrongPin) << "the channel's id again, a new challenge";
+    EXPECT_EQ(g.gate.judge(7, "c", login("1234", g.challenge[3])), Verdict::WrongPin);
+    EXPECT_EQ(g.gate.judge(9, "c", read(R"({"cmd":"login","page":"p","proof":")" + std::string(64, '0') + "\"}")), Verdict::WrongPin);
+    EXPECT_EQ(g.gate.judge(20, "c", login("1234", "")), Verdict::WrongPin) << "a channel never opened";
+    EXPECT_EQ(g.logIn(8, "c", "12345"), Verdict::WrongPin);
+    EXPECT_EQ(g.logIn(8, "c"), Verdict::LoggedIn);
+}
+
 TEST(RemoteGate, AResentCommandIsAppliedOnce) {
-    FakeClock time;
-    Gate gate("1234", time.clock());
-    const Command login = read(R"({"cmd":"login","page":"p","pin":"1234"})");
+    OpenGate g;
+    Gate& gate = g.gate;
     const Command first = read(R"({"cmd":"press","page":"p","seq":1,"slot":1,"dir":"+"})");
     const Command second = read(R"({"cmd":"press","page":"p","seq":2,"slot":1,"dir":"+"})");
-    ASSERT_EQ(gate.judge(1, "10.0.0.2", login), Verdict::LoggedIn);
+    ASSERT_EQ(g.logIn(1, "10.0.0.2"), Verdict::LoggedIn);
     EXPECT_EQ(gate.judge(1, "10.0.0.2", first), Verdict::Apply);
     // The connection drops before the acknowledgement; the page resends both on a new one.
     gate.disconnected(1);
     EXPECT_EQ(gate.judge(2, "10.0.0.2", first), Verdict::NotLoggedIn);
-    ASSERT_EQ(gate.judge(2, "10.0.0.2", login), Verdict::LoggedIn);
+    ASSERT_EQ(g.logIn(2, "10.0.0.2"), Verdict::LoggedIn);
     EXPECT_EQ(gate.judge(2, "10.0.0.2", first), Verdict::Resent);
     EXPECT_EQ(gate.judge(2, "10.0.0.2", second), Verdict::Apply);
     EXPECT_EQ(gate.judge(2, "10.0.0.2", second), Verdict::Resent);
@@ -109,42 +183,126 @@ TEST(RemoteGate, AResentCommandIsAppliedOnce) {
 }
 
 TEST(RemoteGate, ChangesNeedTheLoginOfTheirConnection) {
-    FakeClock time;
-    Gate gate("1234", time.clock());
+    OpenGate g;
+    Gate& gate = g.gate;
     const Command press = read(R"({"cmd":"press","page":"p","seq":1,"slot":1,"dir":"+"})");
     EXPECT_EQ(gate.judge(1, "a", press), Verdict::NotLoggedIn);
-    ASSERT_EQ(gate.judge(2, "a", read(R"({"cmd":"login","page":"q","pin":"1234"})")), Verdict::LoggedIn);
+    ASSERT_EQ(g.logIn(2, "a"), Verdict::LoggedIn);
+    EXPECT_TRUE(gate.loggedIn(2));
     EXPECT_EQ(gate.judge(1, "a", press), Verdict::NotLoggedIn);  // another connection's login
-    EXPECT_EQ(gate.judge(2, "a", read(R"({"cmd":"login","page":"q","pin":"9999"})")), Verdict::WrongPin);
+    EXPECT_EQ(g.logIn(2, "a", "9999"), Verdict::WrongPin);
+    EXPECT_FALSE(gate.loggedIn(2));
     EXPECT_EQ(gate.judge(2, "a", press), Verdict::NotLoggedIn);  // a wrong PIN logs out
-    Gate noPin("", time.clock());
-    EXPECT_EQ(noPin.judge(1, "a", read(R"({"cmd":"login","page":"q","pin":""})")), Verdict::WrongPin);
+    Gate noPin("", g.time.clock());
+    noPin.opened(1, g.challenge[1]);
+    EXPECT_EQ(noPin.judge(1, "a", login("", g.challenge[1])), Verdict::WrongPin);
 }
 
-TEST(PinThrottle, FiveWrongPinsWithinAMinuteRefuseTheAddressFor30Seconds) {
-    FakeClock time;
-    Gate gate("1234", time.clock());
-    const Command wrong = read(R"({"cmd":"login","page":"p","pin":"0000"})");
-    const Command right = read(R"({"cmd":"login","page":"p","pin":"1234"})");
+TEST(PinThrottle, FiveWrongPinsWithinAMinuteRefuseTheAddresssLoginsFor30Seconds) {
+    OpenGate g;
+    Gate& gate = g.gate;
     const Command press = read(R"({"cmd":"press","page":"p","seq":1,"slot":1,"dir":"+"})");
-    ASSERT_EQ(gate.judge(1, "h", right), Verdict::LoggedIn);
+    ASSERT_EQ(g.logIn(1, "h"), Verdict::LoggedIn);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(gate.judge(2, "h", wrong), Verdict::WrongPin) << i;
-        time.now += 14s;
+        EXPECT_EQ(g.logIn(2, "h", "0000"), Verdict::WrongPin) << i;
+        g.time.now += 14s;
     }
-    EXPECT_EQ(gate.judge(2, "h", wrong), Verdict::Refused);  // the fifth, 56 s after the first
-    // Refused whatever it sends, on every connection of the address; others go on.
-    EXPECT_EQ(gate.judge(2, "h", right), Verdict::Refused);
-    EXPECT_EQ(gate.judge(1, "h", press), Verdict::Refused);
-    EXPECT_EQ(gate.judge(3, "other", right), Verdict::LoggedIn);
-    EXPECT_EQ(gate.secondsRefused("h"), 30);
-    time.now += 29s;
-    EXPECT_EQ(gate.judge(2, "h", right), Verdict::Refused);
-    EXPECT_EQ(gate.secondsRefused("h"), 1);
-    time.now += 1s;
-    EXPECT_EQ(gate.secondsRefused("h"), 0);
-    EXPECT_EQ(gate.judge(1, "h", press), Verdict::Apply);  // its login still holds
-    EXPECT_EQ(gate.judge(2, "h", right), Verdict::LoggedIn);
+    EXPECT_EQ(g.logIn(2, "h", "0000"), Verdict::Refused);  // the fifth, 56 s after the first
+    EXPECT_EQ(gate.secondsRefused(), 30);
+    // Its logins are refused on every connection of the address, even the right PIN; the
+    // commands of a connection that logged in go on, and other addresses log in.
+    EXPECT_EQ(g.logIn(2, "h"), Verdict::Refused);
+    EXPECT_EQ(gate.judge(1, "h", press), Verdict::Apply);
+    EXPECT_EQ(g.logIn(3, "other"), Verdict::LoggedIn);
+    g.time.now += 29s;
+    EXPECT_EQ(g.logIn(2, "h"), Verdict::Refused);
+    EXPECT_EQ(gate.secondsRefused(), 1);
+    g.time.now += 1s;
+    EXPECT_EQ(g.logIn(2, "h"), Verdict::LoggedIn);
+}
+
+TEST(PinThrottle, TwentyWrongPinsFromAllAddressesSpaceEveryLoginToOneASecond) {
+    OpenGate g;
+    // 20 addresses, one wrong PIN each: no address is refused, but all together are.
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(g.logIn(2, "10.0.0." + std::to_string(i), "0"), Verdict::WrongPin) << i;
+    // Not spaced before the twentieth.
+    EXPECT_EQ(g.logIn(3, "10.0.1.1", "1"), Verdict::WrongPin);
+    EXPECT_EQ(g.gate.wrongPinsOfLastMinute(), 20);
+    g.time.now += 1s;
+    const struct { std::chrono::milliseconds after; const char* address; const char* pin; Verdict verdict; int seconds; } steps[] = {
+        {0ms, "10.0.2.1", "0", Verdict::WrongPin, 0},       // the second's login, taken
+        {10ms, "10.0.2.2", "0", Verdict::Refused, 1},       // another within the second waits
+        {500ms, "10.0.2.1", "0", Verdict::Refused, 1},
+        {490ms, "10.0.2.3", "0", Verdict::WrongPin, 0},     // a second after the last taken
+        {1000ms, "judge", "1234", Verdict::LoggedIn, 0},
+        {0ms, "judge", "1234", Verdict::Refused, 1},        // spaced, the right PIN too
+    };
+    for (const auto& step : steps) {
+        g.time.now += step.after;
+        EXPECT_EQ(g.logIn(4, step.address, step.pin), step.verdict) << step.address;
+        if (step.verdict == Verdict::Refused) {
+            EXPECT_EQ(g.gate.secondsRefused(), step.seconds) << step.address;
+        }
+    }
+    // A minute after the wrong PINs, logins are taken at once again.
+    g.time.now += 60s;
+    EXPECT_EQ(g.gate.wrongPinsOfLastMinute(), 0);
+    EXPECT_EQ(g.logIn(5, "x"), Verdict::LoggedIn);
+    EXPECT_EQ(g.logIn(6, "y"), Verdict::LoggedIn);
+}
+
+TEST(PinThrottle, WhileLoginsAreSpacedAJudgeGoesBeforeTheGuessers) {
+    OpenGate g;
+    for (int i = 0; i < 20; ++i) g.logIn(2, "10.0.0." + std::to_string(i), "0");
+    // The guessers, wrong PINs behind them, try many times a second; a judge without any
+    // waits once, and the next second is the judge's even though guessers ask first.
+    g.time.now += 1s;
+    EXPECT_EQ(g.logIn(2, "10.0.0.0", "0"), Verdict::WrongPin);
+    g.time.now += 100ms;
+    EXPECT_EQ(g.logIn(9, "judge"), Verdict::Refused);
+    for (int i = 0; i < 9; ++i) {
+        g.time.now += 100ms;
+        EXPECT_EQ(g.logIn(2, "10.0.0.1", "0"), Verdict::Refused) << i;
+    }
+    g.time.now += 100ms;
+    EXPECT_EQ(g.logIn(3, "10.0.0.2", "0"), Verdict::Refused) << "the judge's turn";
+    EXPECT_EQ(g.logIn(9, "judge"), Verdict::LoggedIn);
+    // Guessers from fresh addresses, without wrong PINs, asking many times a second: a judge
+    // who asks once a second goes first.
+    g.time.now += 1s;
+    EXPECT_EQ(g.logIn(3, "10.0.2.0", "0"), Verdict::WrongPin);
+    for (int i = 0; i < 9; ++i) {
+        g.time.now += 100ms;
+        for (int a = 1; a < 4; ++a) EXPECT_EQ(g.logIn(3, "10.0.2." + std::to_string(a), "0"), Verdict::Refused);
+        if (i == 4) {
+            EXPECT_EQ(g.logIn(6, "judge3"), Verdict::Refused);
+        }
+    }
+    g.time.now += 100ms;
+    EXPECT_EQ(g.logIn(3, "10.0.2.1", "0"), Verdict::Refused) << "asked more often than the judge";
+    EXPECT_EQ(g.logIn(6, "judge3"), Verdict::LoggedIn);
+    // A turn is kept a few seconds only.
+    g.time.now += 100ms;
+    EXPECT_EQ(g.logIn(7, "judge2"), Verdict::Refused);
+    g.time.now += 4s;
+    EXPECT_EQ(g.logIn(2, "10.0.0.3", "0"), Verdict::WrongPin);
+}
+
+TEST(CommandRate, TwentyCommandsWithinAnySecond) {
+    FakeClock time;
+    CommandRate rate(time.clock());
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(rate.admit()) << i;
+        time.now += 10ms;
+    }
+    EXPECT_FALSE(rate.admit());
+    time.now += 799ms;
+    EXPECT_FALSE(rate.admit()) << "the first is 999 ms old";
+    time.now += 1ms;
+    EXPECT_TRUE(rate.admit());
+    EXPECT_FALSE(rate.admit());
+    time.now += 10s;
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(rate.admit()) << i;
 }
 
 TEST(PinThrottle, WrongPinsOlderThanAMinuteDoNotCount) {
@@ -158,6 +316,13 @@ TEST(PinThrottle, WrongPinsOlderThanAMinuteDoNotCount) {
     EXPECT_FALSE(throttle.refused("h"));
     throttle.wrongPin("h");
     EXPECT_TRUE(throttle.refused("h"));
+}
+
+TEST(RemoteMessage, AnswersOfEachVerdict) {
+    const Command press = read(R"({"cmd":"press","page":"p","seq":3,"slot":1,"dir":"+"})");
+    EXPECT_EQ(VerdictMessage(Verdict::Limited, press, 0), R"({"seq":3,"type":"limited"})");
+    EXPECT_EQ(VerdictMessage(Verdict::NotLoggedIn, press, 0), R"({"seq":3,"type":"denied"})");
+    EXPECT_EQ(VerdictMessage(Verdict::Refused, press, 4), R"({"seconds":4,"type":"refused"})");
 }
 
 TEST(RemoteMessage, StateCarriesNamesAndScoresAsUtf8) {
@@ -194,9 +359,12 @@ TEST(RemoteSettingsFile, ReadsItsKeysAndPassesOverTheRest) {
     EXPECT_TRUE(back.start);
 }
 
-TEST(RemoteSettingsFile, ARandomPinIsFourDigits) {
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(IsRemotePin(RandomRemotePin()));
-    EXPECT_EQ(RandomRemotePin().size(), 4u);
+TEST(RemoteSettingsFile, ARandomPinIsSixDigits) {
+    for (int i = 0; i < 50; ++i) {
+        const std::string pin = RandomRemotePin();
+        EXPECT_TRUE(IsRemotePin(pin)) << pin;
+        EXPECT_EQ(pin.size(), 6u) << pin;
+    }
 }
 
 TEST(RemoteOrigin, OnlyThePageItselfOpensTheLiveChannel) {

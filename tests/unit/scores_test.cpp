@@ -72,3 +72,29 @@ TEST(Scores, ReplaceTellsTheCauseAndOnlyTheChangedSlots) {
     EXPECT_FALSE(scores.press(0, 1, PressDirection::Add));
     EXPECT_FALSE(scores.press(11, 1, PressDirection::Add));
 }
+
+TEST(Scores, KnowWhichSlotsChangedSinceTheStartOrTheLastReset) {
+    Scores scores;
+    scores.start("0");
+    EXPECT_TRUE(scores.changedSinceStart().none());
+    scores.press(2, 5, PressDirection::Add);
+    scores.press(2, 5, PressDirection::Subtract);  // back to its start: changed all the same
+    ScoreTexts texts = scores.texts();
+    texts[6] = "9";
+    scores.replace(texts, ScoreCause::Undo);
+    EXPECT_EQ(scores.changedSinceStart(), std::bitset<kSlotCount>("0001000010"));
+    scores.reset("0");
+    EXPECT_TRUE(scores.changedSinceStart().none());
+    scores.press(3, 5, PressDirection::Add);
+    scores.press(3, 5, PressDirection::Subtract);
+    scores.reset("0");  // changes no score, and starts afresh all the same
+    EXPECT_TRUE(scores.changedSinceStart().none());
+    texts = scores.texts();
+    texts[0] = "1";
+    scores.replace(texts, ScoreCause::Redo);
+    texts[9] = "3";
+    scores.replace(texts, ScoreCause::Restore);
+    texts[4] = "4";
+    scores.replace(texts, ScoreCause::Start);  // a carried start is no change
+    EXPECT_EQ(scores.changedSinceStart(), std::bitset<kSlotCount>("1000000001"));
+}

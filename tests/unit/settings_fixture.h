@@ -23,7 +23,7 @@ class SettingsFolder {
 public:
     explicit SettingsFolder(bool withOpt = true) {
         if (withOpt) QDir(dir_.path()).mkdir("opt");
-        core::SetProgramFolder(core::toAnsi(dir_.path()) + "/");
+        core::SetProgramFolder(dir_.path() + "/");
     }
     ~SettingsFolder() { core::SetProgramFolder({}); }
     SettingsFolder(const SettingsFolder&) = delete;

@@ -138,22 +138,27 @@ TEST(SettingsRead, EmptyValueFailsItsConversionWithTheEmptyText) {
 }
 
 TEST(SettingsRead, PathsAreBuiltOnTheProgramFolder) {
-    core::SetProgramFolder("/x/\xB1\xB3\xBE\xB0");  // a folder name in cp936
-    EXPECT_EQ(core::ProgramFolder(), "/x/\xB1\xB3\xBE\xB0/");
-    EXPECT_EQ(core::SettingsFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/opt.ini");
-    EXPECT_EQ(core::TeamNameFilePath(), "/x/\xB1\xB3\xBE\xB0/opt/dm.txt");
+    core::SetProgramFolder(QStringLiteral("/x/背景"));
+    EXPECT_EQ(core::ProgramFolder(), QStringLiteral("/x/背景/"));
+    EXPECT_EQ(core::SettingsFilePath(), QStringLiteral("/x/背景/opt/opt.ini"));
+    EXPECT_EQ(core::TeamNameFilePath(), QStringLiteral("/x/背景/opt/dm.txt"));
     core::SetProgramFolder({});
 }
 
-TEST(SettingsRead, ChineseProgramFolder) {
-    QTemporaryDir base;
-    const QString folder = base.path() + QString::fromUtf8("/记分 牌");
-    ASSERT_TRUE(QDir().mkpath(folder + "/opt"));
-    core::SetProgramFolder(core::toAnsi(folder));
-    core::WriteSetting("a", "1");
-    EXPECT_EQ(core::ReadSetting("a"), "1");
-    EXPECT_TRUE(QFile::exists(folder + "/opt/opt.ini"));
-    core::SetProgramFolder({});
+// Folder names cp936 cannot hold (Korean, a character beyond the BMP) work as any other.
+TEST(SettingsRead, ProgramFolderWithAnyCharacters) {
+    for (const char* name : {"/记分 牌", "/한국어/记分牌", "/\U00020000字/记分牌"}) {
+        QTemporaryDir base;
+        const QString folder = base.path() + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder + "/opt"));
+        core::SetProgramFolder(folder);
+        core::WriteSetting("a", "1");
+        EXPECT_EQ(core::ReadSetting("a"), "1") << name;
+        EXPECT_TRUE(QFile::exists(folder + "/opt/opt.ini")) << name;
+        core::SaveTeamNames({"\xD0\xC7"});
+        EXPECT_EQ(core::LoadTeamNames()[0], "\xD0\xC7") << name;
+        core::SetProgramFolder({});
+    }
 }
 
 namespace {
@@ -177,13 +182,13 @@ TEST(SettingsRead, UnicodeFileOfNotepadIsReadAsUtf16) {
     EXPECT_EQ(core::ReadSetting("biaoti"), "\xBC\xC7\xB7\xD6\xC5\xC6");
 }
 
-TEST(SettingsRead, Utf8MarkIsOrdinaryBytes) {
+TEST(SettingsRead, Utf8MarkStartsUtf8Text) {
     SettingsFolder folder;
-    // The mark belongs to the first line, so the section line is not one.
+    // Notepad's "UTF-8 with BOM": the mark is no part of the first line.
     folder.write(folder.ini(), "\xEF\xBB\xBF[canshu]\r\nfenshu=12\r\n");
-    EXPECT_EQ(core::ReadSetting("fenshu"), "fenshu");
+    EXPECT_EQ(core::ReadSetting("fenshu"), "12");
     folder.write(folder.ini(), "\xEF\xBB\xBF\r\n[canshu]\r\nfenshu=\xE8\xAE\xB0\r\n");
-    EXPECT_EQ(core::ReadSetting("fenshu"), "\xE8\xAE\xB0") << "UTF-8 bytes come back as they are";
+    EXPECT_EQ(core::ReadSetting("fenshu"), "\xBC\xC7") << "UTF-8 text comes back as cp936";
 }
 
 TEST(SettingsBlankName, Rule) {

@@ -72,7 +72,7 @@ namespace {
 struct Writer {
     const char* file;
     std::function<void()> write;
-    std::function<core::Text()> path;
+    std::function<QString()> path;
 };
 
 std::vector<Writer> writers() {
@@ -101,7 +101,7 @@ TEST(SettingsFiles, ReadOnlyFileFailsWithTheFullPathAndKeepsItsBytes) {
 TEST(SettingsFiles, MissingOptFolderFailsAndCreatesNothing) {
     for (const Writer& w : writers()) {
         SettingsFolder folder(false);
-        EXPECT_EQ(failureOf<core::WriteError>(w.write), "Unable to write to " + w.path()) << w.file;
+        EXPECT_EQ(failureOf<core::WriteError>(w.write), "Unable to write to " + core::toAnsi(w.path())) << w.file;
         EXPECT_FALSE(QFileInfo::exists(folder.path("opt"))) << w.file;
     }
 }
@@ -131,6 +131,6 @@ TEST(SettingsWrite, AnUnreadableFileIsNeverReplacedByOneKey) {
     ASSERT_TRUE(QDir().mkdir(folder.ini()));  // a folder where the file should be
     EXPECT_EQ(core::ReadSetting("a"), "a");
     EXPECT_EQ(failureOf<core::WriteError>([&] { core::WriteSetting("a", "1"); }),
-              "Unable to write to " + core::SettingsFilePath());
+              "Unable to write to " + core::toAnsi(core::SettingsFilePath()));
     EXPECT_TRUE(QFileInfo(folder.ini()).isDir());
 }

@@ -60,3 +60,18 @@ TEST(ScoresForTeams, EverySlotNotMatchedTakesItsOwnStart) {
     // B moved to slot 1; slot 2's team A is still on the board (slot 3): slot 2 starts.
     EXPECT_EQ(core::ScoresForTeams(record, ten({"B", "X", "A"}, ""), start), ten({"-3", "s2", "5"}, "2"));
 }
+
+TEST(ScoresForTeams, ATeamWhoseScoreNothingChangedTakesTheNewStart) {
+    // Slots 1 and 3 were scored; 2 and 4 were not.
+    core::JournalRecord record{ten({"A", "B", "C", "D"}, ""), ten({"5", "0", "0", "0"}, "0")};
+    std::bitset<core::kSlotCount> changed;
+    changed.set(0).set(2);
+    const core::ScoreTexts start = ten({}, "100");
+    // C moved to slot 1, D to slot 2: the changed score follows its team, the others start.
+    const core::CarriedScores carried = core::ScoresForTeams(record, changed, ten({"C", "D", "A", "B"}, ""), start);
+    EXPECT_EQ(carried.scores, ten({"0", "100", "5", "100"}, "100"));
+    EXPECT_EQ(carried.changedSinceStart, std::bitset<core::kSlotCount>("0000000101"));
+    // Every slot changed: the rule without the start's exception.
+    EXPECT_EQ(core::ScoresForTeams(record, std::bitset<core::kSlotCount>().set(), ten({"C", "D", "A", "B"}, ""), start).scores,
+              core::ScoresForTeams(record, ten({"C", "D", "A", "B"}, ""), start));
+}

@@ -3,7 +3,8 @@
 # Chinese, started with Wine's default code page or, with LOCALE zh_CN.UTF-8, code page 936.
 # The board is drawn (checked by its pixels), a press on a tile's right half adds a step, the
 # export writes the record in cp936 to the Wine user's desktop, 保存设置 restarts the program
-# with the scores kept, and the close question ends it.
+# with the scores kept, a second start in the folder opens no second board, and the close
+# question ends it.
 # Usage: program_test.sh ZIP BUILD_DIR [LOCALE]
 zip=$(realpath "${1:?usage: program_test.sh ZIP BUILD_DIR [LOCALE]}")
 locale=${3:-}
@@ -67,6 +68,15 @@ e2e_pick 3
 e2e_answer "岚朔记分牌" Return
 e2e_check_record 2 -1 0 0 0 0 0 0 0 0
 e2e_log "the restarted program kept the scores"
+
+# A second start in the folder opens no second board: the restarted board took the name over,
+# and the second start ends without a window of its own.
+e2e_start_program
+starter=$E2E_APP_PID
+e2e_wait_exit "$starter" 30 || e2e_fail "the second start did not end"
+[[ $(e2e_program_pids) == "$new" ]] || e2e_fail "another instance runs beside the board: $(e2e_program_pids | tr '\n' ' ')"
+[[ $(xdotool search --onlyvisible --name "^${E2E_BOARD_TITLE}\$" | wc -l) -eq 1 ]] || e2e_fail "a second board came up"
+e2e_log "a second start ended and left the board alone"
 
 # Closing asks; Yes ends the program.
 wmctrl -c "$E2E_BOARD_TITLE" || e2e_fail "wmctrl could not ask the board to close"

@@ -2,6 +2,10 @@
 // The phone page: follows the scores over the live channel, and after the PIN sends the
 // board's commands. Every command carries this page's id and a sequence number; those not
 // yet acknowledged are sent again, in order, after a reconnect, and the board applies each once.
+// The PIN never leaves the page: a login proves it with the HMAC of the channel's challenge.
+import { hmac } from './noble/hmac.js';
+import { sha256 } from './noble/sha256.js';
+
 (function () {
   const page = Array.from(crypto.getRandomValues(new Uint8Array(12)), b => b.toString(16).padStart(2, '0')).join('');
   const statusBox = document.getElementById('status');
@@ -13,7 +17,12 @@
 
   let socket = null;
   let ready = false;      // this connection took the PIN
-  let pin = null;         // the PIN that was taken, sent again after a reconnect
+  let pin = null;         // the PIN that was taken, proved again after a reconnect
+  let challenge = null;   // this connection's
+  let outbox = [];        // to send, at most perSecond a second as the board takes them
+  let sentAt = [];
+  let flushTimer = null;
+  const perSecond = 15;
   let loggedIn = false;
   let seq = 0;
   let pending = [];       // sent, not yet acknowledged
@@ -59,8 +68,33 @@
         wrongPin('');
       }
     },
-    refused: m => wrongPin('密码错误次数过多，请 ' + m.seconds + ' 秒后再试'),
+    challenge: m => {
+      challenge = m.nonce;
+      if (pin !== null) login();
+    },
+    // A short wait spaces logins while someone guesses: the same PIN is tried again after it.
+    refused: m => {
+      const text = '密码错误次数过多，请 ' + m.seconds + ' 秒后再试';
+      if (m.seconds > 5 || pin === null) return wrongPin(text);
+      notice.textContent = text;
+      const mine = socket;
+      setTimeout(() => { if (socket === mine && pin !== null && !ready) login(); }, m.seconds * 1000);
+    },
+    limited: m => {
+      pending = pending.filter(p => p.seq !== m.seq);
+      notice.textContent = '操作太快，有的操作没有执行';
+    },
   };
+
+  function hex(bytes) {
+    return Array.from(bytes, b => b.toString(16).padStart(2, '0')).join('');
+  }
+
+  function login() {
+    if (challenge === null || pin === null) return;
+    const text = new TextEncoder();
+    transmit({ cmd: 'login', page: page, proof: hex(hmac(sha256, text.encode(pin), text.encode(challenge))) });
+  }
 
   function setStatus(state) {
     statusBox.textContent = { connected: '已连接', connecting: '连接中…', wrong: '密码错误' }[state];
@@ -77,7 +111,19 @@
   }
 
   function transmit(message) {
-    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+    outbox.push(message);
+    flush();
+  }
+
+  function flush() {
+    const now = Date.now();
+    sentAt = sentAt.filter(t => now - t < 1000);
+    while (outbox.length && sentAt.length < perSecond && socket && socket.readyState === WebSocket.OPEN) {
+      socket.send(JSON.stringify(outbox.shift()));
+      sentAt.push(now);
+    }
+    if (outbox.length && sentAt.length >= perSecond && !flushTimer)
+      flushTimer = setTimeout(() => { flushTimer = null; flush(); }, 1000 - (now - sentAt[0]));
   }
 
   function send(cmd, ...args) {
@@ -158,10 +204,11 @@
     setStatus(statusBox.className === 'wrong' ? 'wrong' : 'connecting');
     socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/live');
     const mine = socket;
+    challenge = null;
+    outbox = [];
     socket.onopen = () => {
       retryDelay = 250;
       if (statusBox.className !== 'wrong') setStatus('connected');
-      if (pin !== null) transmit({ cmd: 'login', page: page, pin: pin });
     };
     socket.onmessage = event => {
       let message;
@@ -184,7 +231,7 @@
     pin = pinField.value;
     pinField.value = '';
     ready = false;
-    transmit({ cmd: 'login', page: page, pin: pin });
+    login();
   });
 
   connect();

@@ -29,17 +29,22 @@ void copyTree(const QString& from, const QString& to) {
 
 }  // namespace
 
-ProgramFolderFixture::ProgramFolderFixture(bool withShippedData)
-    : dir_(std::make_unique<QTemporaryDir>()) {
+ProgramFolderFixture::ProgramFolderFixture(bool withShippedData) : ProgramFolderFixture(withShippedData, QString()) {}
+
+ProgramFolderFixture::ProgramFolderFixture(bool withShippedData, const QString& subfolder)
+    : dir_(std::make_unique<QTemporaryDir>()), subfolder_(subfolder) {
+    QDir().mkpath(path());
     if (withShippedData)
         for (const char* sub : {"opt", "pic", "yx"})
-            copyTree(QString(SCOREBOARD_RESOURCES) + "/" + sub, dir_->path() + "/" + sub);
-    core::SetProgramFolder(core::toAnsi(path()));
+            copyTree(QString(SCOREBOARD_RESOURCES) + "/" + sub, path() + sub);
+    core::SetProgramFolder(path());
 }
 
 ProgramFolderFixture::~ProgramFolderFixture() { core::SetProgramFolder({}); }
 
-QString ProgramFolderFixture::path() const { return dir_->path() + "/"; }
+QString ProgramFolderFixture::path() const {
+    return dir_->path() + "/" + (subfolder_.isEmpty() ? QString() : subfolder_ + "/");
+}
 
 QString ProgramFolderFixture::file(const QString& relative) const { return path() + relative; }
 

@@ -21,6 +21,8 @@ class ProgramFolderFixture {
 public:
     // Copies resources/opt, pic and yx unless told to start empty.
     explicit ProgramFolderFixture(bool withShippedData = true);
+    // The program folder at `subfolder` (say "한국어/记分牌") inside the temporary one.
+    ProgramFolderFixture(bool withShippedData, const QString& subfolder);
     ~ProgramFolderFixture();
     QString path() const;                       // ends with "/"
     QString file(const QString& relative) const;
@@ -30,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+    QString subfolder_;
 };
 
 // Every box that comes while this lives is answered, without being shown, with the button

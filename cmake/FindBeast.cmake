@@ -1,0 +1,20 @@
+# Boost.Beast over Boost.Asio, header-only: the phone page's HTTP and WebSocket server.
+# Defines Beast::Beast. BEAST_INCLUDE_DIR may name a folder that holds only boost/ (the
+# Windows build's, so that no C library header of the host comes with it).
+find_path(BEAST_INCLUDE_DIR boost/beast.hpp)
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Beast REQUIRED_VARS BEAST_INCLUDE_DIR)
+if(Beast_FOUND AND NOT TARGET Beast::Beast)
+  find_package(Threads REQUIRED)
+  add_library(Beast::Beast INTERFACE IMPORTED)
+  set_target_properties(Beast::Beast PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${BEAST_INCLUDE_DIR}")
+  set(beast_links Threads::Threads)
+  set(beast_definitions BOOST_ASIO_NO_DEPRECATED)
+  if(WIN32)
+    list(APPEND beast_links ws2_32 mswsock)
+    list(APPEND beast_definitions _WIN32_WINNT=0x0601)
+  endif()
+  set_property(TARGET Beast::Beast PROPERTY INTERFACE_LINK_LIBRARIES "${beast_links}")
+  set_property(TARGET Beast::Beast PROPERTY INTERFACE_COMPILE_DEFINITIONS "${beast_definitions}")
+endif()
+mark_as_advanced(BEAST_INCLUDE_DIR)

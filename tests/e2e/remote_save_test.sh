@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Phones across a settings save, in headless Chromium: 手机遥控 started from the console (the
+# settings say start=0), two pages logged in, then 保存设置. The new board listens on the same
+# port with the same PIN, though the settings file names another PIN by then, and both pages
+# come back logged in by themselves and score again without a new PIN.
+source "$(dirname "$0")/lib.sh" "$@"
+
+for tool in /usr/bin/python3 chromedriver; do command -v "$tool" >/dev/null || e2e_skip "$tool is missing (run scripts/setup)"; done
+command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_skip "chromium is missing (run scripts/setup)"
+/usr/bin/python3 -c 'import selenium' 2>/dev/null || e2e_skip "python3-selenium is missing (run scripts/setup)"
+
+pin=2468
+port=$((20000 + RANDOM % 12000))   # below the local ends of connections (32768 and up)
+e2e_start_display
+e2e_prepare_folders
+printf '[remote]\r\nport=%s\r\npin=%s\r\nstart=0\r\n' "$port" "$pin" >"$E2E_PROG_DIR/opt/remote.ini"
+e2e_start_program
+e2e_wait_board
+board=$E2E_WINDOW
+old_pid=$E2E_APP_PID
+
+# The console's 手机遥控: the lowest button of the column just inside the left edge of the 684
+# wide panel centred in the console (the commands' buttons above it), found on the screen by
+# its top and bottom border, two rows of the border's grey 40 to 56 pixels apart.
+e2e_keys F8
+console=$(e2e_wait_window "岚朔记分牌 操作台" 20) || e2e_fail "the console did not open"
+e2e_wait_drawn
+e2e_geometry_settled "$console"
+x=$((E2E_X + (E2E_W - 684) / 2 + 4))
+e2e_screenshot "$E2E_TMP/console.png" >/dev/null
+button_y=$(convert "$E2E_TMP/console.png" -crop "1x$E2E_H+$x+$E2E_Y" +repage -colorspace gray txt:- |
+  awk -v top="$E2E_Y" -F'[,:() ]+' '
+    NR > 1 && $4 == 171 { if (last != "" && $2 - last >= 40 && $2 - last <= 56) found = top + int((last + $2) / 2); last = $2 }
+    END { print found }')
+[[ -n $button_y ]] || e2e_fail "no 手机遥控 button found in the console"
+e2e_click $((x + 100)) "$button_y"
+url="http://127.0.0.1:$port/"
+for _ in $(seq 100); do curl -sf -o /dev/null "${url}app.js" && break; sleep 0.1; done
+curl -sf -o /dev/null "${url}app.js" || { e2e_screenshot >/dev/null; e2e_fail "手机遥控 did not start on port $port"; }
+e2e_log "手机遥控 started from the console"
+
+coproc PAGES { exec /usr/bin/python3 "$(dirname "$0")/../remote/pages.py" 2>"$E2E_TMP/pages.log"; }
+pages() {
+  local answer
+  echo "$*" >&"${PAGES[1]}"
+  read -r -t 60 answer <&"${PAGES[0]}" || { cat "$E2E_TMP/pages.log" >&2; e2e_fail "no answer to: $*"; }
+  [[ $answer == ok ]] || { e2e_screenshot >/dev/null; e2e_fail "$answer"; }
+}
+pages open a "$url"
+pages open b "$url"
+for p in a b; do
+  pages login $p "$pin"
+  pages status $p 已连接
+  pages buttons $p
+done
+pages press a 2 +
+pages press b 3 -
+pages scores a 0 1 -1 0 0 0 0 0 0 0
+
+# The settings file names another PIN now: a board that read it would refuse the pages' PIN.
+printf '[remote]\r\nport=%s\r\npin=1357\r\nstart=0\r\n' "$port" >"$E2E_PROG_DIR/opt/remote.ini"
+e2e_keys F8
+e2e_wait_window_gone "岚朔记分牌 操作台" 10 || e2e_fail "the console stays after F8"
+e2e_geometry "$board"
+dialog=$(e2e_open_settings $((E2E_X + 1500)) $((E2E_Y + 800)))
+eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dx=" $NF} /Absolute upper-left Y/ {print "dy=" $NF}')"
+e2e_click $((dx + 507 + 37)) $((dy + 473 + 12))   # 保存设置
+e2e_answer "岚朔记分牌" Return                     # 保存成功，软件即将重启！
+new_pid=$(e2e_new_instance "$old_pid" 20)
+e2e_wait_exit "$old_pid" 20 || e2e_fail "the saving instance did not end"
+E2E_APP_PID=$new_pid
+e2e_wait_board
+e2e_log "the board came back after the save"
+
+# Both pages logged in as before, on the same port, and scoring again.
+for p in a b; do
+  pages status $p 已连接
+  pages buttons $p
+  pages scores $p 0 1 -1 0 0 0 0 0 0 0
+done
+pages press b 4 +
+pages press a 2 +
+pages scores b 0 2 -1 1 0 0 0 0 0 0
+e2e_press 5 right
+pages scores a 0 2 -1 1 1 0 0 0 0 0
+e2e_log "both pages score again after the save, with the PIN they had"
+
+pages_pid=$PAGES_PID
+exec {PAGES[1]}>&-
+wait "$pages_pid" 2>/dev/null || true
+e2e_pass
