@@ -63,15 +63,18 @@ QWidget* OperatorConsole::buildRemote() {
     remotePin_ = new QLabel(remotePanel_);
     remotePin_->setObjectName("remotePin");
     remotePin_->setFont(big);
-    // Beside the PIN, so that the panel grows no taller.
+    // Under the PIN, beside the button, so that the panel grows neither taller nor wider.
     remoteWrongPins_ = new QLabel(remotePanel_);
     remoteWrongPins_->setObjectName("remoteWrongPins");
     QFont count = font();
     count.setPixelSize(18);
     remoteWrongPins_->setFont(count);
+    auto* pin = new QVBoxLayout;
+    pin->setSpacing(0);
+    pin->addWidget(remotePin_);
+    pin->addWidget(remoteWrongPins_);
     top->addWidget(remoteButton_);
-    top->addWidget(remotePin_, 1);
-    top->addWidget(remoteWrongPins_);
+    top->addLayout(pin, 1);
     column->addLayout(top);
 
     auto* shown = new QHBoxLayout;
@@ -82,6 +85,14 @@ QWidget* OperatorConsole::buildRemote() {
     remoteAddresses_->setFont(big);
     remoteAddresses_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     remoteAddresses_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The place of the QR code and of a long address is kept while the page is off: started,
+    // it takes no room the console's columns did not give it.
+    remoteQrCode_->setFixedSize(kQrPixels, kQrPixels);
+    remoteQrCode_->setAlignment(Qt::AlignCenter);
+    QSizePolicy keep = remoteQrCode_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    remoteQrCode_->setSizePolicy(keep);
+    remoteAddresses_->setMinimumWidth(remoteAddresses_->fontMetrics().horizontalAdvance(QStringLiteral("http://192.168.100.100:65535/")));
     shown->addWidget(remoteQrCode_, 0, Qt::AlignTop);
     shown->addWidget(remoteAddresses_, 1);
     column->addLayout(shown);

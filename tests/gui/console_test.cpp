@@ -259,7 +259,18 @@ TEST_F(ConsoleTest, FitsTheScreensOfLaptopsWithEveryControlReachable) {
                 const QRect shown(control->mapTo(&console, QPoint()), control->size());
                 EXPECT_TRUE(console.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
             }
-            if (remote && !board.remoteServer().addresses().empty()) {
+            if (!remote) {
+                // Started from the console, the phone page takes no room its columns did not
+                // have: they stand as they stood.
+                consoletest::control<QPushButton>(console, "remoteButton")->click();
+                ASSERT_TRUE(board.remoteServer().running());
+                QApplication::processEvents();
+                EXPECT_GE(countdown->mapTo(&console, QPoint()).x(),
+                          consoletest::row(console, 1).frame->mapTo(&console, QPoint(firstRow.width(), 0)).x())
+                    << "the tools still beside the rows";
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            }
+            if (board.remoteServer().running() && !board.remoteServer().addresses().empty()) {
                 QWidget* qr = consoletest::control<QWidget>(console, "remoteQrCode");
                 scroll->ensureWidgetVisible(qr, 0, 0);
                 EXPECT_TRUE(console.rect().contains(QRect(qr->mapTo(&console, QPoint()), qr->size()))) << "the QR code";
