@@ -4,7 +4,9 @@ phone page on, and 20 logged-in pages on loopback pressing 10 times a second for
 usage: remote_bench.py PROGRAM_FOLDER [SECONDS]
 Prints remote_press_p99_vs_frame (a press sent until every page shows it, 99th percentile,
 against a 60 Hz frame) and remote_press_cpu_vs_frame (the board process's CPU time over the
-load, all threads, per press, against a frame).
+load, all threads, per press, against a frame); then the same load again while a channel that
+never reads floods the server and another reads 100 bytes a second (tests/remote/attacks.py),
+remote_press_p99_under_attack_vs_frame.
 """
 import os
 import shutil
@@ -15,6 +17,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "remote"))
+import attacks  # noqa: E402
 import load  # noqa: E402
 
 FRAME_MS = 1000 / 60
@@ -49,13 +52,25 @@ def main():
             time.sleep(0.1)
         if served is None:
             sys.exit("remote_bench: the page was never served")
-        r = load.run("127.0.0.1", served, "5678", clients=20, rate=10, seconds=seconds, pid=board.pid)
-        if r["presses_applied"] != r["presses_sent"] or r["wrong_slots"] or r["measured"] != r["presses_sent"]:
-            sys.exit(f"remote_bench: presses lost or doubled: {r}")
+        def measured(what, subnet):
+            r = load.run("127.0.0.1", served, "5678", clients=20, rate=10, seconds=seconds, pid=board.pid, subnet=subnet)
+            if r["presses_applied"] != r["presses_sent"] or r["wrong_slots"] or r["measured"] != r["presses_sent"]:
+                sys.exit(f"remote_bench: presses lost or doubled{what}: {r}")
+            print(f"(remote{what}: {r['presses_sent']} presses from 20 pages, p50 {r['p50_ms']:.1f} ms, "
+                  f"p99 {r['p99_ms']:.1f} ms, board CPU {r['board_cpu_ms_per_press']:.2f} ms a press)", file=sys.stderr)
+            return r
+
+        r = measured("", 0)
         print(f"remote_press_p99_vs_frame: {r['p99_ms'] / FRAME_MS:.3f}")
         print(f"remote_press_cpu_vs_frame: {r['board_cpu_ms_per_press'] / FRAME_MS:.3f}")
-        print(f"(remote: {r['presses_sent']} presses from 20 pages, p50 {r['p50_ms']:.1f} ms, p99 {r['p99_ms']:.1f} ms, "
-              f"board CPU {r['board_cpu_ms_per_press']:.2f} ms a press)", file=sys.stderr)
+        attackers = attacks.flood_and_slow_reader("127.0.0.1", served, seconds + 10)
+        try:
+            time.sleep(1)  # the flood's burst under way
+            # pages from other addresses: the first run's channels may not all be closed yet
+            r = measured(" under attack", 20)
+        finally:
+            attacks.end_attackers(attackers)
+        print(f"remote_press_p99_under_attack_vs_frame: {r['p99_ms'] / FRAME_MS:.3f}")
     finally:
         board.kill()
         board.wait()

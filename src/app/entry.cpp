@@ -15,6 +15,7 @@
 #include "dialog/settingsdialog.h"
 #include "widgets/aalabel.h"
 #include "widgets/errorbox.h"
+#include "widgets/windowclose.h"
 #include "media/picture.h"
 
 namespace {
@@ -37,6 +38,7 @@ int RunScoreboard(int& argc, char** argv, const std::function<void(BoardWindow&)
     widgets::AALabel::StartLoadingFonts();
 
     widgets::SetApplicationTitle(QStringLiteral("岚朔记分牌"));
+    widgets::ForwardBlockedCloses();
     QApplication::setWindowIcon(programIcon());
 
     // One board per program folder: a second start brings the running board to the front and

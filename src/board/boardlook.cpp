@@ -122,11 +122,8 @@ void BoardWindow::buildDesign() {
         PictureBox* tile = new PictureBox(canvas_);
         const Place& p = kTilePlaces[slot - 1];
         tile->setGeometry(p.left, p.top + kStoredScroll, p.width, kTileHeight);
-        tile->onMouseDown = [this, slot](Qt::MouseButton button, QPoint at) {
-            if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton)
-                pressTile(slot, button, at.x());
-        };
-        tile->onMouseMove = [this, slot](QPoint at) { showPressCursor(slot, at.x()); };
+        tile->onMouseDown = [this, slot](Qt::MouseButton button, QPoint at) { pressTile(slot, button, at.x()); };
+        tile->onMouseMove = [this, slot](QPoint at) { showPressCursor(tiles_[slot], slot, at.x()); };
         tile->setObjectName(QStringLiteral("Tile%1").arg(slot));
         tiles_[slot] = tile;
     }
@@ -160,6 +157,8 @@ void BoardWindow::buildDesign() {
     for (int i = 1; i <= 10; ++i) tiles_[i]->installEventFilter(this);
     for (int slot = 1; slot <= 10; ++slot) keepTextInTile(slot);
     for (int i = 1; i <= 21; ++i) labels_[i]->installEventFilter(this);
+    // A name or score label passes its presses and moves on to the tile beneath it.
+    for (int i = 1; i <= 20; ++i) labels_[i]->setMouseTracking(true);
 
     recentreTimer_ = new QTimer(this);
     recentreTimer_->setSingleShot(true);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -33,6 +34,7 @@
 #include "widgets/cursors.h"
 #include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
+#include "widgets/notice.h"
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
@@ -76,22 +78,46 @@ BoardWindow::~BoardWindow() {
     for (QObject* child : children()) qApp->removeEventFilter(child);
 }
 
-void BoardWindow::pressTile(int slot, Qt::MouseButton, int x) {
+void BoardWindow::pressTile(int slot, Qt::MouseButton button, int x) {
+    if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) return;
     // Every tile counts against tile 1's midline.
     scoring_->press(slot, core::DirectionAt(x, tiles_[1]->width() / 2), core::PressSource::Pointer);
 }
 
-void BoardWindow::showPressCursor(int slot, int x) {
+// The pointer over a tile, or over a label at column x of that tile, shows which way a press
+// there counts; on the midline it keeps its shape.
+void BoardWindow::showPressCursor(QWidget* under, int slot, int x) {
     switch (core::DirectionAt(x, tiles_[slot]->width() / 2)) {
     case core::PressDirection::Subtract:
-        tiles_[slot]->setCursor(widgets::MinusCursor());
+        under->setCursor(widgets::MinusCursor());
         break;
     case core::PressDirection::Add:
-        tiles_[slot]->setCursor(widgets::PlusCursor());
+        under->setCursor(widgets::PlusCursor());
         break;
     case core::PressDirection::None:
         break;
     }
+}
+
+int BoardWindow::shownTileAt(QPoint inClient, int ownSlot) const {
+    if (isSlotShown(ownSlot) && tiles_[size_t(ownSlot)]->geometry().contains(inClient)) return ownSlot;
+    for (int slot = 1; slot <= core::kSlotCount; ++slot)
+        if (isSlotShown(slot) && tiles_[size_t(slot)]->geometry().contains(inClient)) return slot;
+    return 0;
+}
+
+// A press on a name or score label counts where it falls on the tile beneath, as one on the
+// tile would; the label still takes the event, so nothing behind it sees the press.
+void BoardWindow::labelPointerEvent(AALabel* label, int ownSlot, QMouseEvent* event) {
+    const QPoint inClient = label->mapTo(canvas_, event->position().toPoint());
+    const int slot = shownTileAt(inClient, ownSlot);
+    if (!slot) {
+        if (event->type() == QEvent::MouseMove) label->unsetCursor();
+        return;
+    }
+    const int x = inClient.x() - tiles_[size_t(slot)]->x();
+    if (event->type() == QEvent::MouseMove) showPressCursor(label, slot, x);
+    else pressTile(slot, event->button(), x);
 }
 
 void BoardWindow::showMaximisedFromFullScreen() {
@@ -110,6 +136,12 @@ void BoardWindow::hideSelectionFrame() { selectionFrame_->hide(); }
 QWidget* BoardWindow::boxOwner() {
     if (console_->isOpen()) return console_->window();
     return this;
+}
+
+void BoardWindow::tell(const QString& text) {
+    notices_ << text;
+    if (console_->isOpen()) console_->window()->showNotice(text);
+    else widgets::ShowNotice(this, text);
 }
 
 void BoardWindow::comeToFront() {
@@ -281,6 +313,15 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
         for (int slot = 1; slot <= 10; ++slot)
             if (watched == tiles_[slot]) keepTextInTile(slot);
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        for (int i = 1; i <= 20; ++i)
+            if (watched == labels_[size_t(i)]) {
+                widgets::unguarded([&] { labelPointerEvent(labels_[size_t(i)], i > 10 ? i - 10 : i, static_cast<QMouseEvent*>(event)); });
+                break;
+            }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

@@ -4,6 +4,7 @@
 // 11-20 scores, 21 the title).
 #include <QMargins>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -38,6 +39,7 @@ class OperatorConsole;
 namespace remote {
 class Server;
 }
+class QMouseEvent;
 class QScreen;
 class QScrollArea;
 class QTimer;
@@ -71,7 +73,7 @@ public:
     widgets::AALabel* nameLabel(int slot) const { return labels_[size_t(slot)]; }
     widgets::AALabel* scoreLabel(int slot) const { return labels_[size_t(10 + slot)]; }
 
-    // A press of the pointer on a tile, at column x of it.
+    // A press of the pointer on a tile (or a label over it), at column x of the tile.
     void pressTile(int slot, Qt::MouseButton button, int x);
     // Presses, their sounds, undo and redo.
     BoardScoring& scoring() const { return *scoring_; }
@@ -103,6 +105,11 @@ public:
 
     // The operator's console (F8, the menu's last entry).
     BoardConsole& console() const { return *console_; }
+    // A warning that must take nothing from the board: on the console's line while it is open,
+    // else as a notice over the board that takes no press. Questions stay boxes.
+    void tell(const QString& text);
+    // The warnings told so far, oldest first.
+    const QStringList& notices() const { return notices_; }
     // The owner of questions, messages and the settings dialog: the console while it is
     // open, so that they come up on the operator's screen.
     QWidget* boxOwner();
@@ -174,6 +181,7 @@ private:
     std::unique_ptr<BoardJournal> journal_;
     std::vector<std::function<void()>> afterFirstFrame_;
     bool firstFrameDrawn_ = false;
+    QStringList notices_;
 
     void buildDesign();
     void placeDesignedWindow();
@@ -182,7 +190,10 @@ private:
     void firstShown();
     void windowResized();
     void runRecentrePass();
-    void showPressCursor(int slot, int x);
+    void showPressCursor(QWidget* under, int slot, int x);
+    // The shown tile that holds a point of the client area, the given slot's first; 0 for none.
+    int shownTileAt(QPoint inClient, int ownSlot) const;
+    void labelPointerEvent(widgets::AALabel* label, int ownSlot, QMouseEvent* event);
     void loadTeamNames();
     bool showBackground(const core::SettingsValues& settings);
     bool showTilePicture(const core::SettingsValues& settings);

@@ -26,12 +26,10 @@ void BoardChangeLog::result(bool ok) {
         emit writingChanged(ok);
     }
     if (ok || told_) return;
-    // Once per run, on the operator's screen, once the board is up.
+    // Once per run, once the board is up, where it takes no press from the board.
     told_ = true;
     board_->whenFirstFrameDrawn([this] {
-        widgets::unguarded([&] {
-            widgets::ShowMessage(board_->boxOwner(), QStringLiteral("得分明细无法写入 opt/logs 文件夹。"));
-        });
+        widgets::unguarded([&] { board_->tell(QStringLiteral("得分明细无法写入 opt/logs 文件夹。")); });
     });
 }
 

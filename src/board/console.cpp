@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,9 +26,12 @@
 #include "board/scoring.h"
 #include "board/selection.h"
 #include "core/ansi.h"
+#include "core/countdown.h"
 #include "widgets/aalabel.h"
 #include "widgets/columnflow.h"
 #include "widgets/errorbox.h"
+#include "widgets/messagebox.h"
+#include "widgets/notice.h"
 #include "widgets/picturebox.h"
 
 namespace {
@@ -217,6 +219,18 @@ QWidget* OperatorConsole::buildTeams() {
     kept->addWidget(logLine_);
     kept->addStretch(1);
     layout->addLayout(kept);
+    noticeLine_ = named(new QLabel(column), "noticeLine");
+    noticeLine_->setFont(buttonFont);
+    noticeLine_->setTextFormat(Qt::PlainText);
+    noticeLine_->setAlignment(Qt::AlignCenter);
+    noticeLine_->setWordWrap(true);
+    noticeLine_->setStyleSheet(QStringLiteral("color: #C8102E;"));
+    noticeLine_->hide();
+    if (!board_->notices().isEmpty()) {
+        noticeLine_->setText(board_->notices().join(u'\n'));
+        noticeLine_->show();
+    }
+    layout->addWidget(noticeLine_);
     layout->addStretch(1);
     return column;
 }
@@ -239,7 +253,6 @@ QWidget* OperatorConsole::buildTools() {
     countdownSeconds_->setFont(buttonFont);
     for (int s : {10, 20, 30, 60, 90, 120}) countdownSeconds_->addItem(QString::number(s));
     countdownSeconds_->setCurrentText(QString::number(board_->countdown().state().seconds()));
-    countdownSeconds_->setValidator(new QIntValidator(1, 99 * 60 + 59, countdownSeconds_));
     countdownSeconds_->setInsertPolicy(QComboBox::NoInsert);
     // No completion from the list: a typed 3 would otherwise become 30.
     countdownSeconds_->setCompleter(nullptr);
@@ -247,14 +260,12 @@ QWidget* OperatorConsole::buildTools() {
     // The list's own keys (arrows, digits) would go to the board's table otherwise: the field
     // takes the focus only when clicked.
     countdownSeconds_->setFocusPolicy(Qt::ClickFocus);
-    auto takeSeconds = [this] {
-        bool ok = false;
-        const int s = countdownSeconds_->currentText().toInt(&ok);
-        if (ok && s > 0) widgets::unguarded([&] { board_->countdown().setSeconds(s); });
-    };
-    connect(countdownSeconds_, &QComboBox::currentTextChanged, this, takeSeconds);
+    // The seconds are taken when the typing ends, a pick is made or 开始 is pressed: a 0 on
+    // the way to 0045, or the 999 of 99999, is never taken.
+    connect(countdownSeconds_, &QComboBox::activated, this, [this] { takeTypedSeconds(); });
     countdownSeconds_->setProperty(kTypingField, true);
     countdownSeconds_->lineEdit()->setProperty(kTypingField, true);
+    connect(countdownSeconds_->lineEdit(), &QLineEdit::editingFinished, this, [this] { takeTypedSeconds(); });
     // Enter gives the keys back to the board.
     connect(countdownSeconds_->lineEdit(), &QLineEdit::returnPressed, countdownSeconds_,
             [this] { countdownSeconds_->clearFocus(); });
@@ -266,8 +277,9 @@ QWidget* OperatorConsole::buildTools() {
     inside->addWidget(countdownStartButton_);
     inside->addWidget(countdownResetButton_);
     inside->addStretch(1);
-    connect(countdownStartButton_, &QPushButton::clicked, this,
-            [this] { widgets::unguarded([&] { board_->countdown().startOrPause(); }); });
+    connect(countdownStartButton_, &QPushButton::clicked, this, [this] {
+        if (takeTypedSeconds()) widgets::unguarded([&] { board_->countdown().startOrPause(); });
+    });
     connect(countdownResetButton_, &QPushButton::clicked, this,
             [this] { widgets::unguarded([&] { board_->countdown().reset(); }); });
     connect(&board_->countdown(), &BoardCountdown::changed, this, &OperatorConsole::showCountdown);
@@ -303,6 +315,18 @@ QWidget* OperatorConsole::buildChanges() {
     changeList_->setMinimumHeight(kChangeListMinHeight);
     changeList_->setFixedWidth(kToolsWidth);
     return changeList_;
+}
+
+// The field shows the seconds that will run: typed text that is not 1 to 5999 is put back to
+// them and refused.
+bool OperatorConsole::takeTypedSeconds() {
+    if (const auto typed = core::CountdownSecondsFrom(countdownSeconds_->currentText().toStdString())) {
+        widgets::unguarded([&] { board_->countdown().setSeconds(*typed); });
+        return true;
+    }
+    countdownSeconds_->setCurrentText(QString::number(board_->countdown().state().seconds()));
+    widgets::ShowMessage(this, QStringLiteral("倒计时须为 1 到 5999 秒。"));
+    return false;
 }
 
 void OperatorConsole::showCountdown() {
@@ -347,6 +371,12 @@ void OperatorConsole::markSlot(int slot) {
             text->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
     }
     marked_ = rows_[size_t(slot)].frame ? slot : 0;
+}
+
+void OperatorConsole::showNotice(const QString& text) {
+    widgets::RecordNotice(this, text);
+    noticeLine_->setText(noticeLine_->text().isEmpty() ? text : noticeLine_->text() + u'\n' + text);
+    noticeLine_->show();
 }
 
 void OperatorConsole::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,8 @@ public:
     // where they fit, covering as little as they can; cut to the room, for a scroll, where
     // they do not.
     QSize sizeFor(const QSize& room) const;
+    // One of the board's warnings (BoardWindow::tell), added as a line under the others.
+    void showNotice(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +64,7 @@ private:
     QWidget* buildChanges();
     void showScore(int slot);
     void showCountdown();
+    bool takeTypedSeconds();
     void showChanges();
     void markSlot(int slot);
     void showRemote();
@@ -85,6 +88,8 @@ private:
     QLabel* protectionLine_ = nullptr;
     // "得分明细：已开启" or "得分明细：未开启".
     QLabel* logLine_ = nullptr;
+    // The board's warnings, one a line, hidden until there is one.
+    QLabel* noticeLine_ = nullptr;
 
     // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
     // "导出明细" and the last changes, newest first.

@@ -34,9 +34,10 @@ public:
         hide();
     }
 
-    void show(const QString& text, bool red) {
+    void show(const QString& text, bool red, bool paused) {
         text_ = text;
         red_ = red;
+        paused_ = paused;
         place();
         update();
         setVisible(true);
@@ -44,6 +45,7 @@ public:
     }
     const QString& text() const { return text_; }
     bool red() const { return red_; }
+    bool paused() const { return paused_; }
 
     void place() {
         QFont f = board_->titleLabel()->drawingFont();
@@ -52,7 +54,8 @@ public:
         const QFontMetrics metrics(font_);
         const QSize size(metrics.horizontalAdvance(QStringLiteral("00:00")) + metrics.height() / 4, metrics.height());
         const int margin = board_->height() / 40;
-        const int width = std::max(size.width(), metrics.horizontalAdvance(text_));
+        const int digits = std::max(size.width(), metrics.horizontalAdvance(text_));
+        const int width = digits + (paused_ ? pausedWidth() : 0);
         setGeometry(board_->width() - width - margin, margin, width, size.height());
     }
 
@@ -65,14 +68,35 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(font_);
-        p.setPen(red_ ? QColor(Qt::red) : widgets::drawnColourOf(board_->titleLabel()->fontColor()));
+        QColor colour = red_ ? QColor(Qt::red) : widgets::drawnColourOf(board_->titleLabel()->fontColor());
+        if (paused_) {
+            // Paused: 暂停 beside the digits, and the digits dimmed.
+            p.setPen(colour);
+            p.setFont(pausedFont());
+            p.drawText(QRect(0, 0, pausedWidth(), height()), Qt::AlignLeft | Qt::AlignVCenter, pausedText());
+            p.setFont(font_);
+            colour.setAlphaF(0.45);
+        }
+        p.setPen(colour);
         p.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
     }
 
 private:
+    static QString pausedText() { return QStringLiteral("暂停"); }
+    QFont pausedFont() const {
+        QFont f = font_;
+        f.setPixelSize(std::max(1, font_.pixelSize() / 2));
+        return f;
+    }
+    int pausedWidth() const {
+        const QFontMetrics metrics(pausedFont());
+        return metrics.horizontalAdvance(pausedText()) + metrics.height() / 2;
+    }
+
     BoardWindow* board_;
     QString text_;
     bool red_ = false;
+    bool paused_ = false;
     QFont font_;
 };
 
@@ -86,6 +110,7 @@ BoardCountdown::BoardCountdown(BoardWindow* board)
 QWidget* BoardCountdown::display() const { return display_; }
 QString BoardCountdown::shownText() const { return display_->isVisible() ? display_->text() : QString(); }
 bool BoardCountdown::shownInRed() const { return display_->isVisible() && display_->red(); }
+bool BoardCountdown::shownPaused() const { return display_->isVisible() && display_->paused(); }
 
 void BoardCountdown::startOrPause() {
     countdown_.startOrPause();
@@ -116,7 +141,9 @@ void BoardCountdown::takeOver(const core::Countdown::Carried& carried) {
 
 void BoardCountdown::update() {
     timer_->stop();
-    if (countdown_.shown()) display_->show(QString::fromStdString(countdown_.text()), countdown_.warning());
+    if (countdown_.shown())
+        display_->show(QString::fromStdString(countdown_.text()), countdown_.warning(),
+                       countdown_.state() == core::Countdown::State::Paused);
     else display_->hide();
     if (countdown_.running()) {
         const nanoseconds now = core::MonotonicNow();

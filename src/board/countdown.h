@@ -30,6 +30,8 @@ public:
     QWidget* display() const;
     QString shownText() const;
     bool shownInRed() const;
+    // A paused countdown shows 暂停 beside its digits, which are dimmed.
+    bool shownPaused() const;
 
 signals:
     // The state or the shown text changed.

@@ -39,8 +39,12 @@ bool BoardInput::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // A press of any button anywhere on the board ends the selection; the press goes on.
-        if (widget && board_.selection().slot() && widget->window() == &board_) board_.selection().clear();
+        // A press of any button anywhere on the board ends the selection and holds the ranking
+        // still; the press goes on.
+        if (widget && widget->window() == &board_) {
+            if (board_.selection().slot()) board_.selection().clear();
+            board_.ranking().pressed();
+        }
         return false;
     case QEvent::KeyPress:
         // Any key for the board keeps the selection for another while, whatever the key table

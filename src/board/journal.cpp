@@ -170,14 +170,11 @@ void BoardJournal::updateProtection() {
     if (!on && (writeFailed_ || waitedLong_)) tellProtectionOff();
 }
 
-// Once per run, on the operator's screen, once the board is up.
+// Once per run, once the board is up, where it takes no press from the board.
 void BoardJournal::tellProtectionOff() {
     if (protectionTold_) return;
     protectionTold_ = true;
     board_.whenFirstFrameDrawn([this] {
-        widgets::unguarded([&] {
-            widgets::ShowMessage(board_.boxOwner(),
-                                 QStringLiteral("得分记录无法写入 opt 文件夹，软件意外关闭时得分可能丢失。"));
-        });
+        widgets::unguarded([&] { board_.tell(QStringLiteral("得分记录无法写入 opt 文件夹，软件意外关闭时得分可能丢失。")); });
     });
 }

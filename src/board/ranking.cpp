@@ -2,6 +2,7 @@
 #include "board/ranking.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include "board/boardwindow.h"
@@ -11,7 +12,8 @@
 #include "widgets/picturebox.h"
 #include "widgets/selectionframe.h"
 
-BoardRanking::BoardRanking(BoardWindow* board) : QObject(board), board_(board), animation_(new QVariantAnimation(this)) {
+BoardRanking::BoardRanking(BoardWindow* board)
+    : QObject(board), board_(board), animation_(new QVariantAnimation(this)), hold_(new QTimer(this)) {
     for (int slot = 1; slot <= core::kSlotCount; ++slot) home_[size_t(slot)] = board_->tile(slot)->pos();
     animation_->setDuration(kMoveMs);
     animation_->setStartValue(0.0);
@@ -19,8 +21,12 @@ BoardRanking::BoardRanking(BoardWindow* board) : QObject(board), board_(board), 
     animation_->setEasingCurve(QEasingCurve::InOutQuad);
     connect(animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { widgets::unguarded([&] { moveTo(value.toDouble()); }); });
+    hold_->setSingleShot(true);
+    hold_->setInterval(kHoldMs);
+    hold_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
+    connect(hold_, &QTimer::timeout, this, [this] { widgets::unguarded([&] { resort(); }); });
     board_->scores().observe([this](const core::ScoreChange&) {
-        if (shown_) resort();
+        if (shown_) hold_->start();
     });
 }
 
@@ -31,6 +37,12 @@ void BoardRanking::tilesPlaced() {
     if (shown_) resort();
 }
 
+bool BoardRanking::resortPending() const { return hold_->isActive(); }
+
+void BoardRanking::pressed() {
+    if (hold_->isActive()) hold_->start();
+}
+
 bool BoardRanking::moving() const { return animation_->state() == QAbstractAnimation::Running; }
 
 QPoint BoardRanking::placeOf(int slot) const { return home_[size_t(slot)] + to_[size_t(slot)]; }
@@ -38,6 +50,7 @@ QPoint BoardRanking::placeOf(int slot) const { return home_[size_t(slot)] + to_[
 void BoardRanking::setShown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
+    hold_->stop();
     if (shown_) {
         resort();
     } else {
@@ -81,13 +94,28 @@ void BoardRanking::resort() {
                                      .arg(size / 2));
         }
         badge->setText(QString::number(team.rank));
-        badge->move(board_->tile(team.slot)->pos() + QPoint(kBadgeInset, kBadgeInset));
+        badge->move(board_->tile(team.slot)->pos() + badgeOffset(team.slot, badge->size()));
         badge->show();
         badge->raise();
     }
     animation_->stop();
     animation_->start();
     emit changed();
+}
+
+// The badge sits at a corner of its tile, a little out over it, clear of the team's name and
+// score: the bottom left, where the labels seldom reach, else the top left, else above the name.
+QPoint BoardRanking::badgeOffset(int slot, QSize size) const {
+    const QWidget* tile = board_->tile(slot);
+    const QRect name = board_->nameLabel(slot)->geometry().translated(-tile->pos());
+    const QRect score = board_->scoreLabel(slot)->geometry().translated(-tile->pos());
+    const QPoint corners[] = {{kBadgeInset, tile->height() - size.height() - kBadgeInset},
+                              {kBadgeInset, kBadgeInset}};
+    for (const QPoint at : corners) {
+        const QRect badge(at, size);
+        if (!badge.intersects(name) && !badge.intersects(score)) return at;
+    }
+    return {kBadgeInset, name.top() - size.height() - 2};
 }
 
 void BoardRanking::moveTo(double progress) {

@@ -11,6 +11,7 @@
 #include "board/journal.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
+#include "core/ansi.h"
 #include "core/remotesettings.h"
 #include "remote/server.h"
 #include "widgets/aalabel.h"
@@ -31,8 +32,15 @@ void BoardWindow::setupRemote() {
         return teams;
     };
     remote_ = std::make_unique<remote::Server>(std::move(link));
-    // The contest's tools: the console's buttons, and the countdown shown live on every page.
+    // A page's press is named by the page in the log, and its undo takes back its own presses.
     using core::remote::CommandKind;
+    remote_->setAction(CommandKind::Press, [this](const core::remote::Command& c) {
+        if (isSlotShown(c.slot)) widgets::unguarded([&] { scoring_->pagePress(c.page, c.name, c.slot, c.direction); });
+    });
+    remote_->setAction(CommandKind::Undo, [this](const core::remote::Command& c) {
+        widgets::unguarded([&] { scoring_->pageUndo(c.page, c.name); });
+    });
+    // The contest's tools: the console's buttons, and the countdown shown live on every page.
     remote_->setAction(CommandKind::CountdownStartOrPause,
                        [this](const core::remote::Command&) { widgets::unguarded([&] { countdown_->startOrPause(); }); });
     remote_->setAction(CommandKind::CountdownReset,
@@ -47,6 +55,7 @@ void BoardWindow::setupRemote() {
                            {"running", countdown.running()}};
     });
     remote_->addStatePart(QStringLiteral("ranking"), [this] { return ranking_->shown(); });
+    remote_->addStatePart(QStringLiteral("title"), [this] { return core::fromAnsi(titleLabel()->text()); });
     connect(countdown_, &BoardCountdown::changed, remote_.get(), [this] { remote_->boardChanged(); });
     connect(ranking_, &BoardRanking::changed, remote_.get(), [this] { remote_->boardChanged(); });
     // After a settings save the server comes back at once, before the first frame, on the

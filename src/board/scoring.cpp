@@ -8,7 +8,7 @@
 #include "core/settingsvalues.h"
 
 BoardScoring::BoardScoring(BoardWindow& board, core::Scores& scores)
-    : board_(board), scores_(scores), history_(scores) {}
+    : board_(board), scores_(scores), history_(scores), pages_(scores) {}
 
 void BoardScoring::readSoundSettings(const core::SettingsValues& settings) {
     addSoundFile_ = settings.text(core::key::jiafenyinxiao);
@@ -31,10 +31,24 @@ void BoardScoring::startLoadingSounds() {
 }
 
 void BoardScoring::press(int slot, core::PressDirection direction, core::PressSource source) {
+    pressThrough(direction, [&] { return scores_.press(slot, step_, direction, source); });
+}
+
+void BoardScoring::pagePress(const std::string& page, const std::string& device, int slot, core::PressDirection direction) {
+    pressThrough(direction, [&] { return pages_.press(page, device, slot, step_, direction); });
+}
+
+void BoardScoring::pageUndo(const std::string& page, const std::string& device) {
+    if (board_.restart().handingOver()) return;
+    pages_.undo(page, device, step_);
+    board_.requestRecentre();
+}
+
+void BoardScoring::pressThrough(core::PressDirection direction, const std::function<bool()>& counted) {
     // Handed over: the new board took these scores; a change now would be lost.
     if (board_.restart().handingOver()) return;
     core::guarded([&] {
-        if (!scores_.press(slot, step_, direction, source)) return;
+        if (!counted()) return;
         if (soundSwitch_ == "1") {
             startLoadingSounds();
             const Sounds& sounds = sounds_.get();

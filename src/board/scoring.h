@@ -2,10 +2,12 @@
 // Scoring: a press on a slot in a direction, whatever made it (a tile, a key, the console,
 // a phone), through the score rule with the board's step, its sound, and undo and redo.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 
 #include "core/history.h"
+#include "core/pageundo.h"
 #include "core/scores.h"
 #include "core/scoring.h"
 #include "media/sound.h"
@@ -33,11 +35,19 @@ public:
     // the re-centring pass as a press asks for it.
     void undo();
     void redo();
+    // A phone page's press, and its own undo: the page's last press taken back (no sound).
+    // `device` is the page's name for the log.
+    void pagePress(const std::string& page, const std::string& device, int slot, core::PressDirection direction);
+    void pageUndo(const std::string& page, const std::string& device);
 
 private:
+    // The press `counted` makes, with its sound and the re-centring pass.
+    void pressThrough(core::PressDirection direction, const std::function<bool()>& counted);
+
     BoardWindow& board_;
     core::Scores& scores_;
     core::ScoreHistory history_;
+    core::PageUndo pages_;
     int32_t step_ = 0;
     std::string addSoundFile_, subtractSoundFile_, soundSwitch_;
     struct Sounds {

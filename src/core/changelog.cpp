@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/ansi.h"
+#include "core/csvtext.h"
 #include "core/durable.h"
 #include "core/readfile.h"
 #include "core/strtoint.h"
@@ -15,7 +16,6 @@
 namespace core {
 namespace {
 
-constexpr char kBom[] = "\xEF\xBB\xBF";
 const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss.zzz";
 constexpr qint64 kReadLimit = 64LL * 1024 * 1024;
 
@@ -35,38 +35,6 @@ std::vector<ChangeLogEntry> entriesOf(const QString& path) {
     if (!IsRegularFile(path)) return {};
     const FileBytes file = ReadWholeFile(path, kReadLimit);
     return file.ok() ? ReadChangeLog(file.bytes.toStdString()) : std::vector<ChangeLogEntry>{};
-}
-
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-// A spreadsheet takes a cell that starts with one of these as a formula.
-bool startsFormula(const QString& text, qsizetype at = 0) {
-    if (text.size() <= at) return false;
-    const QChar c = text[at];
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
-}
-
-// Text that a spreadsheet would take as a formula gets a leading apostrophe. So does text whose
-// leading apostrophes come before such a character, so that reading takes exactly one off.
-// A score that is a number stays a number.
-bool formulaAfterApostrophes(const QString& text) {
-    qsizetype at = 0;
-    while (at < text.size() && text[at] == u'\'') ++at;
-    return startsFormula(text, at);
-}
-
-QString textCell(const QString& text, bool score) {
-    if (score && TryStrToInt(text.toStdString())) return text;
-    return formulaAfterApostrophes(text) ? u'\'' + text : text;
-}
-
-QString fromTextCell(const QString& cell) {
-    return cell.startsWith(u'\'') && formulaAfterApostrophes(cell) ? cell.mid(1) : cell;
 }
 
 // The fields of one line, or nothing when a quote is left open.
@@ -121,6 +89,7 @@ std::optional<ChangeSource> SourceOf(const ScoreChange& change) {
     case ScoreCause::Reset:
         return ChangeSource::Reset;
     case ScoreCause::Undo:
+    case ScoreCause::PageUndo:
         return ChangeSource::Undo;
     case ScoreCause::Redo:
         return ChangeSource::Redo;
@@ -137,20 +106,22 @@ std::vector<ChangeLogEntry> ChangeLogEntries(const ScoreChange& change, const Sc
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         if (!change.changed(slot)) continue;
         const size_t i = size_t(slot - 1);
-        entries.push_back({when, slot, fromAnsi(names[i]), fromAnsi(change.before[i]), fromAnsi(change.after[i]), *source});
+        entries.push_back({when, slot, fromAnsi(names[i]), fromAnsi(change.before[i]), fromAnsi(change.after[i]), *source,
+                           QString::fromStdString(change.device)});
     }
     return entries;
 }
 
 std::string ChangeLogHeader() {
-    return kBom + QStringLiteral("时间,序号,队名,原得分,新得分,来源\r\n").toStdString();
+    return kUtf8Bom + QStringLiteral("时间,序号,队名,原得分,新得分,来源,设备\r\n").toStdString();
 }
 
 std::string ChangeLogLine(const ChangeLogEntry& e) {
     const QString line = QStringList{e.time.toString(QString::fromLatin1(kTimeFormat)), QString::number(e.slot),
-                                     csvField(textCell(e.name, false)), csvField(textCell(e.before, true)),
-                                     csvField(textCell(e.after, true)),
-                                     ChangeSourceName(e.source)}
+                                     QString::fromStdString(CsvField(e.name)),
+                                     QString::fromStdString(CsvNumberField(e.before)),
+                                     QString::fromStdString(CsvNumberField(e.after)),
+                                     ChangeSourceName(e.source), QString::fromStdString(CsvField(e.device))}
                              .join(u',');
     return line.toStdString() + "\r\n";
 }
@@ -165,7 +136,8 @@ std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
         const std::optional<QStringList> fields = csvFields(pending);
         if (!fields) continue;
         pending.clear();
-        if (fields->size() != 6) continue;
+        // Logs written before the 设备 column have six fields.
+        if (fields->size() != 6 && fields->size() != 7) continue;
         ChangeLogEntry e;
         e.time = QDateTime::fromString((*fields)[0], QString::fromLatin1(kTimeFormat));
         bool slotOk = false;
@@ -174,10 +146,11 @@ std::vector<ChangeLogEntry> ReadChangeLog(const std::string& bytes) {
         for (const SourceName& s : kSourceNames)
             if ((*fields)[5] == QString::fromUtf8(s.name)) source = s.source;
         if (!e.time.isValid() || !slotOk || e.slot < 1 || e.slot > kSlotCount || !source) continue;
-        e.name = fromTextCell((*fields)[2]);
-        e.before = fromTextCell((*fields)[3]);
-        e.after = fromTextCell((*fields)[4]);
+        e.name = CsvPlainText((*fields)[2]);
+        e.before = CsvPlainText((*fields)[3]);
+        e.after = CsvPlainText((*fields)[4]);
         e.source = *source;
+        if (fields->size() == 7) e.device = CsvPlainText((*fields)[6]);
         entries.push_back(e);
     }
     return entries;

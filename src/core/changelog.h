@@ -4,10 +4,12 @@
 // own. A contest's log goes on across a restart after the settings are saved and across a
 // restore; a fresh start begins a new file.
 //
-//   时间,序号,队名,原得分,新得分,来源
-//   2026-12-20 19:30:01.250,3,"Team ""A"", B",10,15,鼠标
+//   时间,序号,队名,原得分,新得分,来源,设备
+//   2026-12-20 19:30:01.250,3,"Team ""A"", B",10,15,鼠标,
+//   2026-12-20 19:30:04.020,3,"Team ""A"", B",15,16,手机,评委2
 //
-// 序号 is the team's slot, 1 to 10; 时间 the local time to the millisecond.
+// 序号 is the team's slot, 1 to 10; 时间 the local time to the millisecond; 设备 the name of
+// the phone page a phone's change came from, empty for every other change.
 #include <QDateTime>
 #include <QString>
 #include <deque>
@@ -34,6 +36,7 @@ struct ChangeLogEntry {
     int slot = 0;
     QString name, before, after;
     ChangeSource source = ChangeSource::Pointer;
+    QString device = {};
     bool operator==(const ChangeLogEntry&) const = default;
 };
 

@@ -14,8 +14,22 @@ Countdown::Countdown(Clock clock) : clock_(std::move(clock)), left_(Secs(kDefaul
 
 nanoseconds Countdown::now() const { return clock_ ? clock_() : MonotonicNow(); }
 
+std::optional<int> CountdownSecondsFrom(const std::string& typed) {
+    const size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const size_t last = typed.find_last_not_of(' ');
+    int value = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (typed[i] < '0' || typed[i] > '9') return std::nullopt;
+        value = value * 10 + (typed[i] - '0');
+        if (value > Countdown::kMaxSeconds) return std::nullopt;
+    }
+    if (value < Countdown::kMinSeconds) return std::nullopt;
+    return value;
+}
+
 void Countdown::setSeconds(int s) {
-    seconds_ = std::max(1, s);
+    seconds_ = std::clamp(s, kMinSeconds, kMaxSeconds);
     if (state_ == State::Idle) left_ = Secs(seconds_);
 }
 

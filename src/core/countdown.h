@@ -8,6 +8,10 @@
 
 namespace core {
 
+// Typed seconds: digits alone (blanks around allowed), kMinSeconds to kMaxSeconds; nothing
+// for any other text.
+std::optional<int> CountdownSecondsFrom(const std::string& typed);
+
 class Countdown {
 public:
     using Clock = std::function<std::chrono::nanoseconds()>;
@@ -21,6 +25,8 @@ public:
     enum class Cue { Tick, End };
     static constexpr int kTickSeconds = 5;  // a tick at each of the last seconds
     static constexpr int kDefaultSeconds = 30;
+    // The seconds that can be set: up to 99:59 on the display.
+    static constexpr int kMinSeconds = 1, kMaxSeconds = 5999;
 
     // The clock defaults to core::MonotonicNow.
     explicit Countdown(Clock clock = {});

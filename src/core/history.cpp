@@ -12,6 +12,7 @@ void ScoreHistory::record(const ScoreChange& change) {
     case ScoreCause::Press:
     case ScoreCause::Reset:
     case ScoreCause::Restore:
+    case ScoreCause::PageUndo:
         break;
     case ScoreCause::Start:
     case ScoreCause::Undo:

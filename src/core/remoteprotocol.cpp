@@ -84,6 +84,15 @@ std::optional<Command> ReadMessage(std::string_view bytes) {
     if (!page.isString() || !isPageId(page.toString())) return std::nullopt;
     command.page = page.toString().toStdString();
 
+    const QJsonValue pageName = object.value(QLatin1String("name"));
+    if (!pageName.isUndefined()) {
+        const QString text = pageName.toString();
+        if (!pageName.isString() || text.size() > kMaxPageNameChars ||
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            return std::nullopt;
+        command.name = text.toStdString();
+    }
+
     const unsigned fields = command.rule->fields;
     if (fields & kSeq) {
         const auto seq = wholeNumber(object.value(QLatin1String("seq")), 1, kMaxSeq);

@@ -20,6 +20,7 @@ namespace core::remote {
 // A message or request longer than this closes its connection.
 inline constexpr size_t kMaxMessageBytes = 4096;
 inline constexpr size_t kMaxPageIdBytes = 64;
+inline constexpr int kMaxPageNameChars = 32;
 
 enum class CommandKind { Login, Press, Undo, CountdownStartOrPause, CountdownReset, ToggleRanking };
 
@@ -49,6 +50,7 @@ struct Command {
     int slot = 0;
     PressDirection direction = PressDirection::None;
     std::string proof;  // LoginProof of the PIN and the channel's challenge
+    std::string name;   // the page's name, chosen on the page ("name" of any command; may be empty)
 
     CommandKind kind() const { return rule->kind; }
 };
@@ -59,8 +61,9 @@ bool IsFlatMessage(std::string_view bytes);
 
 // One message of a page: a flat JSON object {"cmd": ..., "page": ..., and the command's fields}.
 // Nothing when it is too long, nested, not JSON, of wrong types, an unknown command, a slot
-// outside 1 to 10, a direction other than "+" or "-", a sequence number below 1, or a proof
-// other than 64 lowercase hexadecimal digits.
+// outside 1 to 10, a direction other than "+" or "-", a sequence number below 1, a proof
+// other than 64 lowercase hexadecimal digits, or a "name" that is not a text of at most 32
+// characters without control characters.
 std::optional<Command> ReadMessage(std::string_view bytes);
 
 // A channel's challenge: 32 bytes of the system's random source as 64 lowercase hex digits.

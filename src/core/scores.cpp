@@ -10,13 +10,13 @@ void Scores::start(const std::string& text) {
     apply(after, ScoreCause::Start);
 }
 
-bool Scores::press(int slot, int32_t step, PressDirection direction, PressSource source) {
+bool Scores::press(int slot, int32_t step, PressDirection direction, PressSource source, const std::string& device) {
     if (slot < 1 || slot > kSlotCount) return false;
     const std::optional<std::string> text = ScoreTextAfterPress(this->text(slot), step, direction);
     if (!text) return false;
     ScoreTexts after = texts_;
     after[size_t(slot - 1)] = *text;
-    apply(after, ScoreCause::Press, source);
+    apply(after, ScoreCause::Press, source, device);
     return true;
 }
 
@@ -26,12 +26,14 @@ void Scores::reset(const std::string& startText) {
     apply(after, ScoreCause::Reset);
 }
 
-void Scores::replace(const ScoreTexts& texts, ScoreCause cause) { apply(texts, cause); }
+bool Scores::replace(const ScoreTexts& texts, ScoreCause cause, const std::string& device) {
+    return apply(texts, cause, PressSource::Pointer, device);
+}
 
-bool Scores::apply(const ScoreTexts& after, ScoreCause cause, PressSource source) {
+bool Scores::apply(const ScoreTexts& after, ScoreCause cause, PressSource source, const std::string& device) {
     // A reset starts the contest afresh, whether or not it changed a score.
     if (cause == ScoreCause::Reset) changedSinceStart_.reset();
-    ScoreChange change{cause, texts_, after, {}, source};
+    ScoreChange change{cause, texts_, after, {}, source, device};
     for (int slot = 1; slot <= kSlotCount; ++slot)
         if (change.before[size_t(slot - 1)] != after[size_t(slot - 1)]) change.changedSlots.set(size_t(slot));
     if (change.changedSlots.none()) return false;

@@ -18,7 +18,8 @@ inline constexpr int kSlotCount = 10;
 // Index 0 is slot 1.
 using ScoreTexts = std::array<std::string, kSlotCount>;
 
-enum class ScoreCause { Start, Press, Reset, Restore, Undo, Redo };
+// PageUndo: a phone page taking back its own last press, a new change as a press is.
+enum class ScoreCause { Start, Press, Reset, Restore, Undo, Redo, PageUndo };
 // What a press came from.
 enum class PressSource { Pointer, Key, Console, Phone };
 
@@ -28,6 +29,7 @@ struct ScoreChange {
     ScoreTexts after;
     std::bitset<kSlotCount + 1> changedSlots;  // the changed slots, 1 to 10
     PressSource source = PressSource::Pointer;  // of a press
+    std::string device = {};  // the phone page's name (UTF-8) of a phone's change, else empty
 
     bool changed(int slot) const { return changedSlots.test(size_t(slot)); }
 };
@@ -44,11 +46,13 @@ public:
     // A press on a slot by the integer rule, the step and the clamp. Returns whether the
     // press counted (a number and a direction); a counted press at the clamp leaves the text
     // as it was and tells no observer.
-    bool press(int slot, int32_t step, PressDirection direction, PressSource source = PressSource::Pointer);
+    bool press(int slot, int32_t step, PressDirection direction, PressSource source = PressSource::Pointer,
+               const std::string& device = {});
     // Every slot, hidden ones too, takes the stored starting score as it is written.
     void reset(const std::string& startText);
     // Every slot takes the given text (a restore, an undo, a redo).
-    void replace(const ScoreTexts& texts, ScoreCause cause);
+    // Returns whether a text changed.
+    bool replace(const ScoreTexts& texts, ScoreCause cause, const std::string& device = {});
 
     // The slots whose scores a press, an undo, a redo or a restore changed since the start or
     // the last reset (index 0 is slot 1); a new starting score is for the others.
@@ -61,7 +65,8 @@ public:
     void observe(Observer observer) { observers_.push_back(std::move(observer)); }
 
 private:
-    bool apply(const ScoreTexts& after, ScoreCause cause, PressSource source = PressSource::Pointer);
+    bool apply(const ScoreTexts& after, ScoreCause cause, PressSource source = PressSource::Pointer,
+               const std::string& device = {});
 
     ScoreTexts texts_{};
     std::bitset<kSlotCount> changedSinceStart_;

@@ -77,8 +77,7 @@ second=$(new_instance "$first") || e2e_fail "the second instance did not start"
 second_window=$(wait_board_of "$second") || e2e_fail "the second board did not come up"
 [[ $second_window != "$first_window" ]] || e2e_fail "both instances show one window"
 # The first instance holds the folder: the second says, once it has waited 5 s for it, that its
-# scores are not protected. That box is answered first, so that it cannot come in the save's way.
-e2e_answer "岚朔记分牌" Return 20
+# scores are not protected, in a notice that takes no key and no press (no box to answer).
 e2e_wait_drawn
 
 # A reader that keeps looking at both files while the save runs, as a third instance starting

@@ -67,11 +67,11 @@ e2e_wait_window_gone "岚朔记分牌 操作台" 10 || e2e_fail "the console sta
 # The ranking, seen on the screen: R, a press on the tile in first place, R again. Tile 3 took
 # the presses above, so it moves to the first place and the others, all equal, keep their slot
 # order behind it; the movement is over once the screen holds still.
-tile_body() { # PLACE: the tile inside its rounded corners and below its badge, as WxH+X+Y
-  echo "168x200+$(( $(e2e_tile_x "$1") + 12 ))+$(( $(e2e_tile_y "$1") + 40 ))"
+tile_body() { # PLACE: the tile inside its rounded corners and above its badge, as WxH+X+Y
+  echo "168x188+$(( $(e2e_tile_x "$1") + 12 ))+$(( $(e2e_tile_y "$1") + 40 ))"
 }
-badge_corner() { # PLACE
-  echo "24x24+$(( $(e2e_tile_x "$1") - 8 ))+$(( $(e2e_tile_y "$1") - 8 ))"
+badge_corner() { # PLACE: the badge's lower left, out over the tile's bottom left corner
+  echo "24x24+$(( $(e2e_tile_x "$1") - 8 ))+$(( $(e2e_tile_y "$1") + 262 + 8 - 24 ))"
 }
 # Whether what PICTURE_A shows at place A is what PICTURE_B shows at place B. Tiles of two
 # names differ in some 450 of these pixels, of the same team in none.

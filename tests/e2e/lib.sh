@@ -131,7 +131,7 @@ e2e_prepare_folders() {
   E2E_PROG_DIR="$E2E_TMP/记分 程序"
   mkdir -p "$E2E_PROG_DIR"
   cp -a "$E2E_APP_DIR/." "$E2E_PROG_DIR/"
-  if [[ ${E2E_SHIPPED_LAYOUT:-0} != 1 ]]; then
+  if [[ ${E2E_SHIPPED_LAYOUT:-0} != 1 && -f $E2E_PROG_DIR/opt/opt.ini ]]; then
     sed -i 's/^zidong_shiying=1\r$/zidong_shiying=0\r/' "$E2E_PROG_DIR/opt/opt.ini"
   fi
   # A score journal left in the build's folder by a run there would bring up its question.

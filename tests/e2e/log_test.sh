@@ -70,7 +70,7 @@ if [[ $got != "$expected" ]]; then
   e2e_log "the log:"; tail -c +4 "$log" >&2
   e2e_fail "the log differs"
 fi
-[[ $(tail -c +4 "$log" | head -n1 | tr -d '\r') == "时间,序号,队名,原得分,新得分,来源" ]] || e2e_fail "the header differs"
+[[ $(tail -c +4 "$log" | head -n1 | tr -d '\r') == "时间,序号,队名,原得分,新得分,来源,设备" ]] || e2e_fail "the header differs"
 bad=$(tail -c +4 "$log" | tr -d '\r' | tail -n +2 | cut -d, -f1 |
   grep -cvE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}$' || true)
 [[ $bad == 0 ]] || e2e_fail "$bad times are not to the millisecond"

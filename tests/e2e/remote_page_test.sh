@@ -53,14 +53,14 @@ e2e_press 4 right
 pages scores b 1 2 -1 1 0 0 0 0 0 1
 pages press b 1 -
 pages scores a 0 2 -1 1 0 0 0 0 0 1
-pages undo a                      # takes back b's press on team 1
-pages scores b 1 2 -1 1 0 0 0 0 0 1
+pages undo a                      # takes back a's own last press (team 2), not b's later one
+pages scores b 0 1 -1 1 0 0 0 0 0 1
 pages press a 5 -
-pages scores b 1 2 -1 1 -1 0 0 0 0 1
+pages scores b 0 1 -1 1 -1 0 0 0 0 1
 pages shot a "$E2E_BUILD_DIR/remote-page.png"
 e2e_pick 3                        # 保存导出得分
 e2e_answer "岚朔记分牌" Return
-e2e_check_record 1 2 -1 1 -1 0 0 0 0 1
+e2e_check_record 0 1 -1 1 -1 0 0 0 0 1
 e2e_log "a round from two pages matches the exported record"
 
 # The countdown and the ranking from the pages: every page shows the countdown live.
@@ -98,10 +98,10 @@ e2e_answer "提示" Return          # the journal's scores back
 for p in a b; do
   pages status $p 已连接
   pages buttons $p
-  pages scores $p 1 2 -1 1 -1 0 0 0 0 1
+  pages scores $p 0 1 -1 1 -1 0 0 0 0 1
 done
 pages press b 7 +
-pages scores a 1 2 -1 1 -1 0 1 0 0 1
+pages scores a 0 1 -1 1 -1 0 1 0 0 1
 e2e_log "both pages came back after the kill, logged in, with the restored scores"
 
 # Five wrong PINs from one address within a minute: refused, even the right PIN.
@@ -116,7 +116,7 @@ pages status c 密码错误
 pages nobuttons c
 pages press a 7 +                 # the same address: its page that logged in goes on
 pages status a 已连接
-pages scores a 1 2 -1 1 -1 0 2 0 0 1
+pages scores a 0 1 -1 1 -1 0 2 0 0 1
 j_wait_score 7 2
 e2e_log "five wrong PINs refuse the address's logins, not its pages that logged in"
 

@@ -20,6 +20,7 @@
 #include "board/console.h"
 #include "core/changelog.h"
 #include "board_common.h"
+#include "widgets/notice.h"
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/journal.h"
@@ -237,6 +238,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     first->journal().flush();
     const std::string written = board.folder.readBytes(kJournal);
     boxes.clear();
+    (void)widgets::TakeShownNotices();
 
     BoardWindow second;
     boardtest::showWhole(second);
@@ -252,11 +254,15 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     // Told once the five seconds are over, on the operator's window, and only once.
     clock.now += 4990;
     QCoreApplication::processEvents();
-    EXPECT_TRUE(boxes.shown().empty()) << "told before five seconds";
+    const QLabel* notice = consoletest::control<QLabel>(*second.console().window(), "noticeLine");
+    EXPECT_FALSE(notice->isVisible()) << "told before five seconds";
     clock.now += 10;
-    ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
-    EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
-    EXPECT_EQ(boxes.shown()[0].owner, second.console().window());
+    ASSERT_TRUE(guitest::waitFor([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), kProtectionOff) << "on the console's line";
+    EXPECT_TRUE(boxes.shown().empty()) << "no box to take the presses";
+    const std::vector<widgets::ShownNotice> notices = widgets::TakeShownNotices();
+    ASSERT_EQ(notices.size(), 1u) << "told once";
+    EXPECT_EQ(notices[0].window, second.console().window()) << "nothing over the board while the console is open";
     EXPECT_TRUE(second.journal().waits()) << "it keeps trying";
     first->journal().flush();
     EXPECT_EQ(board.folder.readBytes(kJournal), written) << "the second board wrote nothing";
@@ -267,17 +273,17 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     first.reset();
     ASSERT_TRUE(guitest::waitFor([&] { return second.journal().writes(); }));
     EXPECT_FALSE(second.journal().waits());
-    ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 2; }));
+    ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 1; }));
     core::ScoreTexts firstScores = all("0");
     firstScores[4] = "1";
-    EXPECT_EQ(boxes.texts()[1], questionFor(firstScores));
+    EXPECT_EQ(boxes.texts()[0], questionFor(firstScores)) << "a question stays a box";
     EXPECT_TRUE(second.journal().protectionOn());
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：已开启"));
     second.journal().flush();
     ASSERT_TRUE(journalOn(board));
     EXPECT_EQ(journalOn(board)->scores[8], "2") << "the second board's own scores, written once it holds the folder";
     EXPECT_EQ(journalOn(board)->scores[4], "0");
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
@@ -290,10 +296,12 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     ASSERT_TRUE(guitest::waitFor([&] { return line->text() == QStringLiteral("得分保护：已开启"); }));
     // The temporary file's place is taken, so every write fails.
     ASSERT_TRUE(QDir(board.folder.path()).mkpath("opt/scores.journal.tmp"));
+    (void)widgets::TakeShownNotices();
     click(form, 2, kRight);
-    ASSERT_TRUE(guitest::waitFor([&] { return !boxes.shown().empty(); }));
-    EXPECT_EQ(boxes.texts(), QStringList{kProtectionOff});
-    EXPECT_EQ(boxes.shown()[0].owner, form.console().window()) << "on the operator's screen";
+    const QLabel* notice = consoletest::control<QLabel>(*form.console().window(), "noticeLine");
+    ASSERT_TRUE(guitest::waitFor([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), kProtectionOff) << "on the console's line";
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(form.journal().protectionOn());
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：未开启"));
     click(form, 2, kRight);
@@ -307,7 +315,8 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     EXPECT_EQ(journalOn(board)->scores[1], "3");
     ASSERT_TRUE(guitest::waitFor([&] { return form.journal().protectionOn(); }));
     EXPECT_EQ(line->text(), QStringLiteral("得分保护：已开启"));
-    EXPECT_EQ(boxes.shown().size(), 1u) << "told once per run";
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(widgets::TakeShownNotices().size(), 1u) << "told once per run";
 }
 
 // Only a regular file is read as a journal: a FIFO at its name would block a reader forever.
@@ -381,19 +390,40 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         else ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
         guitest::PrivateDesktop desktop;
         guitest::Boxes boxes;
+        (void)widgets::TakeShownNotices();
         BoardWindow form;
         boardtest::showWhole(form);
         EXPECT_TRUE(form.journal().writes()) << "it holds its folder";
-        // The change log cannot be written either, and says so too.
-        ASSERT_TRUE(guitest::waitFor([&] { return boxes.shown().size() == 2; })) << "not told before any change";
-        EXPECT_EQ(boxes.texts().count(kProtectionOff), 1);
-        EXPECT_EQ(boxes.texts().count(kLogOff), 1);
-        for (const auto& box : boxes.shown()) EXPECT_EQ(box.owner, &form);
+        // The change log cannot be written either, and says so too: both where they take no
+        // press, over the board, the console being closed.
+        std::vector<widgets::ShownNotice> notices;
+        ASSERT_TRUE(guitest::waitFor([&] {
+            for (widgets::ShownNotice& n : widgets::TakeShownNotices()) notices.push_back(n);
+            return notices.size() == 2;
+        })) << "not told before any change";
+        QStringList told;
+        for (const widgets::ShownNotice& n : notices) {
+            told << n.text;
+            EXPECT_EQ(n.window, &form) << "over the board";
+        }
+        EXPECT_EQ(told.count(kProtectionOff), 1);
+        EXPECT_EQ(told.count(kLogOff), 1);
+        EXPECT_TRUE(boxes.shown().empty()) << "no box to take the presses";
+        // The notice takes no press, no key and no focus.
+        QWidget* shown = form.findChild<QLabel*>(QStringLiteral("Notice"));
+        ASSERT_TRUE(shown && shown->isVisible());
+        EXPECT_TRUE(shown->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(shown->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(form.journal().protectionOn());
         EXPECT_FALSE(form.changeLog().writing());
         form.console().open();
         EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "protectionLine")->text(), QStringLiteral("得分保护：未开启"));
         EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "logLine")->text(), QStringLiteral("得分明细：未开启"));
+        QStringList onConsole = consoletest::control<QLabel>(*form.console().window(), "noticeLine")->text().split(u'\n');
+        onConsole.sort();
+        QStringList both{kProtectionOff, kLogOff};
+        both.sort();
+        EXPECT_EQ(onConsole, both) << "and both on the console's line once open";
         click(form, 3, kRight);
         form.journal().flush();
         form.changeLog().log().flush();
@@ -401,7 +431,8 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_FALSE(QFile::exists(disk.journal()));
         EXPECT_FALSE(QFile::exists(disk.journal() + ".probe"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(boxes.shown().size(), 2u) << "told once per run";
+        EXPECT_TRUE(widgets::TakeShownNotices().empty()) << "told once per run";
+        EXPECT_TRUE(boxes.shown().empty());
         // 导出明细 writes the lines the board holds, the file being beyond reach.
         consoletest::control<QPushButton>(*form.console().window(), "exportLogButton")->click();
         EXPECT_EQ(boxes.texts().last(), QStringLiteral("得分明细已成功保存到电脑桌面。"));

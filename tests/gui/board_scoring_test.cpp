@@ -130,25 +130,61 @@ TEST(BoardScoring, TenQuickPressesGiveOnePassThatSeesTheNewWidths) {
     EXPECT_EQ(label->x(), core::CentredLeft(64, 192, label->width()));
 }
 
-TEST(BoardScoring, APressOnALabelChangesNothing) {
-    Board board(settingsWith("192", "1", "5"));
+// A press on a name or score label counts by where it falls on the tile beneath: the
+// label's centre and both its edges, delivered through the window to whatever lies on top.
+TEST(BoardScoring, APressOnALabelCountsByItsPlaceOnTheTile) {
+    Board board(settingsWith("192", "1", "100"));
     BoardWindow form;
     boardtest::showWhole(form);
     form.activateWindow();
+    const QCursor plus = widgets::PlusCursor(), minus = widgets::MinusCursor();
     for (int slot : {1, 8}) {
+        boardtest::setScore(form, slot, "140");
+        settle(form);
+        QWidget* tile = form.tile(slot);
         for (widgets::AALabel* label : {form.scoreLabel(slot), form.nameLabel(slot)}) {
-            const QPoint inWindow = label->mapTo(&form, label->rect().center());
-            // Delivered through the window, to whatever lies on top at that point.
-            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inWindow);
-            boardtest::send(label, QEvent::MouseButtonPress, Qt::RightButton, label->rect().center());
-            EXPECT_EQ(form.scoreLabel(slot)->text(), "5") << slot;
-            EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+            const int mid = label->height() / 2;
+            for (const QPoint at : {label->rect().center(), QPoint(0, mid), QPoint(label->width() - 1, mid),
+                                    QPoint(label->width() / 4, 0), QPoint(label->width() * 3 / 4, label->height() - 1)}) {
+                const QPoint inWindow = label->mapTo(&form, at);
+                ASSERT_EQ(form.childAt(inWindow), label) << "the label lies on top";
+                const int x = label->mapTo(&form, at).x() - tile->mapTo(&form, QPoint()).x();
+                const int before = std::stoi(form.scores().text(slot));
+                const core::PressDirection direction = core::DirectionAt(x, form.tile(1)->width() / 2);
+                const int expected = before + (direction == core::PressDirection::Add        ? 1
+                                               : direction == core::PressDirection::Subtract ? -1
+                                                                                             : 0);
+                QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inWindow);
+                EXPECT_EQ(form.scores().text(slot), std::to_string(expected))
+                    << "slot " << slot << " " << label->objectName().toStdString() << " at " << at.x() << "," << at.y();
+                QTest::mouseMove(form.windowHandle(), inWindow);
+                boardtest::send(label, QEvent::MouseMove, Qt::NoButton, at);
+                if (direction != core::PressDirection::None) {
+                    EXPECT_TRUE(sameCursor(label->cursor(), direction == core::PressDirection::Add ? plus : minus))
+                        << "the pointer over " << label->objectName().toStdString() << " at " << at.x();
+                }
+                settle(form);
+            }
         }
-        // The same route reaches the tile where no label lies.
-        const QPoint onTile = form.tile(slot)->mapTo(&form, QPoint(150, 250));
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, onTile);
-        EXPECT_EQ(form.scoreLabel(slot)->text(), "6") << slot;
+        // A right press on the label counts as on the tile too.
+        const std::string before = form.scores().text(slot);
+        boardtest::send(form.scoreLabel(slot), QEvent::MouseButtonPress, Qt::RightButton, QPoint(0, 2));
+        EXPECT_NE(form.scores().text(slot), before);
     }
+}
+
+// The score digits grow under the pointer: fast presses at one point keep counting.
+TEST(BoardScoring, PressesOnTheDigitsKeepCountingAsTheyGrow) {
+    Board board(settingsWith("192", "1", "990"));
+    BoardWindow form;
+    boardtest::showWhole(form);
+    form.activateWindow();
+    widgets::AALabel* score = form.scoreLabel(2);
+    const QPoint inWindow = score->mapTo(&form, QPoint(score->width() - 3, score->height() / 2));
+    const bool adds = inWindow.x() - form.tile(2)->mapTo(&form, QPoint()).x() > form.tile(1)->width() / 2;
+    ASSERT_TRUE(adds) << "the digits' right end lies right of the midline";
+    for (int i = 0; i < 20; ++i) QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, inWindow);
+    EXPECT_EQ(form.scores().text(2), "1010");
 }
 
 TEST(BoardScoring, PointerShapesFollowTheTilesOwnMidline) {

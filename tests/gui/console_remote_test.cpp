@@ -21,6 +21,7 @@
 
 #include "../common/loopback_channel.h"
 #include "console_controls.h"
+#include "board/changelog.h"
 #include "board/console.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
@@ -246,7 +247,7 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     for (int fd : taking) ::close(fd);
 }
 
-TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
+TEST(ConsoleRemote, APagesPressIsATilesAndItsUndoTakesBackItsOwn) {
     Board data(soundSettings("1"));
     writeSounds(data);
     writeRemoteIni(data, randomPort(), "7777", false);
@@ -274,19 +275,66 @@ TEST(ConsoleRemote, APagesPressAndUndoAreTheBoardsOwn) {
     EXPECT_EQ(board.scores().text(4), "49");
     ASSERT_TRUE(guitest::waitFor([&] { return findFrom(played(), subtractSamples(), start) != std::string::npos; }, 10000));
 
-    // The board's undo takes a page's press back, and the page's undo a tile's press.
+    // The board's undo takes a page's press back; the page's undo takes back the page's own
+    // last press still standing, never a tile's, and the board's undo takes that back again.
     board.scoring().undo();
     EXPECT_EQ(board.scores().text(4), "50");
     boardtest::click(board, 6, board.tile(6)->width() - 10);
     EXPECT_EQ(board.scores().text(6), "51");
     server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"undo","page":"p","seq":3})");
-    EXPECT_EQ(board.scores().text(6), "50");
-    EXPECT_EQ(board.scores().text(3), "51");
-    board.scoring().redo();
     EXPECT_EQ(board.scores().text(6), "51");
+    EXPECT_EQ(board.scores().text(3), "50");
+    EXPECT_EQ(board.scores().text(4), "50");
+    board.scoring().undo();
+    EXPECT_EQ(board.scores().text(3), "51");
 
     // A hidden slot is not scored; a message that does not parse changes nothing.
     EXPECT_EQ(server.receiveForTesting(1, "192.168.5.9", R"({"cmd":"press","page":"p","seq":4,"slot":11,"dir":"+"})"), "closed");
+}
+
+TEST(ConsoleRemote, EachPageUndoesItsOwnPressAndTheLogNamesThePage) {
+    Board data;
+    writeRemoteIni(data, randomPort(), "7777", false);
+    BoardWindow board;
+    boardtest::showWhole(board);
+    remote::Server& server = board.remoteServer();
+    ASSERT_TRUE(server.start(core::LoadRemoteSettings()));
+    login(server, 1, "7777");
+    login(server, 2, "7777");
+    const auto send = [&](uint64_t channel, const std::string& message) {
+        return server.receiveForTesting(channel, "192.168.5.9", message);
+    };
+    send(1, R"({"cmd":"press","page":"a","seq":1,"slot":1,"dir":"+","name":"评委1"})");
+    send(2, R"({"cmd":"press","page":"b","seq":1,"slot":1,"dir":"+","name":"评委2"})");
+    send(2, R"({"cmd":"press","page":"b","seq":2,"slot":2,"dir":"-","name":"评委2"})");
+    boardtest::click(board, 3, board.tile(3)->width() - 10);
+    ASSERT_EQ(board.scores().text(1), "2");
+    ASSERT_EQ(board.scores().text(2), "-1");
+    ASSERT_EQ(board.scores().text(3), "1");
+
+    // Page a's undo takes back its press on slot 1, though page b and the tile pressed later.
+    EXPECT_EQ(send(1, R"({"cmd":"undo","page":"a","seq":2,"name":"评委1"})"), R"({"cmd":"undo","seq":2,"type":"ack"})");
+    EXPECT_EQ(board.scores().text(1), "1");
+    EXPECT_EQ(board.scores().text(2), "-1");
+    EXPECT_EQ(board.scores().text(3), "1");
+    send(1, R"({"cmd":"undo","page":"a","seq":3,"name":"评委1"})");  // nothing of a's is left
+    EXPECT_EQ(board.scores().text(1), "1");
+    EXPECT_EQ(board.scores().text(3), "1");
+    send(2, R"({"cmd":"undo","page":"b","seq":3,"name":"评委2"})");
+    EXPECT_EQ(board.scores().text(2), "0");
+    EXPECT_EQ(board.scores().text(1), "1");
+
+    // The log: 手机 and 撤销 with the page's name, the tile's press without one.
+    const std::vector<core::ChangeLogEntry> recent = board.changeLog().recent();  // newest first
+    ASSERT_GE(recent.size(), 6u);
+    const struct { int slot; const char* source; const char* device; } expected[] = {
+        {2, "撤销", "评委2"}, {1, "撤销", "评委1"}, {3, "鼠标", ""}, {2, "手机", "评委2"}, {1, "手机", "评委2"}, {1, "手机", "评委1"},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(recent[i].slot, expected[i].slot) << i;
+        EXPECT_EQ(core::ChangeSourceName(recent[i].source), QString::fromUtf8(expected[i].source)) << i;
+        EXPECT_EQ(recent[i].device, QString::fromUtf8(expected[i].device)) << i;
+    }
 }
 
 TEST(ConsoleRemote, AHiddenSlotIsNotScoredFromAPage) {

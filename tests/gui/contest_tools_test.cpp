@@ -86,11 +86,26 @@ TEST_F(ContestTools, CountdownByKeysAtTheTopRightInTheTitlesColour) {
 
     clock.now += milliseconds(10'500);
     EXPECT_TRUE(shows("00:20", false));
+    const int runningWidth = display->width();
+    EXPECT_FALSE(countdown().shownPaused());
     key(form, Qt::Key_T);  // pause
     EXPECT_EQ(countdown().state().state(), core::Countdown::State::Paused);
+    ASSERT_TRUE(countdown().shownPaused());
+    EXPECT_EQ(countdown().shownText(), "00:20");
+    EXPECT_GT(display->width(), runningWidth) << "暂停 beside the digits";
+    {
+        const QImage paused = display->grab().toImage();
+        EXPECT_TRUE(hasColour(paused.copy(0, 0, display->width() - runningWidth, paused.height()), title))
+            << "暂停 in the title's colour";
+        EXPECT_FALSE(hasColour(paused.copy(display->width() - runningWidth, 0, runningWidth, paused.height()), title))
+            << "the digits dimmed";
+    }
     clock.now += seconds(60);
     key(form, Qt::Key_T);  // resume
     EXPECT_TRUE(shows("00:20", false)) << "a pause takes nothing off";
+    EXPECT_FALSE(countdown().shownPaused());
+    EXPECT_EQ(display->width(), runningWidth);
+    EXPECT_TRUE(hasColour(display->grab().toImage(), title)) << "the digits bright again";
     clock.now += milliseconds(15'000);
     EXPECT_TRUE(shows("00:05", true)) << "the last 5 s in red";
     EXPECT_TRUE(hasColour(display->grab().toImage(), QColor(Qt::red)));
@@ -152,6 +167,52 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
     form.console().close();
 }
 
+// Typed seconds outside 1 to 5999, or no number, are refused when the typing ends (Enter, or
+// 开始 pressed with the field still in hand): the field goes back to the seconds that run.
+TEST_F(ContestTools, CountdownSecondsAreOneTo5999) {
+    form.console().open();
+    OperatorConsole* console = form.console().window();
+    QComboBox* seconds = consoletest::control<QComboBox>(*console, "countdownSeconds");
+    console->activateWindow();
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == console; }));
+    const QString refusal = QStringLiteral("倒计时须为 1 到 5999 秒。");
+    auto type = [&](const char* text) {
+        seconds->setFocus();
+        EXPECT_TRUE(guitest::waitFor([&] { return seconds->hasFocus(); }));
+        seconds->lineEdit()->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        EXPECT_EQ(seconds->currentText(), QString::fromUtf8(text)) << "typed as it is";
+    };
+    type("45");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(countdown().state().seconds(), 45);
+    for (const char* bad : {"0", "99999", "6000", "9999", "-5", "abc", "1.5", ""}) {
+        guitest::Boxes boxes;
+        type(bad);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(boxes.texts(), QStringList{refusal}) << '"' << bad << '"';
+        EXPECT_EQ(seconds->currentText(), "45") << "the field shows the seconds that run, after " << bad;
+        EXPECT_EQ(countdown().state().seconds(), 45);
+    }
+    {
+        guitest::Boxes boxes;
+        type("5999");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(boxes.texts().isEmpty());
+        EXPECT_EQ(countdown().state().seconds(), 5999);
+        type("0");
+        consoletest::control<QPushButton>(*console, "countdownStartButton")->click();
+        EXPECT_EQ(boxes.texts(), QStringList{refusal}) << "开始 with 0 in the field";
+        EXPECT_EQ(countdown().state().state(), core::Countdown::State::Idle) << "nothing started";
+        EXPECT_EQ(seconds->currentText(), "5999");
+        consoletest::control<QPushButton>(*console, "countdownStartButton")->click();
+        EXPECT_TRUE(shows("99:59", false)) << "the seconds shown are the seconds run";
+    }
+    consoletest::control<QPushButton>(*console, "countdownResetButton")->click();
+    form.console().close();
+}
+
 namespace {
 
 QStringList badges(BoardWindow& form) {
@@ -160,6 +221,19 @@ QStringList badges(BoardWindow& form) {
         out << (form.ranking().badge(slot) && form.ranking().badge(slot)->isVisible() ? form.ranking().badge(slot)->text()
                                                                                      : QString("-"));
     return out;
+}
+
+// Waits until a change's sort has come, after the presses stopped, and its movement is over.
+bool sorted(BoardWindow& form) {
+    return guitest::waitFor([&] { return !form.ranking().resortPending() && !form.ranking().moving(); },
+                            BoardRanking::kHoldMs + 3000);
+}
+
+// Lets the given time pass with the events handled, as between an operator's presses.
+void pause(int ms) {
+    QElapsedTimer passed;
+    passed.start();
+    (void)guitest::waitFor([&] { return passed.elapsed() >= ms; }, ms + 1000);
 }
 
 // Where each shown slot's tile stands, as the slot whose place it is.
@@ -205,8 +279,12 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
         EXPECT_EQ(form.scoreLabel(slot)->y() - at.y(), scoreHome[size_t(slot)].y()) << "score moves with tile " << slot;
         const int nameMid = form.nameLabel(slot)->x() + form.nameLabel(slot)->width() / 2;
         EXPECT_NEAR(nameMid, at.x() + form.tile(slot)->width() / 2, 2) << "name centred over tile " << slot;
-        EXPECT_EQ(form.ranking().badge(slot)->pos(), at + QPoint(BoardRanking::kBadgeInset, BoardRanking::kBadgeInset))
-            << "badge at the tile's top left";
+        const QRect badge = form.ranking().badge(slot)->geometry();
+        EXPECT_EQ(badge.bottomLeft(), form.tile(slot)->geometry().bottomLeft() +
+                                          QPoint(BoardRanking::kBadgeInset, -BoardRanking::kBadgeInset))
+            << "badge at the tile's bottom left";
+        EXPECT_FALSE(badge.intersects(form.nameLabel(slot)->geometry())) << "badge clear of name " << slot;
+        EXPECT_FALSE(badge.intersects(form.scoreLabel(slot)->geometry())) << "badge clear of score " << slot;
     }
     // A press on the tile in place 1 scores team 7, the one shown there; the order follows.
     boardtest::click(form, 7, kRight);
@@ -216,12 +294,12 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     boardtest::click(form, 8, kRight);
     boardtest::click(form, 8, kRight);
     EXPECT_EQ(form.scores().text(8), "5");
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    ASSERT_TRUE(sorted(form));
     const std::map<int, int> after = {{7, 1}, {2, 2}, {1, 3}, {3, 6}, {8, 7}, {6, 8}};
     EXPECT_EQ(placesTaken(form, home), after) << "ties with 1 and 3 keep slot order behind them";
     EXPECT_EQ(badges(form), (QStringList{"3", "2", "3", "-", "-", "6", "1", "3", "-", "-"}));
     boardtest::click(form, 8, kRight);  // 6 now: above 1 and 3
-    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
+    ASSERT_TRUE(sorted(form));
     const std::map<int, int> resorted = {{7, 1}, {2, 2}, {8, 3}, {1, 6}, {3, 7}, {6, 8}};
     EXPECT_EQ(placesTaken(form, home), resorted) << "a change re-sorts";
     boardtest::click(form, 6, kLeft);  // not a number: nothing changes
@@ -232,6 +310,66 @@ TEST_F(ContestTools, RankingMovesTilesWithTheirLabelsAndAPressScoresTheTeamShown
     ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving(); }));
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(form.tile(slot)->pos(), home[size_t(slot)]) << "back home " << slot;
     EXPECT_EQ(badges(form), (QStringList{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
+}
+
+// Three presses 0.4 s apart on the last place: each scores the team shown there, and the
+// tiles hold still until no press came for 1.5 s; then they sort.
+TEST_F(ContestTools, RankingHoldsStillUnderPresses) {
+    std::array<QPoint, 11> home{};
+    for (int slot = 1; slot <= 10; ++slot) home[size_t(slot)] = form.tile(slot)->pos();
+    // Shown: 1 2 3 6 7 8; slot 8 last with 0.
+    for (int slot : {1, 2, 3, 6, 7}) boardtest::setScore(form, slot, "2");
+    boardtest::setScore(form, 8, "0");
+    key(form, Qt::Key_R);
+    ASSERT_TRUE(sorted(form));
+    const std::map<int, int> before = placesTaken(form, home);
+    ASSERT_EQ(before.at(8), 8) << "slot 8 in the last place";
+    const QPoint lastPlace = form.tile(8)->mapTo(&form, QPoint(kRight, form.tile(8)->height() - 4));
+    QElapsedTimer sincePress;
+    for (int press = 1; press <= 3; ++press) {
+        if (press > 1) pause(400);
+        ASSERT_EQ(form.childAt(lastPlace), form.tile(8)) << "press " << press << ": the tile under the pointer";
+        sincePress.start();  // before the press, which starts the hold
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, lastPlace);
+        EXPECT_EQ(form.scores().text(8), std::to_string(press)) << "press " << press << " scores the team shown";
+        EXPECT_FALSE(form.ranking().moving()) << "press " << press;
+        EXPECT_EQ(placesTaken(form, home), before) << "press " << press << ": the tiles hold still";
+    }
+    for (int slot : {1, 2, 3, 6, 7}) EXPECT_EQ(form.scores().text(slot), "2") << "no other team scored";
+    ASSERT_TRUE(guitest::waitFor([&] { return form.ranking().moving(); }, BoardRanking::kHoldMs + 3000));
+    EXPECT_GE(sincePress.elapsed(), BoardRanking::kHoldMs) << "sorted only after 1.5 s without presses";
+    ASSERT_TRUE(sorted(form));
+    EXPECT_EQ(placesTaken(form, home).at(8), 1) << "then slot 8 leads";
+    // A press at the midline changes nothing, but it holds a pending sort back too.
+    QElapsedTimer held;
+    held.start();
+    boardtest::click(form, 1, kRight);
+    pause(1000);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      form.tile(2)->mapTo(&form, QPoint(form.tile(1)->width() / 2, form.tile(2)->height() - 4)));
+    ASSERT_TRUE(guitest::waitFor([&] { return form.ranking().moving(); }, BoardRanking::kHoldMs + 3000));
+    EXPECT_GE(held.elapsed(), 1000 + BoardRanking::kHoldMs);
+    ASSERT_TRUE(sorted(form));
+}
+
+// Names as wide as their tiles: the badges sit clear of every name and score.
+TEST(RankingBadges, ClearOfNamesAsWideAsTheTile) {
+    TestClock clock;
+    Board board{boardtest::workedSettings(), {"星火燎原代表队", "雄鹰展翅代表队", "甲", "", "", "", "", "", "", ""}};
+    BoardWindow form;
+    boardtest::showWhole(form);
+    boardtest::setScore(form, 2, "7");
+    form.ranking().setShown(true);
+    ASSERT_TRUE(guitest::waitFor([&] { return !form.ranking().moving() && !form.recentrePending(); }));
+    for (int slot : {1, 2, 3}) {
+        const QRect badge = form.ranking().badge(slot)->geometry();
+        ASSERT_TRUE(form.ranking().badge(slot)->isVisible());
+        if (slot != 3) {
+            EXPECT_GE(form.nameLabel(slot)->width(), form.tile(slot)->width() * 3 / 4) << "a wide name " << slot;
+        }
+        EXPECT_FALSE(badge.intersects(form.nameLabel(slot)->geometry())) << "badge clear of name " << slot;
+        EXPECT_FALSE(badge.intersects(form.scoreLabel(slot)->geometry())) << "badge clear of score " << slot;
+    }
 }
 
 TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {

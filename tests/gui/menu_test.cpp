@@ -164,9 +164,11 @@ TEST_F(MenuTest, OpensOnTheRightReleaseOverBackgroundTileAndLabel) {
         EXPECT_EQ(menu->pos(), board.mapToGlobal(p.at));
         closeMenus();
     }
-    // The right press over the tile's right half counted like any press: 5 + 3.
+    // The right press over the tile's right half counted like any press: 5 + 3; the one on the
+    // name counted by its place on tile 2.
     EXPECT_EQ(board.scoreLabel(1)->text(), "8");
-    EXPECT_EQ(board.scoreLabel(2)->text(), "5");
+    const int onTile2 = overName.x() - onBoard(board.tile(2)).left();
+    EXPECT_EQ(board.scoreLabel(2)->text(), onTile2 < board.tile(1)->width() / 2 ? "2" : onTile2 > board.tile(1)->width() / 2 ? "8" : "5");
 
     // The keyboard's menu key asks for the menu too.
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(30, 40), board.mapToGlobal(QPoint(30, 40)));

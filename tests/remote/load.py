@@ -22,13 +22,15 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def run(host, port, pin, clients=20, rate=10, seconds=30, pid=None):
+def run(host, port, pin, clients=20, rate=10, seconds=30, pid=None, subnet=0):
+    """subnet: the pages connect from 127.0.SUBNET.2 and up, four from each address; their page
+    ids name it too, so that a second run on the same board is no resend."""
     lock = threading.Lock()
     pages = []
     for i in range(clients):
-        c = Client(host, port, timeout=60, source=f"127.0.0.{2 + i // 4}")  # 4 channels an address
+        c = Client(host, port, timeout=60, source=f"127.0.{subnet}.{2 + i // 4}")  # 4 channels an address
         state = c.receive()
-        c.login(f"load{i}", pin)
+        c.login(f"load{subnet}-{i}", pin)
         if c.receive_until(lambda m: m["type"] != "state") != {"type": "login", "ok": True}:
             raise SystemExit("a load client could not log in")
         pages.append(c)
@@ -84,7 +86,7 @@ def run(host, port, pin, clients=20, rate=10, seconds=30, pid=None):
         slot = slots[(i + k) % len(slots)]
         with lock:
             sends[slot].append(time.monotonic())
-        pages[i].send({"cmd": "press", "page": f"load{i}", "seq": k + 1, "slot": slot, "dir": "+"})
+        pages[i].send({"cmd": "press", "page": f"load{subnet}-{i}", "seq": k + 1, "slot": slot, "dir": "+"})
         sent += 1
     sending_ended = time.monotonic()
 

@@ -10,6 +10,9 @@ Reads one command a line on stdin and answers each with one line, "ok" or "fail:
   login NAME PIN             types the PIN into #pin and presses #login
   press NAME SLOT + | -      presses that team row's button
   undo NAME                  presses #undo
+  choose NAME ID TEXT        picks the option TEXT of the select #ID
+  chosen NAME ID TEXT        waits until the select #ID shows TEXT
+  reload NAME                loads the page again
   shot NAME PATH             saves a screenshot of the page
   close NAME                 ends that browser
 """
@@ -23,6 +26,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select
 
 WAIT_SECONDS = 15
 browsers = {}
@@ -117,6 +121,15 @@ def run(words):
         driver.find_element(By.ID, "undo").click()
     elif command == "click":
         driver.find_element(By.ID, rest[0]).click()
+    elif command == "choose":  # ID TEXT: picks that option of a select
+        Select(driver.find_element(By.ID, rest[0])).select_by_visible_text(rest[1])
+    elif command == "chosen":  # ID TEXT: the select shows that option
+        def check():
+            seen = Select(driver.find_element(By.ID, rest[0])).first_selected_option.text
+            return True if seen == rest[1] else seen
+        wait_for(f"#{rest[0]} to show {rest[1]}", check)
+    elif command == "reload":
+        driver.refresh()
     elif command == "matches":  # ID PATTERN: shown, its text matching
         pattern = re.compile(rest[1])
         def check():

@@ -21,8 +21,8 @@ namespace {
 const QDateTime kWhen(QDate(2026, 12, 20), QTime(19, 30, 1, 250));
 
 ScoreChange pressOn(int slot, const char* before, const char* after, ScoreCause cause = ScoreCause::Press,
-                    PressSource source = PressSource::Pointer) {
-    ScoreChange change{cause, {}, {}, {}, source};
+                    PressSource source = PressSource::Pointer, std::string device = {}) {
+    ScoreChange change{cause, {}, {}, {}, source, std::move(device)};
     change.before.fill("0");
     change.after.fill("0");
     change.before[size_t(slot - 1)] = before;
@@ -51,15 +51,20 @@ TEST(ChangeLog, LinesQuoteNamesAndNameEverySource) {
         ScoreChange change;
         std::string line;
     } cases[] = {
-        {pressOn(1, "10", "15"), utf8("2026-12-20 19:30:01.250,1,红队,10,15,鼠标\r\n")},
-        {pressOn(2, "10", "5", ScoreCause::Press, PressSource::Key), utf8("2026-12-20 19:30:01.250,2,\"A, B\",10,5,按键\r\n")},
+        {pressOn(1, "10", "15"), utf8("2026-12-20 19:30:01.250,1,红队,10,15,鼠标,\r\n")},
+        {pressOn(2, "10", "5", ScoreCause::Press, PressSource::Key), utf8("2026-12-20 19:30:01.250,2,\"A, B\",10,5,按键,\r\n")},
         {pressOn(3, "0", "1", ScoreCause::Press, PressSource::Console),
-         utf8("2026-12-20 19:30:01.250,3,\"say \"\"hi\"\"\",0,1,操作台\r\n")},
-        {pressOn(4, "0", "1", ScoreCause::Press, PressSource::Phone), utf8("2026-12-20 19:30:01.250,4,\"\"\"\",0,1,手机\r\n")},
-        {pressOn(5, "1", "0", ScoreCause::Undo), utf8("2026-12-20 19:30:01.250,5,T5,1,0,撤销\r\n")},
-        {pressOn(6, "0", "1", ScoreCause::Redo), utf8("2026-12-20 19:30:01.250,6,T6,0,1,重做\r\n")},
-        {pressOn(7, "35", "chushifenzhi", ScoreCause::Reset), utf8("2026-12-20 19:30:01.250,7,T7,35,chushifenzhi,初始化\r\n")},
-        {pressOn(10, "0", "1,5", ScoreCause::Restore), utf8("2026-12-20 19:30:01.250,10,T10,0,\"1,5\",恢复\r\n")},
+         utf8("2026-12-20 19:30:01.250,3,\"say \"\"hi\"\"\",0,1,操作台,\r\n")},
+        {pressOn(4, "0", "1", ScoreCause::Press, PressSource::Phone), utf8("2026-12-20 19:30:01.250,4,\"\"\"\",0,1,手机,\r\n")},
+        // A phone's change names its page; a page's own undo is logged as 撤销 with it.
+        {pressOn(4, "1", "2", ScoreCause::Press, PressSource::Phone, "评委2"),
+         utf8("2026-12-20 19:30:01.250,4,\"\"\"\",1,2,手机,评委2\r\n")},
+        {pressOn(4, "2", "1", ScoreCause::PageUndo, PressSource::Pointer, "评委 \"3\", B"),
+         utf8("2026-12-20 19:30:01.250,4,\"\"\"\",2,1,撤销,\"评委 \"\"3\"\", B\"\r\n")},
+        {pressOn(5, "1", "0", ScoreCause::Undo), utf8("2026-12-20 19:30:01.250,5,T5,1,0,撤销,\r\n")},
+        {pressOn(6, "0", "1", ScoreCause::Redo), utf8("2026-12-20 19:30:01.250,6,T6,0,1,重做,\r\n")},
+        {pressOn(7, "35", "chushifenzhi", ScoreCause::Reset), utf8("2026-12-20 19:30:01.250,7,T7,35,chushifenzhi,初始化,\r\n")},
+        {pressOn(10, "0", "1,5", ScoreCause::Restore), utf8("2026-12-20 19:30:01.250,10,T10,0,\"1,5\",恢复,\r\n")},
     };
     for (const auto& c : cases) {
         const std::vector<ChangeLogEntry> entries = ChangeLogEntries(c.change, n, kWhen);
@@ -71,8 +76,17 @@ TEST(ChangeLog, LinesQuoteNamesAndNameEverySource) {
     EXPECT_TRUE(ChangeLogEntries(pressOn(1, "0", "1", ScoreCause::Start), n, kWhen).empty()) << "start-up is no change";
 }
 
+TEST(ChangeLog, ReadsTheLinesOfALogWrittenBeforeTheDeviceColumn) {
+    const std::string old = utf8("\xEF\xBB\xBF时间,序号,队名,原得分,新得分,来源\r\n2026-12-20 19:30:01.250,3,T3,0,1,手机\r\n");
+    const std::vector<ChangeLogEntry> entries = ReadChangeLog(old);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].source, ChangeSource::Phone);
+    EXPECT_EQ(entries[0].after, "1");
+    EXPECT_TRUE(entries[0].device.isEmpty());
+}
+
 TEST(ChangeLog, HeaderHasTheByteOrderMarkAndTheColumns) {
-    EXPECT_EQ(ChangeLogHeader(), utf8("\xEF\xBB\xBF时间,序号,队名,原得分,新得分,来源\r\n"));
+    EXPECT_EQ(ChangeLogHeader(), utf8("\xEF\xBB\xBF时间,序号,队名,原得分,新得分,来源,设备\r\n"));
     EXPECT_EQ(ChangeLogExportName(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), QStringLiteral("2026-03-04 05时06分07秒得分明细.csv"));
 }
 
@@ -255,8 +269,17 @@ TEST(ChangeLog, TextThatASpreadsheetWouldTakeAsAFormulaGetsAnApostrophe) {
         n[0] = c.name;
         const std::vector<ChangeLogEntry> entries = ChangeLogEntries(pressOn(1, c.before, c.after), n, kWhen);
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(ChangeLogLine(entries[0]), std::string("2026-12-20 19:30:01.250,1,") + c.fields + ",鼠标\r\n") << c.name;
+        EXPECT_EQ(ChangeLogLine(entries[0]), std::string("2026-12-20 19:30:01.250,1,") + c.fields + ",鼠标,\r\n") << c.name;
         EXPECT_EQ(ReadChangeLog(ChangeLogHeader() + ChangeLogLine(entries[0])), entries) << c.name;
+        // A phone page's name is text too.
+        const std::vector<ChangeLogEntry> phone =
+            ChangeLogEntries(pressOn(1, "0", "1", ScoreCause::Press, PressSource::Phone, c.name), names(), kWhen);
+        ASSERT_EQ(phone.size(), 1u);
+        const std::string line = ChangeLogLine(phone[0]);
+        const std::string fields = c.fields;
+        if (std::string_view(c.before) == "0")  // the name as written is the fields before ",0,"
+            EXPECT_EQ(line, "2026-12-20 19:30:01.250,1,T1,0,1,手机," + fields.substr(0, fields.find(",0,")) + "\r\n") << c.name;
+        EXPECT_EQ(ReadChangeLog(ChangeLogHeader() + line), phone) << c.name;
     }
 }
 

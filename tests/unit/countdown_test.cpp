@@ -197,3 +197,26 @@ TEST(Countdown, ATakenOverCountdownGoesOnAsItWasWhateverTheTimeBetween) {
     EXPECT_EQ(idle.state(), Countdown::State::Idle);
     EXPECT_EQ(idle.remaining(), seconds(90));
 }
+
+TEST(Countdown, TypedSecondsAreOneTo5999) {
+    const struct {
+        const char* typed;
+        std::optional<int> seconds;
+    } cases[] = {
+        {"1", 1},       {"30", 30},   {" 45 ", 45},      {"5999", 5999},   {"0005", 5},
+        {"0", {}},      {"00", {}},   {"6000", {}},      {"9999", {}},     {"99999", {}},
+        {"", {}},       {"  ", {}},   {"-5", {}},        {"+5", {}},       {"1.5", {}},
+        {"1e3", {}},    {"3 0", {}},  {"abc", {}},       {"99999999999999999999", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CountdownSecondsFrom(c.typed), c.seconds) << '"' << c.typed << '"';
+}
+
+TEST(Countdown, SetSecondsStaysWithinTheRange) {
+    FakeClock c;
+    Countdown down(c.clock());
+    down.setSeconds(99999);
+    EXPECT_EQ(down.seconds(), Countdown::kMaxSeconds);
+    EXPECT_EQ(down.text(), "99:59");
+    down.setSeconds(0);
+    EXPECT_EQ(down.seconds(), 1);
+}

@@ -60,6 +60,10 @@ TEST(RemoteMessage, ReadsEachCommandOfTheTable) {
     const Command login = read(R"({"cmd":"login","page":"a","proof":")" + proof + R"(","extra":1})");
     EXPECT_EQ(login.kind(), CommandKind::Login);
     EXPECT_EQ(login.proof, proof);
+    // The page's name, with any command; none is no name.
+    EXPECT_EQ(read(R"({"cmd":"press","page":"a","seq":1,"slot":1,"dir":"+","name":"评委2"})").name, "评委2");
+    EXPECT_EQ(read(R"({"cmd":"undo","page":"a","seq":1,"name":"评委评委评委评委评委评委评委评委评委评委评委评委评委评委评委评委"})").name.size(), 96u);
+    EXPECT_EQ(read(R"({"cmd":"undo","page":"a","seq":1})").name, "");
 }
 
 TEST(RemoteMessage, RefusesBadMessages) {
@@ -103,6 +107,11 @@ TEST(RemoteMessage, RefusesBadMessages) {
         {"proof not hex", R"({"cmd":"login","page":"a","proof":")" + std::string(64, 'g') + "\"}"},
         {"a nested object", R"({"cmd":"undo","page":"a","seq":1,"x":{}})"},
         {"a nested array", R"({"cmd":"undo","page":"a","seq":1,"x":[1]})"},
+        {"name a number", R"({"cmd":"undo","page":"a","seq":1,"name":1})"},
+        {"name null", R"({"cmd":"undo","page":"a","seq":1,"name":null})"},
+        {"name of 33 characters", R"({"cmd":"undo","page":"a","seq":1,"name":"评委评委评委评委评委评委评委评委评委评委评委评委评委评委评委评委1"})"},
+        {"name with a line break", R"({"cmd":"undo","page":"a","seq":1,"name":"评委1\n,手机"})"},
+        {"name with a tab", R"({"cmd":"undo","page":"a","seq":1,"name":"a\tb"})"},
     };
     for (const auto& c : cases) EXPECT_FALSE(ReadMessage(c.text)) << c.what;
 }

@@ -40,16 +40,5 @@ e2e_wait_drawn 10
 e2e_geometry_settled "$E2E_WINDOW"
 shot=$E2E_BUILD_DIR/windows-layout-$E2E_SIZE.png
 e2e_screenshot "$shot" >/dev/null
-# Wine's window may draw less than the X window it reports: the tiles are found by their
-# blue headers, which nothing else on the board has.
-box=$(/usr/bin/convert "$shot" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage -fuzz 15% \
-  -fill white -opaque "rgb(32,69,129)" -fill black +opaque white -format "%@" info:)
-[[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "no tile drawn ($box)"
-w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
-right=$((E2E_W - left - w))
-e2e_log "window ${E2E_W}x$E2E_H: the tiles' headers over ${w}x$h from $left,$top; margins left $left, right $right"
-(( left > 0 && right > 0 )) || e2e_fail "the tiles reach the window's edge"
-(( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
-(( w * 10 >= E2E_W * 7 )) || e2e_fail "ten tiles span $w of $E2E_W"
-(( top * 10 <= E2E_H * 3 )) || e2e_fail "the first row starts at $top of $E2E_H"
+windows_expect_laid_out "$shot"
 e2e_pass

@@ -14,6 +14,22 @@ import { sha256 } from './noble/sha256.js';
   const notice = document.getElementById('notice');
   const teamsBox = document.getElementById('teams');
   const commandsBox = document.getElementById('commands');
+  const titleBox = document.getElementById('title');
+  const nameBox = document.getElementById('device-name');
+
+  // This page's name in the board's log (评委1, 评委2, …), chosen here and kept by the browser.
+  const names = Array.from({ length: 20 }, (_, i) => '评委' + (i + 1));
+  for (const n of names) nameBox.appendChild(new Option(n, n));
+  let deviceName = names[0];
+  try {
+    const kept = localStorage.getItem('device-name');
+    if (names.includes(kept)) deviceName = kept;
+  } catch (e) { /* no storage: the first name */ }
+  nameBox.value = deviceName;
+  nameBox.addEventListener('change', () => {
+    deviceName = nameBox.value;
+    try { localStorage.setItem('device-name', deviceName); } catch (e) { /* kept for this visit only */ }
+  });
 
   let socket = null;
   let ready = false;      // this connection took the PIN
@@ -51,6 +67,7 @@ import { sha256 } from './noble/sha256.js';
     teams: showTeams,
     timer: t => { timer = t; showTimer(); },
     ranking: on => { ranked = on; showTimer(); },
+    title: t => { titleBox.textContent = t || '岚朔记分牌'; document.title = titleBox.textContent; },
   };
   // What the board answers.
   const replies = {
@@ -93,7 +110,8 @@ import { sha256 } from './noble/sha256.js';
   function login() {
     if (challenge === null || pin === null) return;
     const text = new TextEncoder();
-    transmit({ cmd: 'login', page: page, proof: hex(hmac(sha256, text.encode(pin), text.encode(challenge))) });
+    transmit({ cmd: 'login', page: page, name: deviceName,
+               proof: hex(hmac(sha256, text.encode(pin), text.encode(challenge))) });
   }
 
   function setStatus(state) {
@@ -127,7 +145,7 @@ import { sha256 } from './noble/sha256.js';
   }
 
   function send(cmd, ...args) {
-    const message = Object.assign({ cmd: cmd, page: page, seq: ++seq }, commands[cmd](...args));
+    const message = Object.assign({ cmd: cmd, page: page, seq: ++seq, name: deviceName }, commands[cmd](...args));
     pending.push(message);
     if (ready) transmit(message);
   }
