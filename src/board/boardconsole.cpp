@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
 
 #include "board/boardwindow.h"
 #include "board/console.h"
@@ -41,6 +42,8 @@ void BoardConsole::open() {
     if (!window_) {
         window_ = std::make_unique<OperatorConsole>(board_);
         board_->input().addKeyWindow(window_.get());
+        window_->winId();
+        window_->windowHandle()->installEventFilter(this);
     }
     open_ = true;
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -53,16 +56,21 @@ void BoardConsole::open() {
         boardMoved_ = true;
         // Opened again on the same screen, the console keeps the place and size it had.
         if (placedOn_ != consoleScreen) {
-            const QRect area = consoleScreen->availableGeometry();
+            checkFrame_ = true;
+            const QMargins frame = likelyFrame();
+            const QRect area = consoleScreen->availableGeometry().marginsRemoved(frame);
             window_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                     window_->sizeHint().boundedTo(area.size()), area));
+                                                     window_->sizeFor(area.size()), area));
         }
         keepAbove(false);
         window_->show();
         putOnScreen(board_, screens[where.board]);
         board_->showFullScreen();  // also when already full screen: the move may have hidden it
     } else {
-        if (placedOn_ != consoleScreen) placeBeside();
+        if (placedOn_ != consoleScreen) {
+            placeBeside();
+            checkFrame_ = true;
+        }
         keepAbove(true);
         window_->show();
     }
@@ -75,6 +83,7 @@ void BoardConsole::open() {
 void BoardConsole::close() {
     if (!open_) return;
     open_ = false;
+    checkFrame_ = false;
     window_->hide();
     if (boardMoved_) {
         boardMoved_ = false;
@@ -94,16 +103,53 @@ void BoardConsole::keepAbove(bool above) {
     if (QWindow* window = window_->windowHandle()) window->setTransientParent(above ? board_->windowHandle() : nullptr);
 }
 
+// The console's frame once it has one; before, no less than the board's nor than a common
+// window manager's: the frame counts for being wholly on the screen.
+QMargins BoardConsole::likelyFrame() const {
+    if (const QWindow* window = window_->windowHandle(); window && !window->frameMargins().isNull())
+        return window->frameMargins();
+    QMargins frame(8, 32, 8, 8);
+    if (const QWindow* board = board_->windowHandle()) {
+        const QMargins b = board->frameMargins();
+        frame = QMargins(std::max(frame.left(), b.left()), std::max(frame.top(), b.top()),
+                         std::max(frame.right(), b.right()), std::max(frame.bottom(), b.bottom()));
+    }
+    return frame;
+}
+
 void BoardConsole::placeBeside() {
-    // The console's frame once it has one, else the board's as the likely one.
-    QMargins frame;
-    if (const QWindow* window = window_->windowHandle()) frame = window->frameMargins();
-    if (frame.isNull() && board_->windowHandle()) frame = board_->windowHandle()->frameMargins();
-    const QSize hint = window_->sizeHint();
-    const QSize outer(hint.width() + frame.left() + frame.right(), hint.height() + frame.top() + frame.bottom());
-    const QRect place = core::ConsoleBesideBoard(board_->screen()->availableGeometry(), board_->frameGeometry(), outer);
-    window_->move(place.topLeft());
-    window_->resize(place.width() - frame.left() - frame.right(), place.height() - frame.top() - frame.bottom());
+    const QMargins frame = likelyFrame();
+    const QRect area = board_->screen()->availableGeometry();
+    const QSize inner = window_->sizeFor(area.marginsRemoved(frame).size());
+    const QSize outer(inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom());
+    // The client's place: the frame the window manager adds stays within the frame's place.
+    window_->setGeometry(core::ConsoleBesideBoard(area, board_->frameGeometry(), outer).marginsRemoved(frame));
+}
+
+// Until the window manager has framed and placed the console (its frame is known), each of
+// its moves is checked.
+bool BoardConsole::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (checkFrame_ && window_ && watched == window_->windowHandle() &&
+        (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && window_->windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, [this] { widgets::unguarded([&] { keepFrameOnScreen(); }); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void BoardConsole::keepFrameOnScreen() {
+    if (!open_ || !checkFrame_ || !window_->screen() || window_->windowHandle()->frameMargins().isNull()) return;
+    const QRect area = window_->screen()->availableGeometry();
+    const QRect frame = window_->frameGeometry();
+    checkFrame_ = false;
+    if (area.contains(frame)) return;
+    const QMargins margins(window_->x() - frame.x(), window_->y() - frame.y(),
+                           frame.right() - window_->geometry().right(), frame.bottom() - window_->geometry().bottom());
+    const QSize size = frame.size().boundedTo(area.size());
+    if (size != frame.size())
+        window_->resize(size.width() - margins.left() - margins.right(), size.height() - margins.top() - margins.bottom());
+    const int left = std::clamp(frame.x(), area.x(), area.x() + area.width() - size.width());
+    const int top = std::clamp(frame.y(), area.y(), area.y() + area.height() - size.height());
+    window_->move(left, top);
 }
 
 // Told before the toolkit moves what was left on the screen to the primary one.

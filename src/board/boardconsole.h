@@ -2,6 +2,7 @@
 // The operator's console as a part of the board: its window, made when first opened, and the
 // board's moves between screens that make room for it. With two or more screens the board
 // goes full screen on another screen while the console is open.
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -31,6 +32,9 @@ private:
     void screenRemoved(QScreen* gone);
     void keepAbove(bool above);
     void placeBeside();
+    QMargins likelyFrame() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keepFrameOnScreen();
 
     BoardWindow* board_;
     std::unique_ptr<OperatorConsole> window_;
@@ -42,6 +46,9 @@ private:
         Qt::WindowStates state;
     } boardBefore_;
     bool boardMoved_ = false;
+    // Placed by the program and not yet shown: once shown, its real frame is kept on the
+    // screen (a window manager may place it otherwise, or frame it more than guessed).
+    bool checkFrame_ = false;
 };
 
 // Moves a window onto a screen (the board's and the console's moves); the caller shows it.

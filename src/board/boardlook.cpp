@@ -155,6 +155,7 @@ void BoardWindow::buildDesign() {
 
     for (int id : kStacking) (id < 100 ? static_cast<QWidget*>(id == 0 ? background_ : tiles_[size_t(id)]) : labels_[id - 100])->raise();
     for (int i = 1; i <= 10; ++i) tiles_[i]->installEventFilter(this);
+    for (int slot = 1; slot <= 10; ++slot) keepTextInTile(slot);
     for (int i = 1; i <= 21; ++i) labels_[i]->installEventFilter(this);
     // A name or score label passes its presses and moves on to the tile beneath it.
     for (int i = 1; i <= 20; ++i) labels_[i]->setMouseTracking(true);
@@ -190,8 +191,11 @@ void BoardWindow::applySettingsAtStart() {
     if (!showTilePicture(settings)) return;
     hideEmptySlots();
     // A value that is not a number ends the group there, without a message.
-    applyBoardSettings(settings);
-    keepTileCopies();
+    const core::GroupEnd end = applyBoardSettings(settings);
+    autoLayout_ = !end && settings.text(core::key::zidong_shiying) == "1";
+    if (autoLayout_) layOutForScreen();
+    // Laid out anew for each screen, the tiles change their sizes.
+    else keepTileCopies();
 }
 
 // The tiles keep their sizes from here on: their picture keeps its copies at those sizes and
@@ -369,6 +373,11 @@ void BoardWindow::placeTitleFromFile() {
 
 core::GroupEnd BoardWindow::placeTitle(const core::SettingsValues& s) {
     AALabel* title = labels_[kTitle];
+    if (autoLayout_) {
+        // Centred over the tiles, which are centred in the client area.
+        placeLabelLeft(title, core::CentredTitleLeft(width(), labelWidth(title)));
+        return {};
+    }
     switch (core::TitleRuleFor(s.text(core::key::zhubiaoti_juzhong))) {
     case core::TitleRule::AtSetLeft: {
         const auto left = s.integer(core::key::zhubiaoti_left);

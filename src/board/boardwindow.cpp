@@ -210,9 +210,21 @@ void BoardWindow::labelResized() {
     if (waitingForDraw_ && !recentreTimer_->isActive()) recentreTimer_->start();
 }
 
+// Names and scores stay inside their tile, with a margin on either side.
+void BoardWindow::keepTextInTile(int slot) {
+    const int width = tiles_[slot]->width();
+    const int room = std::max(1, width - 2 * std::max(2, width / 16));
+    nameLabel(slot)->setWidthLimit(room);
+    scoreLabel(slot)->setWidthLimit(room);
+}
+
 void BoardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Windows may resize the window while it is being built (its designed size clamped to a
+    // smaller screen), before it has a client area.
+    if (!scroll_) return;
     scroll_->setGeometry(rect());
+    if (autoLayout_) layOutForScreen();
     updateScrollRange();
     windowResized();
     if ((windowState() & Qt::WindowMaximized) && fillsScreen()) givenScreen_ = true;
@@ -297,6 +309,9 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::Resize)
+        for (int slot = 1; slot <= 10; ++slot)
+            if (watched == tiles_[slot]) keepTextInTile(slot);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -199,6 +199,9 @@ private:
     bool showTilePicture(const core::SettingsValues& settings);
     void hideEmptySlots();
     void keepTileCopies();
+    // zidong_shiying=1: the shown teams laid out over the client area, again at each change
+    // of its size (another screen, another screen size).
+    void layOutForScreen();
     // The steps of the settings group; each returns the key that ended the group, if one did.
     core::GroupEnd applyBoardSettings(const core::SettingsValues& settings);
     core::GroupEnd applyLabelFonts(const core::SettingsValues& settings, int first, std::string_view sizeKey,
@@ -207,6 +210,7 @@ private:
     core::GroupEnd placeTitle(const core::SettingsValues& settings);
     std::string teamLine(int slot) const;
     void labelResized();
+    void keepTextInTile(int slot);
     void scheduleScrollRange();
     void runAfterFirstFrame();
     void updateScrollRange();
@@ -218,6 +222,8 @@ private:
     bool shown_ = false;
     bool restoredSizeFixed_ = false;
     bool givenScreen_ = false;     // given the whole screen while maximised
+    bool autoLayout_ = false;      // zidong_shiying=1 and the settings applied to their end
+    QSize laidOutFor_;             // the client size of the last layout
     bool restorePending_ = false;  // reported restored, but still given the whole screen
     bool leavingFullScreen_ = false;  // asked for the maximised window, not given it yet
     bool fillsScreen() const;

@@ -1,37 +1,34 @@
 // The operator's console, and how the board makes room for it on the screens.
 #include "board/console.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "board/boardconsole.h"
+#include "board/boardwindow.h"
 #include "board/changelog.h"
 #include "board/countdown.h"
-#include "board/boardwindow.h"
+#include "board/input.h"
+#include "board/journal.h"
 #include "board/menu.h"
 #include "board/ranking.h"
 #include "board/scoring.h"
 #include "board/selection.h"
-#include "board/input.h"
-#include "board/journal.h"
 #include "core/ansi.h"
-#include "core/consolescreens.h"
 #include "core/countdown.h"
 #include "widgets/aalabel.h"
+#include "widgets/columnflow.h"
 #include "widgets/errorbox.h"
 #include "widgets/messagebox.h"
 #include "widgets/notice.h"
@@ -39,25 +36,18 @@
 
 namespace {
 
-// The console's panel, in pixels: rows of the shown slots from the top, the commands below
-// them, centred across the window.
+// Sizes in pixels: text large enough to read at arm's length, buttons large enough to hit.
 constexpr int kRowTextPixels = 28;
 constexpr int kButtonTextPixels = 22;
-constexpr int kRowHeight = 52;
+constexpr int kRowHeight = 48;
 constexpr int kRowSpacing = 4;
-constexpr int kMarkLeft = 8, kMarkWidth = 36;
-constexpr int kNameLeft = 44, kNameWidth = 320;
-constexpr int kScoreLeft = 364, kScoreWidth = 160;
-constexpr int kSubtractLeft = 540, kAddLeft = 612, kStepWidth = 64, kStepHeight = 48;
-constexpr int kPanelWidth = 684;
-constexpr int kCommandsGap = 12;  // between the rows and the commands
-constexpr int kCommandWidth = 220, kCommandHeight = 48, kCommandSpacing = 12;
-constexpr int kMargin = 16;
-constexpr int kToolHeight = 48, kToolGap = 12;
-// The tools' column, right of the panel: the countdown's group, 排名 and 导出明细, the changes.
-constexpr int kToolsGap = 16, kToolsWidth = 520;
+constexpr int kMarkWidth = 36, kNameWidth = 240, kScoreWidth = 160;
+constexpr int kStepWidth = 64, kStepHeight = 44;
+constexpr int kCommandWidth = 190, kCommandHeight = 48, kCommandSpacing = 12;
+constexpr int kMargin = 12, kColumnSpacing = 16;
 constexpr int kSecondsWidth = 160, kCountdownButtonWidth = 156;
-constexpr int kChangeTextPixels = 16, kChangeListMinHeight = 440;
+constexpr int kToolsWidth = 520;
+constexpr int kChangeTextPixels = 16, kChangeListMinHeight = 120;
 
 QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
     QFont font = base;
@@ -68,13 +58,19 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
 
 // Console buttons take no focus: every key belongs to the board's key table, and Space or
 // Return must not press whichever button was clicked last.
-QPushButton* makeButton(const QString& text, const QFont& font, QWidget* parent, const QRect& place) {
+QPushButton* makeButton(const QString& text, const QFont& font, QWidget* parent, const QSize& least) {
     auto* button = new QPushButton(text, parent);
     button->setFont(font);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
-    button->setGeometry(place);
+    button->setMinimumSize(least);
     return button;
+}
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
 }
 
 }  // namespace
@@ -85,36 +81,87 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
     // The board's close question ends the program; the console alone never does.
     setAttribute(Qt::WA_QuitOnClose, false);
 
+    auto* content = new QWidget;
+    content->setObjectName("consoleContent");
+    columns_ = new widgets::ColumnFlowLayout(content, kColumnSpacing);
+    columns_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    columns_->addWidget(buildTeams());
+    columns_->addWidget(buildTools());
+    columns_->addWidget(buildRemote());
+    columns_->addWidget(buildChanges());
+
+    scrollArea_ = named(new QScrollArea(this), "scrollArea");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea_);
+
+    connect(&board_->changeLog(), &BoardChangeLog::recorded, this, &OperatorConsole::showChanges);
+    showChanges();
+    board_->scores().observe([this](const core::ScoreChange& change) {
+        for (int slot = 1; slot <= core::kSlotCount; ++slot)
+            if (change.changed(slot)) showScore(slot);
+    });
+    connect(&board_->selection(), &BoardSelection::changed, this, &OperatorConsole::markSlot);
+    markSlot(board_->selection().slot());
+}
+
+QSize OperatorConsole::sizeFor(const QSize& room) const {
+    ensurePolished();  // the style's sizes, as shown
+    return columns_->sizeFor(room, scrollArea_->verticalScrollBar()->sizeHint().width());
+}
+
+// The scroll bar only where the columns, as the whole width places them, do not fit: shown
+// or not, it would change the width they are placed for.
+void OperatorConsole::resizeEvent(QResizeEvent* event) {
+    const bool fits = columns_->heightForWidth(event->size().width()) <= event->size().height();
+    scrollArea_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    QWidget::resizeEvent(event);
+}
+
+// The rows of the shown slots, the six commands under them, and whether the scores are kept
+// safe on disk and the log written, always in sight.
+QWidget* OperatorConsole::buildTeams() {
     const QFont rowFont = pixelFont(font(), kRowTextPixels);
     const QFont scoreFont = pixelFont(font(), kRowTextPixels, true);
     const QFont buttonFont = pixelFont(font(), kButtonTextPixels);
 
-    // The panel, and the last changes to its right.
-    auto* content = new QWidget(this);
-    auto* panel = new QWidget(content);
-    int top = 0;
+    auto* column = named(new QWidget, "teamsColumn");
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kRowSpacing);
     for (int slot = 1; slot <= core::kSlotCount; ++slot) {
         if (board_->tile(slot)->isHidden()) continue;
         Row& row = rows_[size_t(slot)];
-        row.frame = new QWidget(panel);
-        row.frame->setObjectName(QStringLiteral("ConsoleRow%1").arg(slot));
-        row.frame->setGeometry(0, top, kPanelWidth, kRowHeight);
+        const QString name = QStringLiteral("row%1").arg(slot);
+        row.frame = named(new QWidget(column), name);
+        row.frame->setFixedHeight(kRowHeight);
         row.frame->setAutoFillBackground(true);
-        auto label = [&](const QString& text, const QFont& font, int left, int width, Qt::Alignment align) {
-            auto* l = new QLabel(row.frame);
+        auto* line = new QHBoxLayout(row.frame);
+        line->setContentsMargins(8, 0, 8, 0);
+        line->setSpacing(0);
+        auto label = [&](const QString& part, const QString& text, const QFont& font, int width, Qt::Alignment align) {
+            auto* l = named(new QLabel(row.frame), name + part);
             l->setTextFormat(Qt::PlainText);  // a name such as "<h1>A</h1>" is shown as typed
             l->setText(text);
             l->setFont(font);
             l->setAlignment(align | Qt::AlignVCenter);
-            l->setGeometry(left, 0, width, kRowHeight);
+            l->setMinimumWidth(width);
+            line->addWidget(l, part == QLatin1String("Name") ? 1 : 0);
             return l;
         };
-        row.mark = label({}, rowFont, kMarkLeft, kMarkWidth, Qt::AlignLeft);
-        row.name = label(core::fromAnsi(board_->nameLabel(slot)->text()), rowFont, kNameLeft, kNameWidth, Qt::AlignLeft);
-        row.score = label({}, scoreFont, kScoreLeft, kScoreWidth, Qt::AlignRight);
-        const int stepTop = (kRowHeight - kStepHeight) / 2;
-        row.subtract = makeButton(QStringLiteral("−"), scoreFont, row.frame, {kSubtractLeft, stepTop, kStepWidth, kStepHeight});
-        row.add = makeButton(QStringLiteral("+"), scoreFont, row.frame, {kAddLeft, stepTop, kStepWidth, kStepHeight});
+        row.mark = label("Mark", {}, rowFont, kMarkWidth, Qt::AlignLeft);
+        row.name = label("Name", core::fromAnsi(board_->nameLabel(slot)->text()), rowFont, kNameWidth, Qt::AlignLeft);
+        row.score = label("Score", {}, scoreFont, kScoreWidth, Qt::AlignRight);
+        line->addSpacing(16);
+        row.subtract = named(makeButton(QStringLiteral("−"), scoreFont, row.frame, {kStepWidth, kStepHeight}), name + "Subtract");
+        row.add = named(makeButton(QStringLiteral("+"), scoreFont, row.frame, {kStepWidth, kStepHeight}), name + "Add");
+        line->addWidget(row.subtract);
+        line->addSpacing(8);
+        line->addWidget(row.add);
         connect(row.subtract, &QPushButton::clicked, this, [this, slot] {
             widgets::unguarded([&] { board_->scoring().press(slot, core::PressDirection::Subtract, core::PressSource::Console); });
         });
@@ -124,182 +171,176 @@ OperatorConsole::OperatorConsole(BoardWindow* board) : QWidget(nullptr, Qt::Wind
         for (QWidget* w : {row.frame, static_cast<QWidget*>(row.mark), static_cast<QWidget*>(row.name),
                            static_cast<QWidget*>(row.score)})
             w->installEventFilter(this);
+        layout->addWidget(row.frame);
         showScore(slot);
-        top += kRowHeight + kRowSpacing;
     }
 
-    top += kCommandsGap - kRowSpacing;
-    auto command = [&](QPushButton*& button, const char* caption, void (*handler)(BoardWindow&), int at) {
-        const QRect place((at % 3) * (kCommandWidth + kCommandSpacing),
-                          top + (at / 3) * (kCommandHeight + kCommandSpacing), kCommandWidth, kCommandHeight);
-        button = makeButton(QString::fromUtf8(caption), buttonFont, panel, place);
+    layout->addSpacing(kCommandSpacing - kRowSpacing);
+    auto* commands = new QGridLayout;
+    commands->setSpacing(kCommandSpacing);
+    auto command = [&](QPushButton*& button, const char* objectName, const char* caption,
+                       void (*handler)(BoardWindow&), int at) {
+        button = named(makeButton(QString::fromUtf8(caption), buttonFont, column, {kCommandWidth, kCommandHeight}),
+                       QString::fromLatin1(objectName));
+        commands->addWidget(button, at / 3, at % 3);
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { widgets::unguarded([&] { handler(*board_); }); });
     };
-    command(UndoButton, "撤销", [](BoardWindow& b) { b.scoring().undo(); }, 0);
-    command(RedoButton, "重做", [](BoardWindow& b) { b.scoring().redo(); }, 1);
-    command(SettingsButton, "设置", [](BoardWindow& b) { b.menu().openSettings(); }, 2);
-    command(ResetButton, "初始化得分", [](BoardWindow& b) { b.menu().resetScores(); }, 3);
-    command(ExportButton, "保存导出得分", [](BoardWindow& b) { b.menu().exportScores(); }, 4);
-    command(ExitButton, "退出软件", [](BoardWindow& b) { b.menu().exitProgram(); }, 5);
-    panel->setFixedSize(kPanelWidth, top + 2 * kCommandHeight + kCommandSpacing);
+    command(undoButton_, "undoButton", "撤销", [](BoardWindow& b) { b.scoring().undo(); }, 0);
+    command(redoButton_, "redoButton", "重做", [](BoardWindow& b) { b.scoring().redo(); }, 1);
+    command(settingsButton_, "settingsButton", "设置", [](BoardWindow& b) { b.menu().openSettings(); }, 2);
+    command(resetButton_, "resetButton", "初始化得分", [](BoardWindow& b) { b.menu().resetScores(); }, 3);
+    command(exportButton_, "exportButton", "保存导出得分", [](BoardWindow& b) { b.menu().exportScores(); }, 4);
+    command(exitButton_, "exitButton", "退出软件", [](BoardWindow& b) { b.menu().exitProgram(); }, 5);
+    layout->addLayout(commands);
 
-    // To the right: the contest's tools above the last changes.
-    auto* tools = new QWidget(content);
-    const int toolsHeight = addTools(tools);
-    ChangeList = new QListWidget(tools);
-    ChangeList->setObjectName("ConsoleChanges");
-    ChangeList->setFocusPolicy(Qt::NoFocus);
-    ChangeList->setSelectionMode(QAbstractItemView::NoSelection);
-    ChangeList->setFont(pixelFont(font(), kChangeTextPixels));
-    const int listHeight = std::max(kChangeListMinHeight, panel->height() - toolsHeight);
-    ChangeList->setGeometry(0, toolsHeight, kToolsWidth, listHeight);
-    tools->setGeometry(kPanelWidth + kToolsGap, 0, kToolsWidth, toolsHeight + listHeight);
-    content->setFixedSize(kPanelWidth + kToolsGap + kToolsWidth, std::max(tools->height(), panel->height()));
-
-    // Whether the scores are kept safe on disk, always in sight.
-    ProtectionLine = new QLabel(this);
-    ProtectionLine->setObjectName("ConsoleProtection");
-    ProtectionLine->setFont(buttonFont);
-    ProtectionLine->setTextFormat(Qt::PlainText);
-    ProtectionLine->setAlignment(Qt::AlignCenter);
+    protectionLine_ = named(new QLabel(column), "protectionLine");
+    protectionLine_->setFont(buttonFont);
+    protectionLine_->setTextFormat(Qt::PlainText);
+    protectionLine_->setAlignment(Qt::AlignCenter);
     auto showProtection = [this](bool on) {
-        ProtectionLine->setText(on ? QStringLiteral("得分保护：已开启") : QStringLiteral("得分保护：未开启"));
+        protectionLine_->setText(on ? QStringLiteral("得分保护：已开启") : QStringLiteral("得分保护：未开启"));
     };
     showProtection(board_->journal().protectionOn());
     connect(&board_->journal(), &BoardJournal::protectionChanged, this, showProtection);
-    LogLine = new QLabel(this);
-    LogLine->setObjectName("ConsoleLog");
-    LogLine->setFont(buttonFont);
-    LogLine->setTextFormat(Qt::PlainText);
-    LogLine->setAlignment(Qt::AlignCenter);
+    logLine_ = named(new QLabel(column), "logLine");
+    logLine_->setFont(buttonFont);
+    logLine_->setTextFormat(Qt::PlainText);
+    logLine_->setAlignment(Qt::AlignCenter);
     auto showLog = [this](bool on) {
-        LogLine->setText(on ? QStringLiteral("得分明细：已开启") : QStringLiteral("得分明细：未开启"));
+        logLine_->setText(on ? QStringLiteral("得分明细：已开启") : QStringLiteral("得分明细：未开启"));
     };
     showLog(board_->changeLog().writing());
     connect(&board_->changeLog(), &BoardChangeLog::writingChanged, this, showLog);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
     auto* kept = new QHBoxLayout;
-    kept->setSpacing(4 * kMargin);
+    kept->setSpacing(2 * kColumnSpacing);
     kept->addStretch(1);
-    kept->addWidget(ProtectionLine);
-    kept->addWidget(LogLine);
+    kept->addWidget(protectionLine_);
+    kept->addWidget(logLine_);
     kept->addStretch(1);
     layout->addLayout(kept);
-    NoticeLine = new QLabel(this);
-    NoticeLine->setObjectName("ConsoleNotice");
-    NoticeLine->setFont(buttonFont);
-    NoticeLine->setTextFormat(Qt::PlainText);
-    NoticeLine->setAlignment(Qt::AlignCenter);
-    NoticeLine->setStyleSheet(QStringLiteral("color: #C8102E;"));
-    NoticeLine->hide();
-    layout->addWidget(NoticeLine, 0, Qt::AlignHCenter | Qt::AlignTop);
+    noticeLine_ = named(new QLabel(column), "noticeLine");
+    noticeLine_->setFont(buttonFont);
+    noticeLine_->setTextFormat(Qt::PlainText);
+    noticeLine_->setAlignment(Qt::AlignCenter);
+    noticeLine_->setWordWrap(true);
+    noticeLine_->setStyleSheet(QStringLiteral("color: #C8102E;"));
+    noticeLine_->hide();
     if (!board_->notices().isEmpty()) {
-        NoticeLine->setText(board_->notices().join(u'\n'));
-        NoticeLine->show();
+        noticeLine_->setText(board_->notices().join(u'\n'));
+        noticeLine_->show();
     }
-    buildRemotePanel(layout);
-    connect(&board_->changeLog(), &BoardChangeLog::recorded, this, &OperatorConsole::showChanges);
-    showChanges();
-
-    board_->scores().observe([this](const core::ScoreChange& change) {
-        for (int slot = 1; slot <= core::kSlotCount; ++slot)
-            if (change.changed(slot)) showScore(slot);
-    });
-    connect(&board_->selection(), &BoardSelection::changed, this, &OperatorConsole::markSlot);
-    markSlot(board_->selection().slot());
+    layout->addWidget(noticeLine_);
+    layout->addStretch(1);
+    return column;
 }
 
-// The countdown's group, then 排名 and 导出明细; returns the height they take.
-int OperatorConsole::addTools(QWidget* column) {
-    int top = 0;
+// The countdown's group, 排名 and 导出明细.
+QWidget* OperatorConsole::buildTools() {
     const QFont buttonFont = pixelFont(font(), kButtonTextPixels);
-    auto* group = new QGroupBox(QStringLiteral("倒计时"), column);
-    group->setObjectName("ConsoleCountdown");
-    group->setFont(buttonFont);
-    const int groupHeight = kToolHeight + 2 * kToolGap + QFontMetrics(buttonFont).height();
-    group->setGeometry(0, top, kToolsWidth, groupHeight);
-    const int inside = groupHeight - kToolHeight - kToolGap;
-    CountdownSeconds = new QComboBox(group);
-    CountdownSeconds->setObjectName("ConsoleCountdownSeconds");
-    CountdownSeconds->setEditable(true);
-    CountdownSeconds->setFont(buttonFont);
-    for (int s : {10, 20, 30, 60, 90, 120}) CountdownSeconds->addItem(QString::number(s));
-    CountdownSeconds->setCurrentText(QString::number(board_->countdown().state().seconds()));
-    CountdownSeconds->setInsertPolicy(QComboBox::NoInsert);
+    auto* column = named(new QWidget, "toolsColumn");
+    column->setMinimumWidth(kToolsWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kCommandSpacing);
+
+    countdownGroup_ = named(new QGroupBox(QStringLiteral("倒计时"), column), "countdownGroup");
+    countdownGroup_->setFont(buttonFont);
+    auto* inside = new QHBoxLayout(countdownGroup_);
+    inside->setSpacing(12);
+    countdownSeconds_ = named(new QComboBox(countdownGroup_), "countdownSeconds");
+    countdownSeconds_->setEditable(true);
+    countdownSeconds_->setFont(buttonFont);
+    for (int s : {10, 20, 30, 60, 90, 120}) countdownSeconds_->addItem(QString::number(s));
+    countdownSeconds_->setCurrentText(QString::number(board_->countdown().state().seconds()));
+    countdownSeconds_->setInsertPolicy(QComboBox::NoInsert);
     // No completion from the list: a typed 3 would otherwise become 30.
-    CountdownSeconds->setCompleter(nullptr);
-    CountdownSeconds->setGeometry(kToolGap, inside, kSecondsWidth, kToolHeight);
+    countdownSeconds_->setCompleter(nullptr);
+    countdownSeconds_->setMinimumSize(kSecondsWidth, kCommandHeight);
     // The list's own keys (arrows, digits) would go to the board's table otherwise: the field
     // takes the focus only when clicked.
-    CountdownSeconds->setFocusPolicy(Qt::ClickFocus);
+    countdownSeconds_->setFocusPolicy(Qt::ClickFocus);
     // The seconds are taken when the typing ends, a pick is made or 开始 is pressed: a 0 on
     // the way to 0045, or the 999 of 99999, is never taken.
-    connect(CountdownSeconds, &QComboBox::activated, this, [this] { takeTypedSeconds(); });
-    CountdownSeconds->setProperty(kTypingField, true);
-    CountdownSeconds->lineEdit()->setProperty(kTypingField, true);
-    connect(CountdownSeconds->lineEdit(), &QLineEdit::editingFinished, this, [this] { takeTypedSeconds(); });
+    connect(countdownSeconds_, &QComboBox::activated, this, [this] { takeTypedSeconds(); });
+    countdownSeconds_->setProperty(kTypingField, true);
+    countdownSeconds_->lineEdit()->setProperty(kTypingField, true);
+    connect(countdownSeconds_->lineEdit(), &QLineEdit::editingFinished, this, [this] { takeTypedSeconds(); });
     // Enter gives the keys back to the board.
-    connect(CountdownSeconds->lineEdit(), &QLineEdit::returnPressed, CountdownSeconds, [this] { CountdownSeconds->clearFocus(); });
-    CountdownStartButton = makeButton(QStringLiteral("开始"), buttonFont, group,
-                                      {2 * kToolGap + kSecondsWidth, inside, kCountdownButtonWidth, kToolHeight});
-    CountdownStartButton->setObjectName("ConsoleCountdownStart");
-    CountdownResetButton = makeButton(QStringLiteral("重置"), buttonFont, group,
-                                      {3 * kToolGap + kSecondsWidth + kCountdownButtonWidth, inside, kCountdownButtonWidth, kToolHeight});
-    CountdownResetButton->setObjectName("ConsoleCountdownReset");
-    connect(CountdownStartButton, &QPushButton::clicked, this, [this] {
+    connect(countdownSeconds_->lineEdit(), &QLineEdit::returnPressed, countdownSeconds_,
+            [this] { countdownSeconds_->clearFocus(); });
+    countdownStartButton_ = named(makeButton(QStringLiteral("开始"), buttonFont, countdownGroup_,
+                                             {kCountdownButtonWidth, kCommandHeight}), "countdownStartButton");
+    countdownResetButton_ = named(makeButton(QStringLiteral("重置"), buttonFont, countdownGroup_,
+                                             {kCountdownButtonWidth, kCommandHeight}), "countdownResetButton");
+    inside->addWidget(countdownSeconds_);
+    inside->addWidget(countdownStartButton_);
+    inside->addWidget(countdownResetButton_);
+    inside->addStretch(1);
+    connect(countdownStartButton_, &QPushButton::clicked, this, [this] {
         if (takeTypedSeconds()) widgets::unguarded([&] { board_->countdown().startOrPause(); });
     });
-    connect(CountdownResetButton, &QPushButton::clicked, this,
+    connect(countdownResetButton_, &QPushButton::clicked, this,
             [this] { widgets::unguarded([&] { board_->countdown().reset(); }); });
     connect(&board_->countdown(), &BoardCountdown::changed, this, &OperatorConsole::showCountdown);
     showCountdown();
+    layout->addWidget(countdownGroup_);
 
-    top += groupHeight + kCommandSpacing;
-    RankingButton = makeButton(QStringLiteral("排名"), buttonFont, column, {0, top, (kToolsWidth - kCommandSpacing) / 2, kCommandHeight});
-    RankingButton->setObjectName("ConsoleRanking");
-    RankingButton->setCheckable(true);
-    connect(RankingButton, &QPushButton::clicked, this, [this] {
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(kCommandSpacing);
+    const QSize half((kToolsWidth - kCommandSpacing) / 2, kCommandHeight);
+    rankingButton_ = named(makeButton(QStringLiteral("排名"), buttonFont, column, half), "rankingButton");
+    rankingButton_->setCheckable(true);
+    connect(rankingButton_, &QPushButton::clicked, this, [this] {
         widgets::unguarded([&] { board_->ranking().toggle(); });
-        RankingButton->setChecked(board_->ranking().shown());
+        rankingButton_->setChecked(board_->ranking().shown());
     });
     connect(&board_->ranking(), &BoardRanking::changed, this,
-            [this] { RankingButton->setChecked(board_->ranking().shown()); });
-    ExportLogButton = makeButton(QStringLiteral("导出明细"), buttonFont, column,
-                                 {(kToolsWidth + kCommandSpacing) / 2, top, (kToolsWidth - kCommandSpacing) / 2, kCommandHeight});
-    ExportLogButton->setObjectName("ConsoleExportLog");
-    connect(ExportLogButton, &QPushButton::clicked, this,
+            [this] { rankingButton_->setChecked(board_->ranking().shown()); });
+    exportLogButton_ = named(makeButton(QStringLiteral("导出明细"), buttonFont, column, half), "exportLogButton");
+    connect(exportLogButton_, &QPushButton::clicked, this,
             [this] { widgets::unguarded([&] { board_->changeLog().exportToDesktop(); }); });
-    return top + kCommandHeight + kCommandSpacing;
+    buttons->addWidget(rankingButton_);
+    buttons->addWidget(exportLogButton_);
+    layout->addLayout(buttons);
+    return column;
+}
+
+// The last changes, newest first.
+QWidget* OperatorConsole::buildChanges() {
+    changeList_ = named(new QListWidget, "changeList");
+    changeList_->setFocusPolicy(Qt::NoFocus);
+    changeList_->setSelectionMode(QAbstractItemView::NoSelection);
+    changeList_->setFont(pixelFont(font(), kChangeTextPixels));
+    changeList_->setMinimumHeight(kChangeListMinHeight);
+    changeList_->setFixedWidth(kToolsWidth);
+    return changeList_;
 }
 
 // The field shows the seconds that will run: typed text that is not 1 to 5999 is put back to
 // them and refused.
 bool OperatorConsole::takeTypedSeconds() {
-    if (const auto typed = core::CountdownSecondsFrom(CountdownSeconds->currentText().toStdString())) {
+    if (const auto typed = core::CountdownSecondsFrom(countdownSeconds_->currentText().toStdString())) {
         widgets::unguarded([&] { board_->countdown().setSeconds(*typed); });
         return true;
     }
-    CountdownSeconds->setCurrentText(QString::number(board_->countdown().state().seconds()));
+    countdownSeconds_->setCurrentText(QString::number(board_->countdown().state().seconds()));
     widgets::ShowMessage(this, QStringLiteral("倒计时须为 1 到 5999 秒。"));
     return false;
 }
 
 void OperatorConsole::showCountdown() {
     const core::Countdown& countdown = board_->countdown().state();
-    CountdownStartButton->setText(countdown.running() ? QStringLiteral("暂停") : QStringLiteral("开始"));
-    CountdownStartButton->setEnabled(countdown.state() != core::Countdown::State::Ended);
+    countdownStartButton_->setText(countdown.running() ? QStringLiteral("暂停") : QStringLiteral("开始"));
+    countdownStartButton_->setEnabled(countdown.state() != core::Countdown::State::Ended);
 }
 
 void OperatorConsole::showChanges() {
-    ChangeList->clear();
+    changeList_->clear();
     for (const core::ChangeLogEntry& e : board_->changeLog().recent())
-        ChangeList->addItem(QStringLiteral("%1  %2  %3 → %4  %5")
-                                .arg(e.time.toString(QStringLiteral("hh:mm:ss")), e.name, e.before, e.after,
-                                     core::ChangeSourceName(e.source)));
+        changeList_->addItem(QStringLiteral("%1  %2  %3 → %4  %5")
+                                 .arg(e.time.toString(QStringLiteral("hh:mm:ss")), e.name, e.before, e.after,
+                                      core::ChangeSourceName(e.source)));
 }
 
 // A press on a row selects its team, as its number key does.
@@ -334,8 +375,8 @@ void OperatorConsole::markSlot(int slot) {
 
 void OperatorConsole::showNotice(const QString& text) {
     widgets::RecordNotice(this, text);
-    NoticeLine->setText(NoticeLine->text().isEmpty() ? text : NoticeLine->text() + u'\n' + text);
-    NoticeLine->show();
+    noticeLine_->setText(noticeLine_->text().isEmpty() ? text : noticeLine_->text() + u'\n' + text);
+    noticeLine_->show();
 }
 
 void OperatorConsole::closeEvent(QCloseEvent* event) {

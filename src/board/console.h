@@ -2,6 +2,12 @@
 // The operator's console: the shown slots' names and scores, a "−" and a "+" for each, and
 // the board's commands, in a window of its own. A view over the board: every button runs
 // the board's own handler, and the scores are the board's.
+//
+// Its parts are columns that reflow with the window's width (the team rows with the
+// commands; the countdown, 排名 and 导出明细; 手机遥控; the last changes), and scroll where the
+// window is smaller than they are. Every control's object name is its member's name without
+// the underscore (`undoButton`, `countdownSeconds`, `remotePin`, `logLine`; a row's `row3`, `row3Name`,
+// `row3Score`, `row3Subtract`, `row3Add`), which is how tests and tools find them.
 #include <QWidget>
 #include <array>
 
@@ -9,14 +15,17 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
-class QVBoxLayout;
-class QScreen;
 class BoardWindow;
+namespace widgets {
+class ColumnFlowLayout;
+}
 
 class OperatorConsole : public QWidget {
     Q_OBJECT
@@ -24,6 +33,22 @@ public:
     explicit OperatorConsole(BoardWindow* board);
     ~OperatorConsole() override;
 
+    // The slot whose row is marked as the board's selected team, 0 for none. A press on a
+    // row selects its team.
+    int markedSlot() const { return marked_; }
+    // The window's size for an area of `room` (its frame not included): its parts whole
+    // where they fit, covering as little as they can; cut to the room, for a scroll, where
+    // they do not.
+    QSize sizeFor(const QSize& room) const;
+    // One of the board's warnings (BoardWindow::tell), added as a line under the others.
+    void showNotice(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     struct Row {
         QWidget* frame = nullptr;
         QLabel* mark = nullptr;
@@ -32,63 +57,60 @@ public:
         QPushButton* subtract = nullptr;
         QPushButton* add = nullptr;
     };
-    // Slot n's row; all nullptr for a slot the board does not show.
-    const Row& row(int slot) const { return rows_[size_t(slot)]; }
-    // The slot whose row is marked as the board's selected team, 0 for none. A press on a
-    // row selects its team.
-    int markedSlot() const { return marked_; }
 
-    QPushButton* UndoButton = nullptr;
-    QPushButton* RedoButton = nullptr;
-    QPushButton* SettingsButton = nullptr;
-    QPushButton* ResetButton = nullptr;
-    QPushButton* ExportButton = nullptr;
-    QPushButton* ExitButton = nullptr;
-    // "得分保护：已开启" or "得分保护：未开启".
-    QLabel* ProtectionLine = nullptr;
-    // "得分明细：已开启" or "得分明细：未开启".
-    QLabel* LogLine = nullptr;
-    // The board's warnings (BoardWindow::tell), one a line, hidden until there is one.
-    QLabel* NoticeLine = nullptr;
-    void showNotice(const QString& text);
-    // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
-    // "导出明细" and the last changes, newest first.
-    QComboBox* CountdownSeconds = nullptr;
-    QPushButton* CountdownStartButton = nullptr;
-    QPushButton* CountdownResetButton = nullptr;
-    QPushButton* RankingButton = nullptr;
-    QPushButton* ExportLogButton = nullptr;
-    QListWidget* ChangeList = nullptr;
-
-    // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
-    // of the first, the PIN and the wrong PINs of the last minute; and the settings of
-    // opt/remote.ini.
-    QPushButton* RemoteButton = nullptr;
-    QLabel* RemoteAddresses = nullptr;
-    QLabel* RemoteQrCode = nullptr;
-    QLabel* RemotePin = nullptr;
-    QLabel* RemoteWrongPins = nullptr;
-    QSpinBox* RemotePortSetting = nullptr;
-    QLineEdit* RemotePinSetting = nullptr;
-    QCheckBox* RemoteStartSetting = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
+    QWidget* buildTeams();
+    QWidget* buildTools();
+    QWidget* buildRemote();
+    QWidget* buildChanges();
     void showScore(int slot);
-    int addTools(QWidget* column);
     void showCountdown();
     bool takeTypedSeconds();
     void showChanges();
     void markSlot(int slot);
-    void buildRemotePanel(QVBoxLayout* layout);
     void showRemote();
     void showWrongPins();
     void saveRemoteSettings();
 
     BoardWindow* board_;
-    std::array<Row, 11> rows_{};
+    std::array<Row, 11> rows_{};  // all nullptr for a slot the board does not show
     int marked_ = 0;
+
+    QScrollArea* scrollArea_ = nullptr;
+    widgets::ColumnFlowLayout* columns_ = nullptr;
+
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* redoButton_ = nullptr;
+    QPushButton* settingsButton_ = nullptr;
+    QPushButton* resetButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    // "得分保护：已开启" or "得分保护：未开启".
+    QLabel* protectionLine_ = nullptr;
+    // "得分明细：已开启" or "得分明细：未开启".
+    QLabel* logLine_ = nullptr;
+    // The board's warnings, one a line, hidden until there is one.
+    QLabel* noticeLine_ = nullptr;
+
+    // The contest's tools: the countdown's seconds, "开始"/"暂停" and "重置"; "排名";
+    // "导出明细" and the last changes, newest first.
+    QGroupBox* countdownGroup_ = nullptr;
+    QComboBox* countdownSeconds_ = nullptr;
+    QPushButton* countdownStartButton_ = nullptr;
+    QPushButton* countdownResetButton_ = nullptr;
+    QPushButton* rankingButton_ = nullptr;
+    QPushButton* exportLogButton_ = nullptr;
+    QListWidget* changeList_ = nullptr;
+
+    // 手机遥控: starts and stops the phone page; while it runs, its addresses, the QR code
+    // of the first, the PIN and the wrong PINs of the last minute; and the settings of
+    // opt/remote.ini.
+    QWidget* remotePanel_ = nullptr;
+    QPushButton* remoteButton_ = nullptr;
+    QLabel* remoteAddresses_ = nullptr;
+    QLabel* remoteQrCode_ = nullptr;
+    QLabel* remotePin_ = nullptr;
+    QLabel* remoteWrongPins_ = nullptr;
+    QSpinBox* remotePortSetting_ = nullptr;
+    QLineEdit* remotePinSetting_ = nullptr;
+    QCheckBox* remoteStartSetting_ = nullptr;
 };

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kPanelWidth = 684;  // the console's rows
 constexpr int kQrPixels = 200;
 constexpr int kQrQuietModules = 4;
 
@@ -45,96 +44,106 @@ QPixmap qrPicture(const std::string& text) {
 
 }  // namespace
 
-void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
+QWidget* OperatorConsole::buildRemote() {
     QFont big = font();
     big.setPixelSize(22);
-    auto* panel = new QWidget(this);
-    panel->setObjectName("RemotePanel");
-    panel->setFixedWidth(kPanelWidth);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 12, 0, 0);
+    remotePanel_ = new QWidget;
+    remotePanel_->setObjectName("remotePanel");
+    auto* column = new QVBoxLayout(remotePanel_);
+    column->setContentsMargins(0, 0, 0, 0);
 
     auto* top = new QHBoxLayout;
-    RemoteButton = new QPushButton(QStringLiteral("手机遥控"), panel);
-    RemoteButton->setObjectName("RemoteButton");
-    RemoteButton->setCheckable(true);
-    RemoteButton->setFocusPolicy(Qt::NoFocus);
-    RemoteButton->setAutoDefault(false);
-    RemoteButton->setFont(big);
-    RemoteButton->setMinimumSize(220, 48);
-    RemotePin = new QLabel(panel);
-    RemotePin->setObjectName("RemotePin");
-    RemotePin->setFont(big);
-    // Beside the PIN, so that the panel grows no taller.
-    RemoteWrongPins = new QLabel(panel);
-    RemoteWrongPins->setObjectName("RemoteWrongPins");
+    remoteButton_ = new QPushButton(QStringLiteral("手机遥控"), remotePanel_);
+    remoteButton_->setObjectName("remoteButton");
+    remoteButton_->setCheckable(true);
+    remoteButton_->setFocusPolicy(Qt::NoFocus);
+    remoteButton_->setAutoDefault(false);
+    remoteButton_->setFont(big);
+    remoteButton_->setMinimumSize(220, 48);
+    remotePin_ = new QLabel(remotePanel_);
+    remotePin_->setObjectName("remotePin");
+    remotePin_->setFont(big);
+    // Under the PIN, beside the button, so that the panel grows neither taller nor wider.
+    remoteWrongPins_ = new QLabel(remotePanel_);
+    remoteWrongPins_->setObjectName("remoteWrongPins");
     QFont count = font();
     count.setPixelSize(18);
-    RemoteWrongPins->setFont(count);
-    top->addWidget(RemoteButton);
-    top->addWidget(RemotePin, 1);
-    top->addWidget(RemoteWrongPins);
+    remoteWrongPins_->setFont(count);
+    auto* pin = new QVBoxLayout;
+    pin->setSpacing(0);
+    pin->addWidget(remotePin_);
+    pin->addWidget(remoteWrongPins_);
+    top->addWidget(remoteButton_);
+    top->addLayout(pin, 1);
     column->addLayout(top);
 
     auto* shown = new QHBoxLayout;
-    RemoteQrCode = new QLabel(panel);
-    RemoteQrCode->setObjectName("RemoteQrCode");
-    RemoteAddresses = new QLabel(panel);
-    RemoteAddresses->setObjectName("RemoteAddresses");
-    RemoteAddresses->setFont(big);
-    RemoteAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    RemoteAddresses->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    shown->addWidget(RemoteQrCode);
-    shown->addWidget(RemoteAddresses, 1);
+    remoteQrCode_ = new QLabel(remotePanel_);
+    remoteQrCode_->setObjectName("remoteQrCode");
+    remoteAddresses_ = new QLabel(remotePanel_);
+    remoteAddresses_->setObjectName("remoteAddresses");
+    remoteAddresses_->setFont(big);
+    remoteAddresses_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    remoteAddresses_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The place of the QR code and of a long address is kept while the page is off: started,
+    // it takes no room the console's columns did not give it.
+    remoteQrCode_->setFixedSize(kQrPixels, kQrPixels);
+    remoteQrCode_->setAlignment(Qt::AlignCenter);
+    QSizePolicy keep = remoteQrCode_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    remoteQrCode_->setSizePolicy(keep);
+    remoteAddresses_->setMinimumWidth(remoteAddresses_->fontMetrics().horizontalAdvance(QStringLiteral("http://192.168.100.100:65535/")));
+    shown->addWidget(remoteQrCode_, 0, Qt::AlignTop);
+    shown->addWidget(remoteAddresses_, 1);
     column->addLayout(shown);
 
     const core::RemoteSettings settings = core::LoadRemoteSettings();
     auto* form = new QFormLayout;
-    RemotePortSetting = new QSpinBox(panel);
-    RemotePortSetting->setObjectName("RemotePortSetting");
-    RemotePortSetting->setRange(1, 65535);
-    RemotePortSetting->setValue(settings.port);
-    RemotePinSetting = new QLineEdit(QString::fromStdString(settings.pin), panel);
-    RemotePinSetting->setObjectName("RemotePinSetting");
-    RemotePinSetting->setMaxLength(8);
-    RemotePinSetting->setPlaceholderText(QStringLiteral("每次随机四位"));
-    RemoteStartSetting = new QCheckBox(QStringLiteral("随记分牌启动"), panel);
-    RemoteStartSetting->setObjectName("RemoteStartSetting");
-    RemoteStartSetting->setChecked(settings.start);
+    remotePortSetting_ = new QSpinBox(remotePanel_);
+    remotePortSetting_->setObjectName("remotePortSetting");
+    remotePortSetting_->setRange(1, 65535);
+    remotePortSetting_->setValue(settings.port);
+    remotePinSetting_ = new QLineEdit(QString::fromStdString(settings.pin), remotePanel_);
+    remotePinSetting_->setObjectName("remotePinSetting");
+    remotePinSetting_->setMaxLength(8);
+    remotePinSetting_->setPlaceholderText(QStringLiteral("每次随机六位"));
+    remoteStartSetting_ = new QCheckBox(QStringLiteral("随记分牌启动"), remotePanel_);
+    remoteStartSetting_->setObjectName("remoteStartSetting");
+    remoteStartSetting_->setChecked(settings.start);
     QFont small = font();
     small.setPixelSize(18);
-    for (QWidget* field : {static_cast<QWidget*>(RemotePortSetting), static_cast<QWidget*>(RemotePinSetting),
-                           static_cast<QWidget*>(RemoteStartSetting)}) {
+    for (QWidget* field : {static_cast<QWidget*>(remotePortSetting_), static_cast<QWidget*>(remotePinSetting_),
+                           static_cast<QWidget*>(remoteStartSetting_)}) {
         field->setFont(small);
         // Only a click puts the focus there: the board's keys stay the console's keys.
         field->setFocusPolicy(Qt::ClickFocus);
     }
-    for (QWidget* field : {static_cast<QWidget*>(RemotePortSetting), static_cast<QWidget*>(RemotePinSetting)}) {
+    for (QWidget* field : {static_cast<QWidget*>(remotePortSetting_), static_cast<QWidget*>(remotePinSetting_)}) {
         field->setProperty(kTypingField, true);
     }
     auto label = [&](const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), panel);
+        auto* l = new QLabel(QString::fromUtf8(text), remotePanel_);
         l->setFont(small);
         return l;
     };
-    form->addRow(label("端口"), RemotePortSetting);
-    form->addRow(label("密码（4至8位数字，空则每次随机）"), RemotePinSetting);
-    form->addRow(QString(), RemoteStartSetting);
+    form->addRow(label("端口"), remotePortSetting_);
+    form->addRow(label("密码（4至8位数字，空则每次随机）"), remotePinSetting_);
+    form->addRow(QString(), remoteStartSetting_);
     column->addLayout(form);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    column->addStretch(1);
 
     // Key presses belong to the board's key table, except in the two fields being typed in.
     // Return ends the typing and gives the keys back to the board's key table.
-    connect(RemotePortSetting, &QSpinBox::editingFinished, this, [this] {
+    connect(remotePortSetting_, &QSpinBox::editingFinished, this, [this] {
         saveRemoteSettings();
-        RemotePortSetting->clearFocus();
+        remotePortSetting_->clearFocus();
     });
-    connect(RemotePinSetting, &QLineEdit::editingFinished, this, [this] {
+    connect(remotePinSetting_, &QLineEdit::editingFinished, this, [this] {
         saveRemoteSettings();
-        RemotePinSetting->clearFocus();
+        remotePinSetting_->clearFocus();
     });
-    connect(RemoteStartSetting, &QCheckBox::toggled, this, [this] { saveRemoteSettings(); });
-    connect(RemoteButton, &QPushButton::clicked, this, [this] {
+    connect(remoteStartSetting_, &QCheckBox::toggled, this, [this] { saveRemoteSettings(); });
+    connect(remoteButton_, &QPushButton::clicked, this, [this] {
         widgets::unguarded([&] {
             remote::Server& server = board_->remoteServer();
             if (server.running()) {
@@ -149,33 +158,34 @@ void OperatorConsole::buildRemotePanel(QVBoxLayout* layout) {
             }
             showRemote();
             const int last = std::min(65535, settings.port + remote::Server::kPortsAfter);
-            RemoteAddresses->setText(QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(settings.port).arg(last));
+            remoteAddresses_->setText(QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(settings.port).arg(last));
         });
     });
     connect(&board_->remoteServer(), &remote::Server::runningChanged, this, [this] { showRemote(); });
     connect(&board_->remoteServer(), &remote::Server::wrongPinsChanged, this, [this] { showWrongPins(); });
     // Wrong PINs leave the last minute as time goes: the count is read again every second.
-    auto* wrongPinsTick = new QTimer(panel);
+    auto* wrongPinsTick = new QTimer(remotePanel_);
     wrongPinsTick->setInterval(1000);
     connect(wrongPinsTick, &QTimer::timeout, this, [this] { showWrongPins(); });
     wrongPinsTick->start();
     showRemote();
+    return remotePanel_;
 }
 
 // A field losing the focus as the console is taken apart would still tell it.
 OperatorConsole::~OperatorConsole() {
-    for (QObject* field : {static_cast<QObject*>(RemotePortSetting), static_cast<QObject*>(RemotePinSetting),
-                           static_cast<QObject*>(RemoteStartSetting)})
+    for (QObject* field : {static_cast<QObject*>(remotePortSetting_), static_cast<QObject*>(remotePinSetting_),
+                           static_cast<QObject*>(remoteStartSetting_)})
         if (field) field->disconnect(this);
 }
 
 void OperatorConsole::saveRemoteSettings() {
     core::RemoteSettings settings;
-    settings.port = RemotePortSetting->value();
-    const std::string pin = RemotePinSetting->text().trimmed().toStdString();
+    settings.port = remotePortSetting_->value();
+    const std::string pin = remotePinSetting_->text().trimmed().toStdString();
     settings.pin = core::IsRemotePin(pin) ? pin : std::string();
-    if (settings.pin != pin) RemotePinSetting->setText(QString::fromStdString(settings.pin));
-    settings.start = RemoteStartSetting->isChecked();
+    if (settings.pin != pin) remotePinSetting_->setText(QString::fromStdString(settings.pin));
+    settings.start = remoteStartSetting_->isChecked();
     const core::RemoteSettings stored = core::LoadRemoteSettings();
     if (stored.port == settings.port && stored.pin == settings.pin && stored.start == settings.start) return;
     core::SaveRemoteSettings(settings);
@@ -184,33 +194,33 @@ void OperatorConsole::saveRemoteSettings() {
 void OperatorConsole::showWrongPins() {
     const remote::Server& server = board_->remoteServer();
     if (server.running())
-        RemoteWrongPins->setText(QStringLiteral("密码错误次数：%1").arg(server.wrongPinsOfLastMinute()));
+        remoteWrongPins_->setText(QStringLiteral("密码错误次数：%1").arg(server.wrongPinsOfLastMinute()));
     else
-        RemoteWrongPins->clear();
+        remoteWrongPins_->clear();
 }
 
 void OperatorConsole::showRemote() {
     const remote::Server& server = board_->remoteServer();
-    RemoteButton->setChecked(server.running());
+    remoteButton_->setChecked(server.running());
     showWrongPins();
     if (!server.running()) {
-        RemotePin->clear();
-        RemoteQrCode->clear();
-        RemoteQrCode->hide();
-        RemoteAddresses->clear();
+        remotePin_->clear();
+        remoteQrCode_->clear();
+        remoteQrCode_->hide();
+        remoteAddresses_->clear();
         return;
     }
-    RemotePin->setText(QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
+    remotePin_->setText(QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
     const std::vector<std::string> addresses = server.addresses();
     QStringList lines;
     for (const std::string& a : addresses) lines << QString::fromStdString(a);
     if (lines.isEmpty()) lines << QStringLiteral("本机没有局域网地址（端口 %1）").arg(server.port());
-    RemoteAddresses->setText(lines.join('\n'));
+    remoteAddresses_->setText(lines.join('\n'));
     if (!addresses.empty()) {
-        RemoteQrCode->setPixmap(qrPicture(addresses.front()));
-        RemoteQrCode->show();
+        remoteQrCode_->setPixmap(qrPicture(addresses.front()));
+        remoteQrCode_->show();
     } else {
-        RemoteQrCode->clear();
-        RemoteQrCode->hide();
+        remoteQrCode_->clear();
+        remoteQrCode_->hide();
     }
 }

@@ -30,6 +30,13 @@ BoardRanking::BoardRanking(BoardWindow* board)
     });
 }
 
+void BoardRanking::tilesPlaced() {
+    animation_->stop();
+    for (int slot = 1; slot <= core::kSlotCount; ++slot) home_[size_t(slot)] = board_->tile(slot)->pos();
+    offset_ = from_ = to_ = {};
+    if (shown_) resort();
+}
+
 bool BoardRanking::resortPending() const { return hold_->isActive(); }
 
 void BoardRanking::pressed() {

@@ -38,6 +38,9 @@ public:
     // Where a slot's tile stands when the movement is over.
     QPoint placeOf(int slot) const;
     bool moving() const;
+    // The tiles have new places of their own (the board laid out anew): the ranking starts
+    // from them.
+    void tilesPlaced();
     // A change waits for the presses to stop before the tiles are sorted again.
     bool resortPending() const;
     // A press of the pointer on the board: a pending sort waits again.

@@ -23,8 +23,8 @@ QRect ConsoleBesideBoard(const QRect& area, const QRect& boardFrame, const QSize
     } else if (boardFrame.x() - size.width() >= area.x() && boardFrame.x() <= areaRight) {
         left = boardFrame.x() - size.width();
     } else {
-        left = areaRight - size.width();
-        top = area.y() + (area.height() - size.height()) / 2;
+        left = area.x();
+        top = lowestTop;
     }
     return {QPoint(left, top), size};
 }

@@ -16,8 +16,8 @@ ConsoleScreens ScreensForConsole(int screenCount, int boardScreen);
 
 // The console's frame on a screen it shares with the board: beside the board's frame where
 // the available area has room (to the right, else to the left), level with the board's top;
-// else over the board against the area's right edge, halfway down. Always inside the area,
-// shrunk to it when larger.
+// else over the board in the area's bottom left corner, away from the countdown at the
+// board's top right. Always inside the area, shrunk to it when larger.
 QRect ConsoleBesideBoard(const QRect& area, const QRect& boardFrame, const QSize& consoleFrame);
 
 }  // namespace core

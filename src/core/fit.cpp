@@ -8,10 +8,7 @@
 namespace core {
 namespace {
 
-// The designed grid: tiles 192 x 262, 26 apart in a row, 23 between the rows, names in 30
-// points on labels 46 high.
-constexpr double kColumnGapPerWidth = 26.0 / 192;
-constexpr double kRowGapPerHeight = 23.0 / 262;
+// Names in 30 points on labels 46 high, as designed.
 constexpr int kDesignedLabelHeight = 46;
 
 int points(int pixels) { return pixels * 30 / kDesignedLabelHeight; }
@@ -43,16 +40,9 @@ Fit fitTiles(const FitInput& in, const Grid& g, double pw, double ph, int titleS
     f.left = keep((g.width - (5 * f.tileWidth + 4 * f.columnGap)) / 2);
     f.top = keep(g.gridTop + std::max(0, g.room - (2 * f.tileHeight + f.rowGap)) / 2);
 
-    // Names as large as in the design for the tile's width, above the score row; scores a
-    // third larger, down to near the tile's bottom, and no wider than the tile even at
-    // "-99999". The label rows as the board places them, from the tile's top.
-    const int scoreTop = ScoreRowTop(0, f.tileHeight, kDesignedLabelHeight);
-    const int nameRoom = scoreTop - NameRowTop(0);
-    const int scoreRoom = f.tileHeight - scoreTop - f.tileHeight / 20;
-    f.nameSize = std::min(f.tileWidth * 30 / 192, points(nameRoom));
-    f.scoreSize = std::min(f.tileWidth * 40 / 192, points(scoreRoom));
-    const auto widest = [&](int size) { return in.widestScoreWidth ? in.widestScoreWidth(size) : 5 * size; };
-    while (f.scoreSize > 0 && widest(f.scoreSize) > f.tileWidth) --f.scoreSize;
+    const TileFonts fonts = FontsForTile(f.tileWidth, f.tileHeight, f.tileWidth, in.widestScoreWidth);
+    f.nameSize = fonts.name;
+    f.scoreSize = fonts.score;
     return f;
 }
 
@@ -63,6 +53,19 @@ bool readable(const Fit& f) {
 }  // namespace
 
 int LineHeight(int points) { return points * kDesignedLabelHeight / 30; }
+
+// The label rows as the board places them, from the tile's top.
+TileFonts FontsForTile(int tileWidth, int tileHeight, int scoreRoom, const std::function<int(int)>& widestScoreWidth) {
+    const int scoreTop = ScoreRowTop(0, tileHeight, kDesignedLabelHeight);
+    const int nameRoom = scoreTop - NameRowTop(0);
+    const int belowScore = tileHeight - scoreTop - tileHeight / 20;
+    TileFonts t;
+    t.name = std::min(tileWidth * 30 / 192, points(nameRoom));
+    t.score = std::min(tileWidth * 40 / 192, points(belowScore));
+    const auto widest = [&](int size) { return widestScoreWidth ? widestScoreWidth(size) : 5 * size; };
+    while (t.score > 0 && widest(t.score) > scoreRoom) --t.score;
+    return t;
+}
 
 Fit FitToScreen(const FitInput& in) {
     const auto keep = [&](int v) { return std::clamp(v, in.lowest, in.highest); };

@@ -10,6 +10,18 @@ namespace core {
 // The smallest name or score size a fit gives, in points.
 inline constexpr int kSmallestFitFontSize = 12;
 
+// The designed grid's proportions: tiles 192 x 262, 26 apart in a row, 23 between the rows.
+inline constexpr double kColumnGapPerWidth = 26.0 / 192;
+inline constexpr double kRowGapPerHeight = 23.0 / 262;
+
+// The name and score sizes a tile gives, in points: names as large as in the design for the
+// tile's width, above the score row; scores a third larger, down to near the tile's bottom,
+// and "-99999" no wider than `scoreRoom` pixels. Not yet kept to the smallest readable size.
+struct TileFonts {
+    int name = 0, score = 0;
+};
+TileFonts FontsForTile(int tileWidth, int tileHeight, int scoreRoom, const std::function<int(int points)>& widestScoreWidth);
+
 struct FitInput {
     int screenWidth = 0, screenHeight = 0;    // the area the board's client fills
     int pictureWidth = 0, pictureHeight = 0;  // the tile picture, for its proportions

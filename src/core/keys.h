@@ -1,6 +1,7 @@
 #pragma once
-// The 27 keys of section canshu, in the order the dialog saves them: the one table of
-// keys that the board, the dialog and the fuzz targets read.
+// The 28 keys of section canshu, in the order the dialog saves them: the one table of
+// keys that the board, the dialog and the fuzz targets read. zidong_shiying came last, after
+// files without it: an absent one is left out of a save that does not change it.
 #include <array>
 #include <string_view>
 
@@ -35,6 +36,7 @@ inline constexpr std::string_view fenzhi_fontname = "fenzhi_fontname";
 inline constexpr std::string_view jiafenyinxiao = "jiafenyinxiao";
 inline constexpr std::string_view jianfenyinxiao = "jianfenyinxiao";
 inline constexpr std::string_view kaiqiyinxiao = "kaiqiyinxiao";
+inline constexpr std::string_view zidong_shiying = "zidong_shiying";
 }  // namespace key
 
 enum class ValueForm { Integer, Pixels, Points, Colour, FontFace, Path, YesNo, OnOff, Text };
@@ -48,7 +50,7 @@ struct SettingKey {
     ValueForm form;
 };
 
-inline constexpr std::array<SettingKey, 27> kSaveOrder{{
+inline constexpr std::array<SettingKey, 28> kSaveOrder{{
     {key::zhubiaoti_juzhong, ValueForm::YesNo},
     {key::beijing_pic, ValueForm::Path},
     {key::cansaiduibeijing_pic, ValueForm::Path},
@@ -76,6 +78,7 @@ inline constexpr std::array<SettingKey, 27> kSaveOrder{{
     {key::jiafenyinxiao, ValueForm::Path},
     {key::jianfenyinxiao, ValueForm::Path},
     {key::kaiqiyinxiao, ValueForm::OnOff},
+    {key::zidong_shiying, ValueForm::OnOff},
 }};
 
 }  // namespace core

@@ -26,7 +26,7 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-std::array<Binding, 27> Bindings(const Controls& c) {
+std::array<Binding, 28> Bindings(const Controls& c) {
     using C = Conversion;
     return {{
         {core::key::beijing_pic, C::Text, c.backgroundPicture},
@@ -56,6 +56,7 @@ std::array<Binding, 27> Bindings(const Controls& c) {
         {core::key::jiafenyinxiao, C::Text, c.addSound},
         {core::key::jianfenyinxiao, C::Text, c.subtractSound},
         {core::key::kaiqiyinxiao, C::OnOff, c.soundOn},
+        {core::key::zidong_shiying, C::OnOff, c.autoLayout, true},
     }};
 }
 

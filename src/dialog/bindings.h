@@ -17,11 +17,13 @@ struct Binding {
     std::string_view key;
     Conversion conversion;
     QWidget* control;
+    // A key newer than the files: written only where the file has it or the operator set it.
+    bool onlyWhenPresent = false;
 };
 
-// The 27 keys in loading order; saving writes zhubiaoti_juzhong first, then the others in
+// The 28 keys in loading order; saving writes zhubiaoti_juzhong first, then the others in
 // this order.
-std::array<Binding, 27> Bindings(const Controls& controls);
+std::array<Binding, 28> Bindings(const Controls& controls);
 
 // What a control writes under its key, or nothing when its text has no cp936 form.
 std::optional<std::string> ValueOf(const Binding& binding);

@@ -113,6 +113,8 @@ struct CheckDesign { widgets::CheckBox* Controls::*box; const char* name; GroupO
 const CheckDesign kChecks[] = {
     {NAMED(titleCentred), &Controls::titleGroup, "主标题左右居中        ", 567, 95, 125},
     {NAMED(soundOn), &Controls::soundsGroup, "开启音效   ", 184, 85, 97},
+    // Beside 适应屏幕, between the rows of the tile's height and width.
+    {NAMED(autoLayout), &Controls::layoutGroup, "启动时自动适应屏幕", 97, 113, 190},
 };
 
 struct NameFieldDesign { const char* caption; int left, top; };
@@ -169,7 +171,7 @@ void setUpTabOrder(const Controls& c) {
         // 界面设置
         c.columnGap->editor(), c.firstTileLeft->editor(), c.tileWidth->editor(), c.rowGap->editor(),
         c.firstTileTop->editor(), c.tileHeight->editor(), c.backgroundPicture, c.tilePicture,
-        c.fitToScreenButton,
+        c.fitToScreenButton, c.autoLayout,
         // 音效设置
         c.soundOn, c.addSound, c.subtractSound,
     };

@@ -32,6 +32,7 @@ struct Controls {
     QGroupBox* soundsGroup = nullptr;  // 音效设置
     widgets::Button* saveButton = nullptr;
     widgets::Button* fitToScreenButton = nullptr;  // 适应屏幕
+    widgets::CheckBox* autoLayout = nullptr;       // 启动时自动适应屏幕 (zidong_shiying)
 
     // The title.
     QLineEdit* titleText = nullptr;

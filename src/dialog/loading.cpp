@@ -65,6 +65,7 @@ Files LoadFiles(const Controls& controls) {
         ++files.loadedCount;
     }
     for (const Binding& b : table) files.loadedValues.push_back(ValueOf(b));
+    for (const Binding& b : table) files.inFile.push_back(settings.has(b.key));
     const core::TeamNames names = core::LoadTeamNames();
     files.teamNameLines.assign(names.begin(), names.end());
     return files;

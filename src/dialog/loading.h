@@ -18,6 +18,7 @@ struct Files {
     std::optional<std::string_view> loadEnd;
     size_t loadedCount = 0;
     std::vector<std::optional<std::string>> loadedValues;
+    std::vector<bool> inFile;  // whether the file has each key (in Bindings order)
     // The team-name list: the lines of the team-name file as loaded, or the ten names of the
     // last save; never shown.
     std::vector<std::string> teamNameLines;

@@ -47,7 +47,8 @@ void Save(QWidget& dialog, const Controls& c, Files& files, const std::function<
         for (size_t i = 0; i < table.size(); ++i) {
             const bool centring = table[i].conversion == Conversion::YesNo;
             if (centring != (pass == 0)) continue;
-            written.push_back({table[i].key, *values[i].second, i < files.loadedCount,
+            const bool loaded = i < files.loadedCount && (!table[i].onlyWhenPresent || files.inFile[i]);
+            written.push_back({table[i].key, *values[i].second, loaded,
                                values[i].second != files.loadedValues[i]});
         }
     const core::KeyValues keys = core::KeysToWrite(written);

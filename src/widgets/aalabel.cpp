@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
+#include <algorithm>
 #include <future>
 
 #include "core/ansi.h"
@@ -56,14 +57,40 @@ QFont AALabel::fontFor(const std::string& face, int points) {
     return f;
 }
 
-QFont AALabel::drawingFont() const { return fontFor(face_, points_); }
+QFont AALabel::drawingFont() const { return fontFor(face_, drawnSize()); }
+
+int AALabel::drawnSize() const {
+    if (widthLimit_ <= 0 || text_.empty() || points_ <= 1) return points_;
+    if (drawnSize_ && drawnSize_->text == text_ && drawnSize_->face == face_ && drawnSize_->points == points_ &&
+        drawnSize_->limit == widthLimit_)
+        return drawnSize_->drawn;
+    const auto width = [&](int points) { return measure(fontFor(face_, points), text_).width(); };
+    int drawn = points_;
+    const int full = width(points_);
+    if (full > widthLimit_) {
+        // From the proportional guess, up while the next size fits and down until one does.
+        drawn = std::clamp(int(qint64(points_) * widthLimit_ / full), 1, points_ - 1);
+        while (drawn + 1 < points_ && width(drawn + 1) <= widthLimit_) ++drawn;
+        while (drawn > 1 && width(drawn) > widthLimit_) --drawn;
+    }
+    drawnSize_ = DrawnSize{text_, face_, points_, widthLimit_, drawn};
+    return drawn;
+}
 
 const QFont& AALabel::labelFont() const {
-    if (fontStale_) {
-        font_ = drawingFont();
+    const int points = drawnSize();
+    if (fontStale_ || points != fontPoints_) {
+        font_ = fontFor(face_, points);
+        fontPoints_ = points;
         fontStale_ = false;
     }
     return font_;
+}
+
+void AALabel::setWidthLimit(int pixels) {
+    if (pixels == widthLimit_) return;
+    widthLimit_ = pixels;
+    changed(true);
 }
 
 void AALabel::StartLoadingFonts() {
@@ -96,14 +123,14 @@ AALabel::Rendering AALabel::key() const {
     Rendering k;
     k.text = text_;
     k.face = face_;
-    k.points = points_;
+    k.points = drawnSize();
     k.colour = colour_;
     k.ratio = devicePixelRatioF();
     return k;
 }
 
 bool AALabel::measures(const Rendering& r) const {
-    return r.text == text_ && r.face == face_ && r.points == points_;
+    return r.text == text_ && r.face == face_ && r.points == drawnSize();
 }
 
 bool AALabel::draws(const Rendering& r) const {
@@ -127,6 +154,8 @@ QSize AALabel::textSize() const {
     if (!measured_ || !measures(*measured_)) {
         measured_ = key();
         measured_->size = measure(labelFont(), text_);
+        // A text drawn smaller keeps the line of its set size: the rows stay where they were.
+        if (measured_->points != points_) measured_->size.setHeight(QFontMetrics(fontFor(face_, points_)).height());
     }
     return measured_->size;
 }

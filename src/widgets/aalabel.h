@@ -32,8 +32,15 @@ public:
     void setFontColor(int32_t colour);
     int32_t fontColor() const { return colour_; }
     void setTextAlignment(Qt::Alignment alignment);
+    // The widest the text may be drawn, in pixels; 0 for no limit. A text wider than that at
+    // its size is drawn at the largest size at which it fits; one that fits is drawn as set.
+    void setWidthLimit(int pixels);
+    int widthLimit() const { return widthLimit_; }
+    // The size in points the text is drawn at.
+    int drawnSize() const;
 
-    // The font the label draws with: the face, then a face with Chinese glyphs.
+    // The font the label draws with: the face, then a face with Chinese glyphs, at the
+    // drawn size.
     QFont drawingFont() const;
     // The size the box takes when next drawn.
     QSize textSize() const;
@@ -94,6 +101,13 @@ private:
     // Made when first needed, so that building labels does not wait for the font list.
     mutable QFont font_;
     mutable bool fontStale_ = true;
+    mutable int fontPoints_ = 0;
+    int widthLimit_ = 0;
+    struct DrawnSize {
+        std::string text, face;
+        int points = 0, limit = 0, drawn = 0;
+    };
+    mutable std::optional<DrawnSize> drawnSize_;
     bool sizePending_ = false;
     mutable SharedRendering rendering_;
     mutable std::optional<Rendering> measured_;  // the last size measured, without pixels

@@ -127,13 +127,13 @@ new_ini=$(md5sum <"$opt/opt.ini") new_names=$(md5sum <"$opt/dm.txt")
 grep -q $'^Pic1ToPic6_space=23\r$' "$opt/opt.ini" || e2e_fail "opt.ini does not hold the saved value"
 [[ $(od -An -c "$opt/dm.txt" | grep -o '\\r' | wc -l) -eq 10 ]] || e2e_fail "dm.txt is not ten CR LF lines"
 
-# Every snapshot: opt.ini is the section and its 27 keys, each line ended by CR LF; dm.txt is
+# Every snapshot: opt.ini is the section and its 28 keys, each line ended by CR LF; dm.txt is
 # the old file or the new one, byte for byte.
 [[ ! -s $snapshots/errors ]] || e2e_fail "a file was missing while it was replaced: $(head -n3 "$snapshots/errors")"
 count=0
 for s in "$snapshots"/ini.*; do
   lines=$(grep -c $'\r$' "$s" || true)
-  [[ $lines -eq 28 && $(wc -l <"$s") -eq 28 && $(tail -c2 "$s" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
+  [[ $lines -eq 29 && $(wc -l <"$s") -eq 29 && $(tail -c2 "$s" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
     e2e_fail "a reader saw opt.ini incomplete ($(wc -c <"$s") bytes, $lines lines)"
   count=$((count + 1))
 done

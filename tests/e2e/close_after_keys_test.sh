@@ -22,6 +22,7 @@ E2E_NAME="$E2E_NAME[${E2E_WM%% *}]"
 CONSOLE_TITLE="岚朔记分牌 操作台"
 read -r -a wm <<<"$E2E_WM"
 e2e_start_display "${wm[@]}"
+e2e_start_accessibility
 e2e_prepare_folders
 e2e_start_program
 e2e_wait_board
@@ -71,8 +72,8 @@ e2e_log "dialog: closed each time"
 # The console 0.4 s after the dialog it opened was closed.
 open_console
 e2e_geometry_settled "$CONSOLE"
-# 设置 in the console: the third of the commands below the ten rows (see console_test.sh).
-e2e_click $((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2 + 2 * 232 + 110)) $((E2E_Y + 16 + 10 * 56 + 8 + 24))
+# 设置 in the console, found by its caption.
+e2e_click_control "$CONSOLE_TITLE" "push button" "设置"
 dialog=$(e2e_wait_window "设置" 10) || e2e_fail "设置 in the console opened no dialog"
 e2e_wait_drawn
 wm_close "$dialog" wmctrl

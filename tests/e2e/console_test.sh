@@ -63,23 +63,14 @@ wait_on_screen() { # TITLE S [fullscreen]
   e2e_fail "$1 is not on screen $2 ${3:-} (window ${WIN:-none} on screen $(screen_of "${WIN:-0}"))"
 }
 
-# The console's panel, as console.cpp lays it out: 684 wide with the 520 wide list of changes
-# 16 to its right, the two centred across the window, 16 from its top; rows 52 high, 4 apart;
-# "−" at 540 and "+" at 612, 64 wide; the six commands, 220 x 48, 12 apart, in two rows of
-# three, 12 below the rows.
-panel_origin() {
-  e2e_geometry_settled "$CONSOLE"
-  PANEL_X=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) PANEL_Y=$((E2E_Y + 16))
-}
-SHOWN=10
+# The console's controls, found by what they show: the ROW-th (from 0) "−" or "+", and the
+# six commands by their captions.
 step() { # ROW(0-based) minus|plus
-  local x
-  if [[ $2 == minus ]]; then x=$((PANEL_X + 540 + 32)); else x=$((PANEL_X + 612 + 32)); fi
-  e2e_click "$x" $((PANEL_Y + $1 * 56 + 26))
+  if [[ $2 == minus ]]; then e2e_click_control "$E2E_CONSOLE_TITLE" "push button" "−" "$1"
+  else e2e_click_control "$E2E_CONSOLE_TITLE" "push button" "+" "$1"; fi
 }
-command_button() { # 0 撤销, 1 重做, 2 设置, 3 初始化得分, 4 保存导出得分, 5 退出软件
-  local top=$((PANEL_Y + SHOWN * 56 + 8))
-  e2e_click $((PANEL_X + ($1 % 3) * 232 + 110)) $((top + ($1 / 3) * 60 + 24))
+command_button() { # CAPTION
+  e2e_click_control "$E2E_CONSOLE_TITLE" "push button" "$1"
 }
 
 # Waits for a box titled TITLE, checks that it is on the console's screen, and presses KEY.
@@ -107,6 +98,7 @@ shot() { # NAME: both screens side by side
 }
 
 start_two_screens
+e2e_start_accessibility
 e2e_prepare_folders
 e2e_start_program
 wait_on_screen "$E2E_BOARD_TITLE" 0
@@ -121,34 +113,34 @@ wait_on_screen "$E2E_BOARD_TITLE" 1 fullscreen
 BOARD=$WIN
 e2e_log "console on screen 0, board full screen on screen 1"
 e2e_wait_drawn
-panel_origin
+e2e_geometry_settled "$CONSOLE"
 
 # A round from the console alone: row 1 +3, row 2 −2, row 7 +1, an undo and a redo.
 for _ in 1 2 3; do step 0 plus; done
 step 1 minus; step 1 minus
 step 6 plus
-command_button 0          # 撤销: row 7 back to 0
-command_button 1          # 重做: and +1 again
+command_button 撤销          # row 7 back to 0
+command_button 重做          # and +1 again
 e2e_wait_drawn
 shot e2e-console.png
 
-command_button 4          # 保存导出得分
+command_button 保存导出得分
 answer_on_console_screen "岚朔记分牌" Return
 e2e_check_record 3 -2 0 0 0 0 1 0 0 0
 e2e_log "record exported from the console and checked"
 
 e2e_log "reset from the console"
-command_button 3          # 初始化得分
+command_button 初始化得分
 answer_on_console_screen "提示" Return   # Yes
 step 4 plus
 e2e_wait_next_record_second
-command_button 4
+command_button 保存导出得分
 answer_on_console_screen "岚朔记分牌" Return
 e2e_check_record 0 0 0 0 1 0 0 0 0 0
 
 # The settings dialog on the console's screen; its close button closes it unsaved.
 e2e_log "the settings dialog"
-command_button 2
+command_button 设置
 dialog=$(window_titled "设置" 10) || e2e_fail "no settings dialog"
 [[ $(screen_of "$dialog") == 0 ]] || e2e_fail "the settings dialog is on screen $(screen_of "$dialog")"
 e2e_wait_drawn
@@ -159,7 +151,7 @@ xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && e2e_fail "the dialog 
 
 # The close question asked by the board, on the console's screen: No keeps everything.
 e2e_log "the close question, answered No"
-command_button 5
+command_button 退出软件
 answer_on_console_screen "提示" Escape   # No
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended after No"
 
@@ -183,8 +175,8 @@ e2e_keys Return
 wait_on_screen "$E2E_CONSOLE_TITLE" 0
 CONSOLE=$WIN
 wait_on_screen "$E2E_BOARD_TITLE" 1 fullscreen
-panel_origin
-command_button 5
+e2e_geometry_settled "$CONSOLE"
+command_button 退出软件
 answer_on_console_screen "提示" Return   # Yes
 e2e_wait_exit "$E2E_APP_PID" 10 || e2e_fail "the program did not end after Yes"
 e2e_pass

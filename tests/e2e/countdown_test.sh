@@ -8,6 +8,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$E2E_TMP/played.raw
 e2e_start_display
+e2e_start_accessibility
 e2e_prepare_folders
 # Sounds on.
 sed -i 's/^kaiqiyinxiao=.*/kaiqiyinxiao=1\r/' "$E2E_PROG_DIR/opt/opt.ini"
@@ -17,14 +18,12 @@ e2e_wait_board
 for _ in $(seq 50); do [[ -f $SDL_DISKAUDIOFILE ]] && break; sleep 0.1; done
 [[ -f $SDL_DISKAUDIOFILE ]] || e2e_fail "the disk driver writes no file"
 
-# 3 s in the console's field: its panel as console_test.sh finds it; the 倒计时 group is at the
-# top of the column right of it, the field at its left, under the group's title.
+# 3 s in the console's field, found by what it shows.
 e2e_keys F8
 CONSOLE=$(e2e_wait_window "岚朔记分牌 操作台" 10) || e2e_fail "no console"
 e2e_geometry_settled "$CONSOLE"
 e2e_wait_focus "$CONSOLE" || e2e_fail "the console never took the keyboard"
-panel_x=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) panel_y=$((E2E_Y + 16))
-e2e_click $((panel_x + 684 + 16 + 12 + 80)) $((panel_y + 65))
+e2e_click_control "岚朔记分牌 操作台" "combo box" "*"
 e2e_keys ctrl+a
 e2e_type 3
 e2e_keys Return

@@ -124,11 +124,16 @@ e2e_start_display() {
 }
 
 # Copies the program folder to a fresh place and makes a private home with a desktop folder.
-# Sets E2E_PROG_DIR, E2E_HOME and E2E_DESKTOP.
+# Sets E2E_PROG_DIR, E2E_HOME and E2E_DESKTOP. The shipped settings lay the board out over
+# the screen; the scripts that find tiles at their designed places (e2e_tile_x) get the
+# designed layout (zidong_shiying=0) unless E2E_SHIPPED_LAYOUT=1.
 e2e_prepare_folders() {
   E2E_PROG_DIR="$E2E_TMP/记分 程序"
   mkdir -p "$E2E_PROG_DIR"
   cp -a "$E2E_APP_DIR/." "$E2E_PROG_DIR/"
+  if [[ ${E2E_SHIPPED_LAYOUT:-0} != 1 && -f $E2E_PROG_DIR/opt/opt.ini ]]; then
+    sed -i 's/^zidong_shiying=1\r$/zidong_shiying=0\r/' "$E2E_PROG_DIR/opt/opt.ini"
+  fi
   # A score journal left in the build's folder by a run there would bring up its question.
   rm -f "$E2E_PROG_DIR/opt/scores.journal" "$E2E_PROG_DIR/opt/scores.journal.tmp"
   E2E_HOME="$E2E_TMP/home 家"
@@ -241,6 +246,28 @@ e2e_screenshot() {
   echo "$out"
 }
 
+# The board of the client area E2E_X, E2E_Y, E2E_W, E2E_H laid out over it (zidong_shiying=1),
+# measured on screenshot SHOT against BACKGROUND stretched as the board draws it: what differs
+# is the title and the tiles, and the title is narrower than the grid. Fails unless the tiles
+# keep off the edges with even margins left and right, fill the area across or down, and leave
+# no more than 15 % of its height empty below them. Logs the figures.
+e2e_expect_laid_out() { # SHOT BACKGROUND WHAT
+  local box w h left top right bottom
+  box=$(/usr/bin/convert "$1" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage \
+    \( "$2" -resize "${E2E_W}x$E2E_H!" \) -compose difference -composite \
+    -colorspace gray -threshold 8% -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "nothing drawn over the background ($box)"
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  right=$((E2E_W - left - w)) bottom=$((E2E_H - top - h))
+  e2e_log "$3, client ${E2E_W}x$E2E_H: drawn over ${w}x$h, margins left $left, right $right, top $top, bottom $bottom"
+  (( left > 0 && right > 0 && bottom > 0 )) || e2e_fail "the tiles reach the window's edge"
+  (( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
+  # Portrait tiles on a wide screen fill it down.
+  (( w * 10 >= E2E_W * 7 || (top + h) * 10 >= E2E_H * 8 )) || e2e_fail "the tiles span ${w}x$h of ${E2E_W}x$E2E_H"
+  # Below the tiles a margin and what the proportions leave over, shared with the space above.
+  (( bottom * 100 <= E2E_H * 15 )) || e2e_fail "$bottom px empty below the tiles"
+}
+
 # Prints "R G B" (0 to 255) of the pixel at X,Y of a picture.
 e2e_pixel() {
   local p="p{$2,$3}"
@@ -252,6 +279,17 @@ e2e_geometry() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
   eval "$(xdotool getwindowgeometry --shell "$1")"
   E2E_X=$X E2E_Y=$Y E2E_W=$WIDTH E2E_H=$HEIGHT
+}
+
+# WINDOW's client area from the X server itself (xdotool counts a reparenting frame twice):
+# E2E_X, E2E_Y, E2E_W, E2E_H.
+e2e_client_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  E2E_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+  E2E_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+  E2E_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+  E2E_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
 
 # The window manager may still be giving WINDOW its size: waits until its geometry holds (up
@@ -300,6 +338,39 @@ e2e_differs_from_background() {
 # waited for where it is looked at.
 e2e_click() {
   xdotool mousemove "$1" "$2" click "${3:-1}"
+}
+
+# A private session bus with the accessibility bus on it, for the program started after it:
+# controls are then found by what they show (e2e_control_at) instead of by copied places.
+e2e_start_accessibility() {
+  command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (run scripts/setup)"
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    e2e_fail "gir1.2-atspi-2.0 is missing (run scripts/setup)"
+  # Its own folders: the accessibility bus's socket goes under them, not under the user's.
+  mkdir -p -m 700 "$E2E_TMP/a11y"
+  HOME=$E2E_TMP/a11y XDG_RUNTIME_DIR=$E2E_TMP/a11y \
+    e2e_spawn dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/bus" >/dev/null 2>&1
+  for _ in $(seq 100); do [[ -s $E2E_TMP/bus ]] && break; sleep 0.1; done
+  [[ -s $E2E_TMP/bus ]] || e2e_fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus") QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The centre of the INDEX-th (from 0) shown control of ROLE ("push button", "combo box")
+# with CAPTION in the window titled WINDOW, waiting up to 10 s. Sets E2E_CX and E2E_CY.
+e2e_control_at() { # WINDOW ROLE CAPTION [INDEX]
+  local at
+  for _ in $(seq 50); do
+    at=$(timeout 20 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/control_at.py" "$@" 2>/dev/null) && break
+    sleep 0.2
+  done
+  [[ -n $at ]] || e2e_fail "no $2 \"$3\" ${4:-} in $1"
+  read -r E2E_CX E2E_CY <<<"$at"
+}
+
+# Clicks the control as e2e_control_at finds it.
+e2e_click_control() { # WINDOW ROLE CAPTION [INDEX]
+  e2e_control_at "$@"
+  e2e_click "$E2E_CX" "$E2E_CY"
 }
 
 # Presses keys on the focused window, e.g. e2e_keys Return, e2e_keys alt+y.

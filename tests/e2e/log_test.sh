@@ -7,6 +7,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 source "$(dirname "$0")/journal_lib.sh"
 
 e2e_start_display
+e2e_start_accessibility
 e2e_prepare_folders
 printf 'Red\r\nBlue\r\nGren\r\nYellow\r\n\r\n\r\n\r\n\r\n\r\n\r\n' >"$E2E_PROG_DIR/opt/dm.txt"
 e2e_start_program
@@ -36,15 +37,13 @@ e2e_wait_drawn
 e2e_press 1 left                             # 鼠标: Red 1
 j_wait_score 1 1
 
-# 导出明细: the console's tools column is right of its panel (as console_test.sh finds it),
-# 排名 and 导出明细 below the 倒计时 group.
+# 导出明细, found on the console by its caption.
 e2e_keys F8
 CONSOLE=$(e2e_wait_window "岚朔记分牌 操作台" 10) || e2e_fail "no console"
 e2e_wait_drawn 3
 e2e_geometry "$CONSOLE"
-panel_x=$((E2E_X + 16 + (E2E_W - 32 - 684 - 16 - 520) / 2)) panel_y=$((E2E_Y + 16))
 e2e_screenshot "$E2E_BUILD_DIR/e2e-log-console.png" >/dev/null
-e2e_click $((panel_x + 684 + 16 + 266 + 127)) $((panel_y + 137))
+e2e_click_control "岚朔记分牌 操作台" "push button" "导出明细"
 e2e_answer "岚朔记分牌" Return
 
 log=$(find "$E2E_DESKTOP" -maxdepth 1 -name '*得分明细.csv' | head -n1)

@@ -60,7 +60,9 @@ E2E_PROG_DIR=$folder
 export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_HOME/.config XDG_DATA_HOME=$E2E_HOME/.local/share
 export XDG_RUNTIME_DIR=$E2E_TMP/runtime QT_QPA_PLATFORM=xcb
 
-# The board is drawn: tile 1 covers its place, the background shows beside the grid.
+# The board is drawn: tile 1 covers its place, the background shows beside the grid. The
+# shipped settings lay the board out over the screen; the places looked at hold on the
+# designed grid too: inside tile 1 on both, and the strip along the right edge.
 check_board() {
   local how=$1 shot=$E2E_TMP/$1.png expected=$E2E_TMP/expected.png
   e2e_geometry "$E2E_WINDOW"
@@ -69,10 +71,10 @@ check_board() {
   /usr/bin/convert -size "${E2E_SCREEN_W}x${E2E_SCREEN_H}" xc:black \
     \( "$folder/pic/背景.jpg" -resize "${E2E_W}x${E2E_H}!" \) -geometry "+$E2E_X+$E2E_Y" -composite "$expected"
   local tile beside
-  tile=$(e2e_differing_pixels "$shot" "$expected" "152x222+$(( E2E_X + 84 ))+$(( E2E_Y + 126 ))" 8)
-  beside=$(e2e_differing_pixels "$shot" "$expected" "400x500+$(( E2E_X + 1300 ))+$(( E2E_Y + 150 ))" 8)
-  expect "$how: tile 1 drawn ($tile of 33744 pixels differ from the background)" test "$tile" -ge 30000
-  expect "$how: background beside the grid ($beside of 200000 pixels differ)" test "$beside" -le 4000
+  tile=$(e2e_differing_pixels "$shot" "$expected" "120x180+$(( E2E_X + 120 ))+$(( E2E_Y + 170 ))" 8)
+  beside=$(e2e_differing_pixels "$shot" "$expected" "30x500+$(( E2E_X + E2E_W - 36 ))+$(( E2E_Y + 150 ))" 8)
+  expect "$how: tile 1 drawn ($tile of 21600 pixels differ from the background)" test "$tile" -ge 19000
+  expect "$how: background beside the grid ($beside of 15000 pixels differ)" test "$beside" -le 300
 }
 # The program behind the board window runs in the folder; then it is ended.
 check_folder_and_end() {

@@ -12,6 +12,7 @@ command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_
 pin=2468
 port=$((20000 + RANDOM % 12000))   # below the local ends of connections (32768 and up)
 e2e_start_display
+e2e_start_accessibility
 e2e_prepare_folders
 printf '[remote]\r\nport=%s\r\npin=%s\r\nstart=0\r\n' "$port" "$pin" >"$E2E_PROG_DIR/opt/remote.ini"
 e2e_start_program
@@ -19,21 +20,12 @@ e2e_wait_board
 board=$E2E_WINDOW
 old_pid=$E2E_APP_PID
 
-# The console's 手机遥控: the lowest button of the column just inside the left edge of the 684
-# wide panel centred in the console (the commands' buttons above it), found on the screen by
-# its top and bottom border, two rows of the border's grey 40 to 56 pixels apart.
+# The console's 手机遥控, found by its caption.
 e2e_keys F8
 console=$(e2e_wait_window "岚朔记分牌 操作台" 20) || e2e_fail "the console did not open"
 e2e_wait_drawn
 e2e_geometry_settled "$console"
-x=$((E2E_X + (E2E_W - 684) / 2 + 4))
-e2e_screenshot "$E2E_TMP/console.png" >/dev/null
-button_y=$(convert "$E2E_TMP/console.png" -crop "1x$E2E_H+$x+$E2E_Y" +repage -colorspace gray txt:- |
-  awk -v top="$E2E_Y" -F'[,:() ]+' '
-    NR > 1 && $4 == 171 { if (last != "" && $2 - last >= 40 && $2 - last <= 56) found = top + int((last + $2) / 2); last = $2 }
-    END { print found }')
-[[ -n $button_y ]] || e2e_fail "no 手机遥控 button found in the console"
-e2e_click $((x + 100)) "$button_y"
+e2e_click_control "岚朔记分牌 操作台" "check box" "手机遥控"
 url="http://127.0.0.1:$port/"
 for _ in $(seq 100); do curl -sf -o /dev/null "${url}app.js" && break; sleep 0.1; done
 curl -sf -o /dev/null "${url}app.js" || { e2e_screenshot >/dev/null; e2e_fail "手机遥控 did not start on port $port"; }

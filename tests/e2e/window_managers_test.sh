@@ -19,15 +19,8 @@ if [[ -z ${E2E_WM:-} ]]; then
 fi
 
 E2E_NAME="$E2E_NAME[${E2E_WM%% *}]"
-# The client area from the X server itself (xdotool counts a reparenting frame twice).
-e2e_geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  E2E_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-  E2E_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-  E2E_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
-  E2E_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
-}
+# The client area from the X server itself.
+e2e_geometry() { e2e_client_geometry "$1"; }
 read -r -a wm <<<"$E2E_WM"
 e2e_start_display "${wm[@]}"
 e2e_prepare_folders

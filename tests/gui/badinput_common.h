@@ -28,12 +28,15 @@ inline std::string A(const char* utf8) { return core::toAnsi(QString::fromUtf8(u
 
 using guitest::Boxes;
 
-// The worked settings, cp936 bytes, in the order the dialog's save writes them.
+// The worked settings, cp936 bytes, in the order the dialog's save writes them; a key they
+// leave out (zidong_shiying) stays out.
 inline std::vector<std::pair<std::string, std::string>> workedSettings() {
     const std::map<std::string, const char*> utf8 = boardtest::workedSettings();
     std::vector<std::pair<std::string, std::string>> values;
-    for (const core::SettingKey& k : core::kSaveOrder)
-        values.emplace_back(std::string(k.name), A(utf8.at(std::string(k.name))));
+    for (const core::SettingKey& k : core::kSaveOrder) {
+        const auto found = utf8.find(std::string(k.name));
+        if (found != utf8.end() && found->second) values.emplace_back(std::string(k.name), A(found->second));
+    }
     return values;
 }
 

@@ -76,6 +76,13 @@ inline void send(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPo
     QCoreApplication::sendEvent(target, &event);
 }
 
+// The label's font at another size, as it would draw at it.
+inline QFont fontAt(const widgets::AALabel& label, int points) {
+    QFont font = label.drawingFont();
+    font.setPointSize(points);
+    return font;
+}
+
 // Puts a score text into a slot as if it had been scored there.
 inline void setScore(BoardWindow& form, int slot, const std::string& text) {
     core::ScoreTexts texts = form.scores().texts();

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "board/changelog.h"
+#include "console_controls.h"
 #include "board/console.h"
 #include "board/countdown.h"
 #include "board_common.h"
@@ -221,7 +222,7 @@ TEST(CarriedBoard, ItComesBackWithTheConsoleOpen) {
     EXPECT_TRUE(form.console().isOpen());
     ASSERT_TRUE(form.console().window());
     EXPECT_TRUE(form.console().window()->isVisible());
-    EXPECT_EQ(form.console().window()->row(1).score->text(), "3");
+    EXPECT_EQ(consoletest::row(*form.console().window(), 1).score->text(), "3");
 }
 
 TEST(HandOver, ACountdownAt18SecondsComesBackRunningOrPausedWithTheSameTimeLeft) {
@@ -256,7 +257,7 @@ TEST(HandOver, ACountdownAt18SecondsComesBackRunningOrPausedWithTheSameTimeLeft)
             EXPECT_EQ(next.countdown().state().remaining(), left) << "to the nanosecond of the same clock";
             EXPECT_EQ(next.countdown().state().seconds(), 20);
             next.console().open();
-            EXPECT_EQ(next.console().window()->CountdownSeconds->currentText(), QStringLiteral("20"));
+            EXPECT_EQ(consoletest::control<QComboBox>(*next.console().window(), "countdownSeconds")->currentText(), QStringLiteral("20"));
             next.countdown().reset();
             EXPECT_EQ(next.countdown().state().remaining(), seconds(20));
         }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include "board/changelog.h"
+#include "console_controls.h"
 #include "board/console.h"
 #include "core/changelog.h"
 #include "board_common.h"
@@ -242,7 +243,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     BoardWindow second;
     boardtest::showWhole(second);
     second.console().open();
-    const QLabel* line = second.console().window()->ProtectionLine;
+    const QLabel* line = consoletest::control<QLabel>(*second.console().window(), "protectionLine");
     EXPECT_FALSE(second.journal().writes());
     EXPECT_TRUE(second.journal().waits());
     EXPECT_FALSE(second.journal().protectionOn());
@@ -253,7 +254,7 @@ TEST(BoardJournal, ABoardWaitingForItsFolderSaysSoAfterFiveSecondsAndTakesOverWh
     // Told once the five seconds are over, on the operator's window, and only once.
     clock.now += 4990;
     QCoreApplication::processEvents();
-    const QLabel* notice = second.console().window()->NoticeLine;
+    const QLabel* notice = consoletest::control<QLabel>(*second.console().window(), "noticeLine");
     EXPECT_FALSE(notice->isVisible()) << "told before five seconds";
     clock.now += 10;
     ASSERT_TRUE(guitest::waitFor([&] { return notice->isVisible(); }));
@@ -291,13 +292,13 @@ TEST(BoardJournal, AWriteThatFailsIsToldOnceAndTheNextChangeTriesAgain) {
     BoardWindow form;
     boardtest::showWhole(form);
     form.console().open();
-    const QLabel* line = form.console().window()->ProtectionLine;
+    const QLabel* line = consoletest::control<QLabel>(*form.console().window(), "protectionLine");
     ASSERT_TRUE(guitest::waitFor([&] { return line->text() == QStringLiteral("得分保护：已开启"); }));
     // The temporary file's place is taken, so every write fails.
     ASSERT_TRUE(QDir(board.folder.path()).mkpath("opt/scores.journal.tmp"));
     (void)widgets::TakeShownNotices();
     click(form, 2, kRight);
-    const QLabel* notice = form.console().window()->NoticeLine;
+    const QLabel* notice = consoletest::control<QLabel>(*form.console().window(), "noticeLine");
     ASSERT_TRUE(guitest::waitFor([&] { return notice->isVisible(); }));
     EXPECT_EQ(notice->text(), kProtectionOff) << "on the console's line";
     EXPECT_TRUE(boxes.shown().empty());
@@ -416,9 +417,9 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_FALSE(form.journal().protectionOn());
         EXPECT_FALSE(form.changeLog().writing());
         form.console().open();
-        EXPECT_EQ(form.console().window()->ProtectionLine->text(), QStringLiteral("得分保护：未开启"));
-        EXPECT_EQ(form.console().window()->LogLine->text(), QStringLiteral("得分明细：未开启"));
-        QStringList onConsole = form.console().window()->NoticeLine->text().split(u'\n');
+        EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "protectionLine")->text(), QStringLiteral("得分保护：未开启"));
+        EXPECT_EQ(consoletest::control<QLabel>(*form.console().window(), "logLine")->text(), QStringLiteral("得分明细：未开启"));
+        QStringList onConsole = consoletest::control<QLabel>(*form.console().window(), "noticeLine")->text().split(u'\n');
         onConsole.sort();
         QStringList both{kProtectionOff, kLogOff};
         both.sort();
@@ -433,7 +434,7 @@ TEST(BoardJournal, AFullDiskOrAReadOnlyFolderIsToldAtTheStartAndEveryChangeTries
         EXPECT_TRUE(widgets::TakeShownNotices().empty()) << "told once per run";
         EXPECT_TRUE(boxes.shown().empty());
         // 导出明细 writes the lines the board holds, the file being beyond reach.
-        form.console().window()->ExportLogButton->click();
+        consoletest::control<QPushButton>(*form.console().window(), "exportLogButton")->click();
         EXPECT_EQ(boxes.texts().last(), QStringLiteral("得分明细已成功保存到电脑桌面。"));
         QFile exported(QDir(desktop.desktop()).filePath("2024-05-01 09时05分07秒得分明细.csv"));
         ASSERT_TRUE(exported.open(QIODevice::ReadOnly));

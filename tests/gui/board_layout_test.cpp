@@ -436,3 +436,55 @@ TEST(BoardLayout, CallsAfterTheFirstFrameRunOnceWhenItIsDrawn) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(late, 1);
 }
+
+// Long names and 12-digit scores stay inside their tiles, on the designed grid, on the
+// smaller tiles a fit gives and on a board that lays itself out; a text that fits is drawn at
+// its set size, and the board shows no scroll bar for a label.
+TEST(BoardLayout, LongNamesAndScoresAreDrawnSmallerToFitTheirTiles) {
+    const struct { const char* width; const char* height; const char* gap; const char* size; const char* autoLayout; } grids[] = {
+        {"192", "262", "26", "30", nullptr},  // the designed grid
+        {"150", "205", "20", "24", nullptr},  // smaller tiles, as a fit on a small screen gives them
+        {"192", "262", "26", "30", "1"},      // laid out over the window
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(std::string("tiles ") + g.width + " wide" + (g.autoLayout ? ", laid out" : ""));
+        auto values = workedSettings();
+        values["Pic_width"] = g.width;
+        values["Pic_height"] = g.height;
+        values["Pic1ToPic2_space"] = g.gap;
+        values["duiming_fontsize"] = g.size;
+        values["fenzhi_fontsize"] = g.size;
+        values["zidong_shiying"] = g.autoLayout;
+        Board data(values, {"勇往直前必胜队", "勇往直前队", "星火队", "勇往直前必胜队", "队", "凌云队", "启航队",
+                            "智慧队", "先锋队", "探索队"});
+        BoardWindow form;
+        boardtest::showWhole(form);
+        boardtest::setScore(form, 2, "123456789012");
+        boardtest::setScore(form, 6, "-99999");
+        form.requestRecentre();  // as a restore asks
+        ASSERT_TRUE(guitest::waitFor([&] { return !form.recentrePending() && !form.scoreLabel(2)->sizePending(); }));
+        QApplication::processEvents();
+        for (int slot = 1; slot <= 10; ++slot) {
+            SCOPED_TRACE(slot);
+            const QRect tile = form.tile(slot)->geometry();
+            for (widgets::AALabel* label : {form.nameLabel(slot), form.scoreLabel(slot)}) {
+                const int textWidth = QFontMetrics(label->drawingFont()).horizontalAdvance(core::fromAnsi(label->text()));
+                EXPECT_LE(textWidth, tile.width() - 2 * std::max(2, tile.width() / 16)) << core::fromAnsi(label->text()).toStdString();
+                EXPECT_GE(label->x(), tile.left()) << core::fromAnsi(label->text()).toStdString();
+                EXPECT_LE(label->geometry().right(), tile.right()) << core::fromAnsi(label->text()).toStdString();
+                const int setSize = label->fontSize();
+                const int atSetSize = QFontMetrics(boardtest::fontAt(*label, setSize)).horizontalAdvance(core::fromAnsi(label->text()));
+                if (atSetSize <= label->widthLimit()) EXPECT_EQ(label->drawnSize(), setSize) << "a text that fits is drawn as set";
+                else EXPECT_LT(label->drawnSize(), setSize);
+            }
+        }
+        EXPECT_LT(form.nameLabel(1)->drawnSize(), form.nameLabel(1)->fontSize()) << "勇往直前必胜队 does not fit at its set size";
+        EXPECT_LT(form.scoreLabel(2)->drawnSize(), form.scoreLabel(2)->fontSize()) << "nor do 12 digits";
+        EXPECT_EQ(form.nameLabel(3)->drawnSize(), form.nameLabel(3)->fontSize());
+        if (!g.autoLayout) EXPECT_EQ(form.nameLabel(3)->fontSize(), std::atoi(g.size));
+        EXPECT_EQ(form.nameLabel(1)->height(), form.nameLabel(3)->height()) << "the rows keep their line";
+        auto* scroll = form.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "no scroll bar for a label";
+    }
+}

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "../common/loopback_channel.h"
+#include "console_controls.h"
 #include "board/changelog.h"
 #include "board/console.h"
 #include "board/countdown.h"
@@ -82,24 +83,24 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     OperatorConsole& console = *board.console().window();
     remote::Server& server = board.remoteServer();
     EXPECT_FALSE(server.running());
-    EXPECT_EQ(console.RemoteButton->text(), QStringLiteral("手机遥控"));
-    EXPECT_TRUE(console.RemotePin->text().isEmpty());
+    EXPECT_EQ(consoletest::control<QPushButton>(console, "remoteButton")->text(), QStringLiteral("手机遥控"));
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remotePin")->text().isEmpty());
 
-    console.RemoteButton->click();
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     ASSERT_TRUE(server.running());
-    EXPECT_TRUE(console.RemoteButton->isChecked());
+    EXPECT_TRUE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
     // An empty PIN in the file: a new random one of six digits.
     EXPECT_TRUE(core::IsRemotePin(server.pin()));
     EXPECT_EQ(server.pin().size(), 6u);
-    EXPECT_EQ(console.RemotePin->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remotePin")->text(), QStringLiteral("遥控密码：") + QString::fromStdString(server.pin()));
     const std::vector<std::string> addresses = remote::LocalIPv4Addresses();
     QStringList expected;
     for (const std::string& a : addresses)
         expected << QStringLiteral("http://%1:%2/").arg(QString::fromStdString(a)).arg(server.port());
     if (!addresses.empty()) {
-        EXPECT_EQ(console.RemoteAddresses->text(), expected.join('\n'));
-        EXPECT_FALSE(console.RemoteQrCode->isHidden());
-        EXPECT_FALSE(console.RemoteQrCode->pixmap().isNull());
+        EXPECT_EQ(consoletest::control<QLabel>(console, "remoteAddresses")->text(), expected.join('\n'));
+        EXPECT_FALSE(consoletest::control<QLabel>(console, "remoteQrCode")->isHidden());
+        EXPECT_FALSE(consoletest::control<QLabel>(console, "remoteQrCode")->pixmap().isNull());
     }
     // Nothing of it on the board.
     for (QLabel* label : board.findChildren<QLabel*>())
@@ -109,14 +110,14 @@ TEST(ConsoleRemote, TheButtonStartsAndStopsItAndTheConsoleShowsWhereToGo) {
     const int channel = openChannel(server.port());
     ASSERT_GE(channel, 0);
     ASSERT_TRUE(guitest::waitFor([&] { return server.connectionCount() == 1; }));
-    console.RemoteButton->click();
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     EXPECT_FALSE(server.running());
     EXPECT_TRUE(closedByTheOtherEnd(channel));
     ::close(channel);
-    EXPECT_FALSE(console.RemoteButton->isChecked());
-    EXPECT_TRUE(console.RemotePin->text().isEmpty());
-    EXPECT_TRUE(console.RemoteAddresses->text().isEmpty());
-    EXPECT_TRUE(console.RemoteQrCode->isHidden());
+    EXPECT_FALSE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remotePin")->text().isEmpty());
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteAddresses")->text().isEmpty());
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteQrCode")->isHidden());
 }
 
 TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
@@ -126,19 +127,30 @@ TEST(ConsoleRemote, TheSettingsAreWrittenToItsFileWhenChanged) {
     boardtest::showWhole(board);
     board.console().open();
     OperatorConsole& console = *board.console().window();
-    EXPECT_EQ(console.RemotePortSetting->value(), 8765);
+    EXPECT_EQ(consoletest::control<QSpinBox>(console, "remotePortSetting")->value(), 8765);
 
-    console.RemotePortSetting->setValue(9123);
-    emit console.RemotePortSetting->editingFinished();
-    console.RemotePinSetting->setText("135790");
-    emit console.RemotePinSetting->editingFinished();
-    console.RemoteStartSetting->click();
+    consoletest::control<QSpinBox>(console, "remotePortSetting")->setValue(9123);
+    emit consoletest::control<QSpinBox>(console, "remotePortSetting")->editingFinished();
+    consoletest::control<QLineEdit>(console, "remotePinSetting")->setText("135790");
+    emit consoletest::control<QLineEdit>(console, "remotePinSetting")->editingFinished();
+    consoletest::control<QCheckBox>(console, "remoteStartSetting")->click();
     EXPECT_EQ(data.folder.readBytes("opt/remote.ini"), "[remote]\r\nport=9123\r\npin=135790\r\nstart=1\r\n");
     // A PIN that is not four to eight digits is not kept.
-    console.RemotePinSetting->setText("12");
-    emit console.RemotePinSetting->editingFinished();
-    EXPECT_EQ(console.RemotePinSetting->text(), "");
+    consoletest::control<QLineEdit>(console, "remotePinSetting")->setText("12");
+    emit consoletest::control<QLineEdit>(console, "remotePinSetting")->editingFinished();
+    EXPECT_EQ(consoletest::control<QLineEdit>(console, "remotePinSetting")->text(), "");
     EXPECT_EQ(core::ParseRemoteSettings(data.folder.readBytes("opt/remote.ini")).pin, "");
+}
+
+// The empty field says what a start then uses: a random PIN of as many digits as it has.
+TEST(ConsoleRemote, TheEmptyPinFieldTellsTheRandomPinsLength) {
+    Board data;
+    BoardWindow board;
+    boardtest::showWhole(board);
+    board.console().open();
+    OperatorConsole& console = *board.console().window();
+    ASSERT_EQ(core::RandomRemotePin().size(), 6u);
+    EXPECT_EQ(consoletest::control<QLineEdit>(console, "remotePinSetting")->placeholderText(), QStringLiteral("每次随机六位"));
 }
 
 TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
@@ -148,10 +160,10 @@ TEST(ConsoleRemote, DigitsTypedIntoTheFieldsAreTheFieldsNotTheBoardsKeys) {
     board.console().open();
     OperatorConsole& console = *board.console().window();
     console.activateWindow();
-    console.RemotePinSetting->setFocus();
-    ASSERT_TRUE(guitest::waitFor([&] { return console.RemotePinSetting->hasFocus(); }));
-    QTest::keyClicks(console.RemotePinSetting, "4321");
-    EXPECT_EQ(console.RemotePinSetting->text(), "4321");
+    consoletest::control<QLineEdit>(console, "remotePinSetting")->setFocus();
+    ASSERT_TRUE(guitest::waitFor([&] { return consoletest::control<QLineEdit>(console, "remotePinSetting")->hasFocus(); }));
+    QTest::keyClicks(consoletest::control<QLineEdit>(console, "remotePinSetting"), "4321");
+    EXPECT_EQ(consoletest::control<QLineEdit>(console, "remotePinSetting")->text(), "4321");
     EXPECT_EQ(board.selection().slot(), 0);
 }
 
@@ -232,10 +244,10 @@ TEST(ConsoleRemote, EveryPortTakenSaysSoAndStaysStopped) {
     boardtest::showWhole(board);
     board.console().open();
     OperatorConsole& console = *board.console().window();
-    console.RemoteButton->click();
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     EXPECT_FALSE(board.remoteServer().running());
-    EXPECT_FALSE(console.RemoteButton->isChecked());
-    EXPECT_EQ(console.RemoteAddresses->text(),
+    EXPECT_FALSE(consoletest::control<QPushButton>(console, "remoteButton")->isChecked());
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remoteAddresses")->text(),
               QStringLiteral("端口 %1 至 %2 都已被占用，请在下面换一个端口").arg(first).arg(first + 10));
     for (int fd : taking) ::close(fd);
 }
@@ -404,21 +416,21 @@ TEST(ConsoleRemote, TheConsoleShowsTheWrongPinsOfTheLastMinute) {
     boardtest::showWhole(board);
     board.console().open();
     OperatorConsole& console = *board.console().window();
-    EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty()) << "nothing while it is stopped";
-    console.RemoteButton->click();
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteWrongPins")->text().isEmpty()) << "nothing while it is stopped";
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
     remote::Server& server = board.remoteServer();
     ASSERT_TRUE(server.running());
     remotetest::Channels page(server);
-    EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：0"));
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remoteWrongPins")->text(), QStringLiteral("密码错误次数：0"));
     for (int i = 0; i < 12; ++i) {
         const std::string address = "192.168.5." + std::to_string(10 + i % 3);
         EXPECT_EQ(page.login(uint64_t(i + 1), "1111", address), R"({"ok":false,"type":"login"})") << i;
         now += std::chrono::seconds(1);
     }
-    EXPECT_EQ(console.RemoteWrongPins->text(), QStringLiteral("密码错误次数：12"));
+    EXPECT_EQ(consoletest::control<QLabel>(console, "remoteWrongPins")->text(), QStringLiteral("密码错误次数：12"));
     // A minute after the first, it leaves the count as the seconds go.
     now += std::chrono::seconds(48);
-    ASSERT_TRUE(guitest::waitFor([&] { return console.RemoteWrongPins->text() == QStringLiteral("密码错误次数：11"); }));
-    console.RemoteButton->click();
-    EXPECT_TRUE(console.RemoteWrongPins->text().isEmpty());
+    ASSERT_TRUE(guitest::waitFor([&] { return consoletest::control<QLabel>(console, "remoteWrongPins")->text() == QStringLiteral("密码错误次数：11"); }));
+    consoletest::control<QPushButton>(console, "remoteButton")->click();
+    EXPECT_TRUE(consoletest::control<QLabel>(console, "remoteWrongPins")->text().isEmpty());
 }

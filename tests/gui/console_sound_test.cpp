@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/console.h"
+#include "console_controls.h"
 #include "board_common.h"
 #include "sound_output.h"
 
@@ -36,9 +37,9 @@ TEST(ConsoleSound, StepButtonsPlayTheSoundsOfTheTilesPresses) {
         const std::string& other;
     } presses[] = {
         {"tile, right half", [&] { boardtest::click(board, 2, right); }, 2, +1, addSamples(), subtractSamples()},
-        {"console +", [&] { console.row(2).add->click(); }, 2, +1, addSamples(), subtractSamples()},
+        {"console +", [&] { consoletest::row(console, 2).add->click(); }, 2, +1, addSamples(), subtractSamples()},
         {"tile, left half", [&] { boardtest::click(board, 7, 10); }, 7, -1, subtractSamples(), addSamples()},
-        {"console −", [&] { console.row(7).subtract->click(); }, 7, -1, subtractSamples(), addSamples()},
+        {"console −", [&] { consoletest::row(console, 7).subtract->click(); }, 7, -1, subtractSamples(), addSamples()},
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.what);

@@ -14,18 +14,24 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
 #include "board/console.h"
+#include "console_controls.h"
 #include "dialog/settingsdialog.h"
 #include "dialog_controls.h"
 #include "widgets/button.h"
 #include "widgets/spinner.h"
 #include "board_common.h"
+#include "core/remotesettings.h"
 #include "core/settings.h"
+#include "remote/server.h"
 #include "core/system.h"
 #include "support/screens.h"
 #include "widgets/messagebox.h"
@@ -88,7 +94,7 @@ QAction* menuEntry(BoardWindow& board, const char* name) { return board.menu().w
 std::array<QString, 11> consoleScores(const OperatorConsole& console) {
     std::array<QString, 11> all;
     for (int slot = 1; slot <= 10; ++slot)
-        if (QLabel* score = console.row(slot).score) all[size_t(slot)] = score->text();
+        if (QLabel* score = consoletest::row(console, slot).score) all[size_t(slot)] = score->text();
     return all;
 }
 // What the board's score labels show, for the slots that have a row.
@@ -133,10 +139,10 @@ TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
     // A held F8 repeats: the repeats change nothing.
     for (int i = 0; i < 3; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(console->row(3).name, &repeat);
+        QApplication::sendEvent(consoletest::row(*console, 3).name, &repeat);
     }
     EXPECT_TRUE(board.console().isOpen());
-    key(console->row(3).name, Qt::Key_F8);
+    key(consoletest::row(*console, 3).name, Qt::Key_F8);
     EXPECT_FALSE(board.console().isOpen());
     EXPECT_FALSE(console->isVisible());
     EXPECT_FALSE(entry->isChecked());
@@ -145,7 +151,7 @@ TEST_F(ConsoleTest, F8OnEitherWindowAndTheMenusLastEntryToggleIt) {
     EXPECT_TRUE(board.console().isOpen());
     EXPECT_TRUE(console->isVisible());
     EXPECT_EQ(board.console().window(), console) << "one console for the board's life";
-    key(console->row(3).add, Qt::Key_F8);  // a button never holds the key
+    key(consoletest::row(*console, 3).add, Qt::Key_F8);  // a button never holds the key
     EXPECT_FALSE(board.console().isOpen());
     entry->trigger();
     EXPECT_TRUE(board.console().isOpen());
@@ -209,6 +215,70 @@ TEST_F(ConsoleTest, WithOneScreenItOpensBesideTheBoardAboveItAndTheBoardStays) {
     EXPECT_EQ(board.geometry(), before);
 }
 
+// On a laptop's screen alone the console is wholly on it, beside or over the board away from
+// the countdown's corner, its parts in columns side by side, and every control reachable by
+// its scroll, 手机遥控 running or not.
+TEST_F(ConsoleTest, FitsTheScreensOfLaptopsWithEveryControlReachable) {
+    const QSize screens[] = {{1280, 720}, {1366, 768}, {1920, 1080}};
+    for (const QSize& size : screens)
+        for (bool remote : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, 手机遥控 %3").arg(size.width()).arg(size.height()).arg(remote ? "on" : "off").toStdString());
+            setScreens({QRect(QPoint(0, 0), size)});
+            Board data(settings(), kNames);
+            data.folder.writeBytes("opt/remote.ini",
+                                   core::FormatRemoteSettings({int(QRandomGenerator::global()->bounded(20000, 32000)), "", remote}));
+            BoardWindow board;
+            showMaximisedOn(board, screenAt(0));
+            ASSERT_EQ(board.remoteServer().running(), remote);
+            board.console().open();
+            OperatorConsole& console = *board.console().window();
+            ASSERT_TRUE(guitest::waitFor([&] { return console.windowHandle() && console.windowHandle()->isExposed(); }));
+            const QRect area = screenAt(0)->availableGeometry();
+            // The frame a window manager adds, as the console counts it where the platform has none.
+            const QRect framed = console.frameGeometry().marginsAdded(
+                console.windowHandle()->frameMargins().isNull() ? QMargins(4, 30, 4, 4) : QMargins());
+            EXPECT_TRUE(area.contains(framed)) << "console " << framed.x() << "," << framed.y() << " "
+                                               << framed.width() << "x" << framed.height();
+            const QPoint countdownCorner = board.geometry().topRight() + QPoint(-20, 20);
+            EXPECT_FALSE(framed.contains(countdownCorner)) << "the countdown's corner stays in sight";
+            EXPECT_LT(console.width(), area.width()) << "covers no more than its content needs";
+
+            auto* scroll = console.findChild<QScrollArea*>("scrollArea");
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "no scroll across";
+            const QRect firstRow = consoletest::row(console, 1).frame->geometry();
+            const QWidget* countdown = consoletest::control<QWidget>(console, "countdownGroup");
+            EXPECT_GE(countdown->mapTo(&console, QPoint()).x(), consoletest::row(console, 1).frame->mapTo(&console, QPoint(firstRow.width(), 0)).x())
+                << "the tools stand beside the rows";
+            for (const char* name : {"undoButton", "exitButton", "protectionLine", "countdownSeconds", "rankingButton",
+                                     "exportLogButton", "changeList", "remoteButton", "remotePin", "remotePortSetting"}) {
+                SCOPED_TRACE(name);
+                QWidget* control = consoletest::control<QWidget>(console, name);
+                ASSERT_NE(control, nullptr);
+                scroll->ensureWidgetVisible(control, 0, 0);
+                const QRect shown(control->mapTo(&console, QPoint()), control->size());
+                EXPECT_TRUE(console.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+            }
+            if (!remote) {
+                // Started from the console, the phone page takes no room its columns did not
+                // have: they stand as they stood.
+                consoletest::control<QPushButton>(console, "remoteButton")->click();
+                ASSERT_TRUE(board.remoteServer().running());
+                QApplication::processEvents();
+                EXPECT_GE(countdown->mapTo(&console, QPoint()).x(),
+                          consoletest::row(console, 1).frame->mapTo(&console, QPoint(firstRow.width(), 0)).x())
+                    << "the tools still beside the rows";
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            }
+            if (board.remoteServer().running() && !board.remoteServer().addresses().empty()) {
+                QWidget* qr = consoletest::control<QWidget>(console, "remoteQrCode");
+                scroll->ensureWidgetVisible(qr, 0, 0);
+                EXPECT_TRUE(console.rect().contains(QRect(qr->mapTo(&console, QPoint()), qr->size()))) << "the QR code";
+            }
+            console.close();
+        }
+}
+
 // --- what it shows ------------------------------------------------------------------------
 
 TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
@@ -221,7 +291,7 @@ TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
     int lastTop = -1;
     for (int slot = 1; slot <= 10; ++slot) {
         SCOPED_TRACE(slot);
-        const OperatorConsole::Row& row = console.row(slot);
+        const consoletest::Row row = consoletest::row(console, slot);
         const bool shown = std::find(std::begin(kShown), std::end(kShown), slot) != std::end(kShown);
         if (!shown) {
             EXPECT_EQ(row.frame, nullptr);
@@ -242,9 +312,9 @@ TEST_F(ConsoleTest, RowsOfTheShownSlotsInSlotOrderWithLargeTextAndStepButtons) {
         for (QPushButton* b : {row.subtract, row.add}) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
     }
     const struct { QPushButton* button; const char* caption; } commands[] = {
-        {console.UndoButton, "撤销"},     {console.RedoButton, "重做"},
-        {console.SettingsButton, "设置"}, {console.ResetButton, "初始化得分"},
-        {console.ExportButton, "保存导出得分"}, {console.ExitButton, "退出软件"},
+        {consoletest::control<QPushButton>(console, "undoButton"), "撤销"},     {consoletest::control<QPushButton>(console, "redoButton"), "重做"},
+        {consoletest::control<QPushButton>(console, "settingsButton"), "设置"}, {consoletest::control<QPushButton>(console, "resetButton"), "初始化得分"},
+        {consoletest::control<QPushButton>(console, "exportButton"), "保存导出得分"}, {consoletest::control<QPushButton>(console, "exitButton"), "退出软件"},
     };
     for (const auto& c : commands) {
         ASSERT_NE(c.button, nullptr) << c.caption;
@@ -280,7 +350,7 @@ TEST_F(ConsoleTest, StepButtonsCountLikeAPressOnTheTile) {
 
         boardtest::setScore(board, c.slot, c.start);
         const int passesBefore = board.recentrePassCount();
-        const OperatorConsole::Row& row = board.console().window()->row(c.slot);
+        const consoletest::Row row = consoletest::row(*board.console().window(), c.slot);
         click(c.direction == core::PressDirection::Add ? row.add : row.subtract);
         EXPECT_EQ(board.scores().texts(), byTile);
         EXPECT_EQ(row.score->text(), core::fromAnsi(byTile[size_t(c.slot - 1)]));
@@ -298,38 +368,38 @@ TEST_F(ConsoleTest, UndoAndRedoTakeBackTheSameStepsAsTheBoardsKeys) {
     const core::ScoreTexts start = board.scores().texts();
 
     // Console presses are undo steps like tile presses, taken back by either window.
-    click(console.row(1).add);
+    click(consoletest::row(console, 1).add);
     boardtest::click(board, 4, 10);
-    click(console.row(10).subtract);
+    click(consoletest::row(console, 10).subtract);
     const core::ScoreTexts after = board.scores().texts();
     EXPECT_EQ(board.scores().text(1), "8");
     EXPECT_EQ(board.scores().text(4), "2");
     EXPECT_EQ(board.scores().text(10), "2");
 
-    click(console.UndoButton);
+    click(consoletest::control<QPushButton>(console, "undoButton"));
     EXPECT_EQ(board.scores().text(10), "5") << "the console's press came back";
     key(board.tile(3), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(board.scores().text(4), "5") << "then the tile's";
-    click(console.UndoButton);
+    click(consoletest::control<QPushButton>(console, "undoButton"));
     EXPECT_EQ(board.scores().texts(), start);
     EXPECT_EQ(consoleScores(console), boardScores(board));
     const int passes = board.recentrePassCount();
-    click(console.UndoButton);  // nothing left: nothing changes
+    click(consoletest::control<QPushButton>(console, "undoButton"));  // nothing left: nothing changes
     EXPECT_EQ(board.scores().texts(), start);
     EXPECT_TRUE(guitest::waitFor([&] { return board.recentrePassCount() > passes; }))
         << "as the board's own undo, the labels are placed again";
 
-    click(console.RedoButton);
-    key(console.row(5).name, Qt::Key_Y, Qt::ControlModifier);
-    click(console.RedoButton);
+    click(consoletest::control<QPushButton>(console, "redoButton"));
+    key(consoletest::row(console, 5).name, Qt::Key_Y, Qt::ControlModifier);
+    click(consoletest::control<QPushButton>(console, "redoButton"));
     EXPECT_EQ(board.scores().texts(), after);
     EXPECT_EQ(consoleScores(console), boardScores(board));
 
     // A reset from the console is one step too.
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
-    click(console.ResetButton);
+    click(consoletest::control<QPushButton>(console, "resetButton"));
     EXPECT_EQ(board.scores().text(1), "5");
-    click(console.UndoButton);
+    click(consoletest::control<QPushButton>(console, "undoButton"));
     EXPECT_EQ(board.scores().texts(), after);
     EXPECT_EQ(consoleScores(console), boardScores(board));
 }
@@ -353,7 +423,7 @@ TEST_F(ConsoleTest, ResetAsksTheBoardsQuestionOnTheConsoleAndResetsLikeTheMenu) 
         boardtest::setScore(board, 2, "17");
         board.console().open();
         widgets::SetNextBoxAnswer(QString::fromUtf8(answer));
-        click(board.console().window()->ResetButton);
+        click(consoletest::control<QPushButton>(*board.console().window(), "resetButton"));
         const std::vector<widgets::ShownBox> byConsole = widgets::TakeShownBoxes();
         EXPECT_EQ(board.scores().texts(), afterMenu);
         EXPECT_EQ(consoleScores(*board.console().window()), boardScores(board));
@@ -393,7 +463,7 @@ TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
 
     board.console().open();
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    click(board.console().window()->ExportButton);
+    click(consoletest::control<QPushButton>(*board.console().window(), "exportButton"));
     const std::vector<widgets::ShownBox> consoleBoxes = widgets::TakeShownBoxes();
     EXPECT_EQ(record(), byMenu);
     EXPECT_TRUE(record().contains(QByteArray(ansi("猛虎队得分：-12").c_str()) + "\r\n"));
@@ -407,7 +477,7 @@ TEST_F(ConsoleExportTest, ExportWritesTheMenusRecordAndTellsItOnTheConsole) {
     // A desktop that cannot take the record: the one failure message, on the console too.
     QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::ExeOwner);
     widgets::SetNextBoxAnswer(QStringLiteral("确定"));
-    click(board.console().window()->ExportButton);
+    click(consoletest::control<QPushButton>(*board.console().window(), "exportButton"));
     const std::vector<widgets::ShownBox> failed = widgets::TakeShownBoxes();
     QFile::setPermissions(desktop(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(failed.size(), 1u);
@@ -423,7 +493,7 @@ TEST_F(ConsoleTest, ExitClosesTheBoardWhichAsksItsQuestionOnTheConsole) {
     boardtest::setScore(board, 5, "99");
 
     widgets::SetNextBoxAnswer(QStringLiteral("否"));
-    click(board.console().window()->ExitButton);
+    click(consoletest::control<QPushButton>(*board.console().window(), "exitButton"));
     std::vector<widgets::ShownBox> boxes = widgets::TakeShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
@@ -447,7 +517,7 @@ TEST_F(ConsoleTest, ExitWithYesEndsTheProgramWhileTheConsoleIsOpen) {
     showMaximisedOn(board, screenAt(0));
     board.console().open();
     widgets::SetNextBoxAnswer(QStringLiteral("是"));
-    QTimer::singleShot(50, &board, [&] { board.console().window()->ExitButton->click(); });
+    QTimer::singleShot(50, &board, [&] { consoletest::control<QPushButton>(*board.console().window(), "exitButton")->click(); });
     guitest::Watchdog watchdog;
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(board.isVisible());
@@ -482,7 +552,7 @@ TEST_F(ConsoleTest, SettingsShowTheBoardsDialogModallyOnTheConsolesScreen) {
 
     board.console().open();
     ASSERT_TRUE(guitest::waitFor([&] { return fullScreenOn(board, screenAt(1)); }));
-    click(board.console().window()->SettingsButton);
+    click(consoletest::control<QPushButton>(*board.console().window(), "settingsButton"));
     EXPECT_EQ(dialog->shown, 1);
     EXPECT_TRUE(dialog->wasModal);
     EXPECT_EQ(dialog->shownOver, board.console().window()->windowHandle()) << "kept above the console";
@@ -519,7 +589,7 @@ TEST_F(ConsoleTest, FitScreenInTheDialogOpenedFromTheConsoleFitsTheBoardsScreen)
         dialog.reject();
     });
     guitest::Watchdog watchdog;
-    click(board.console().window()->SettingsButton);
+    click(consoletest::control<QPushButton>(*board.console().window(), "settingsButton"));
     EXPECT_EQ(shownOn, screenAt(0)) << "the dialog comes up on the console's screen";
     // The projector is 1920 x 1080, the console's screen 1600 x 900: the two rows of five span
     // the projector's width with even side margins, which the console's screen could not hold.
@@ -543,22 +613,22 @@ TEST_F(ConsoleTest, ConsoleAndBoardShowTheSameScoresAfterPressesResetsAndRestore
 
     const struct { const char* what; std::function<void()> act; } steps[] = {
         {"tile press", [&] { boardtest::click(board, 4, board.tile(4)->width() - 10); }},
-        {"console +", [&] { console.row(9).add->click(); }},
-        {"console -", [&] { console.row(1).subtract->click(); }},
+        {"console +", [&] { consoletest::row(console, 9).add->click(); }},
+        {"console -", [&] { consoletest::row(console, 1).subtract->click(); }},
         {"tile press left", [&] { boardtest::click(board, 9, 10); }},
         {"restore", [&] { boardtest::setScore(board, 10, "123"); }},
         {"reset", [&] {
              widgets::SetNextBoxAnswer(QStringLiteral("是"));
              menuEntry(board, "MenuReset")->trigger();
          }},
-        {"console + after reset", [&] { console.row(3).add->click(); }},
+        {"console + after reset", [&] { consoletest::row(console, 3).add->click(); }},
     };
     for (const auto& step : steps) {
         step.act();
         EXPECT_EQ(consoleScores(console), boardScores(board)) << step.what;
     }
-    EXPECT_EQ(console.row(3).score->text(), "12");
-    EXPECT_EQ(console.row(9).score->text(), "10");
+    EXPECT_EQ(consoletest::row(console, 3).score->text(), "12");
+    EXPECT_EQ(consoletest::row(console, 9).score->text(), "10");
 }
 
 TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
@@ -568,19 +638,19 @@ TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     board.console().open();
     const OperatorConsole& console = *board.console().window();
     EXPECT_EQ(console.markedSlot(), 0);
-    QWidget* inConsole = console.row(1).name;
+    QWidget* inConsole = consoletest::row(console, 1).name;
 
     key(inConsole, Qt::Key_3);
     EXPECT_EQ(board.selection().slot(), 3);
     EXPECT_EQ(console.markedSlot(), 3);
-    EXPECT_EQ(console.row(3).mark->text(), QStringLiteral("▶"));
-    EXPECT_TRUE(console.row(1).mark->text().isEmpty());
+    EXPECT_EQ(consoletest::row(console, 3).mark->text(), QStringLiteral("▶"));
+    EXPECT_TRUE(consoletest::row(console, 1).mark->text().isEmpty());
 
     // The same key on either window is the same press.
     const struct { const char* what; QWidget* target; Qt::Key k; int slot; const char* score; } keys[] = {
         {"+ in the console", inConsole, Qt::Key_Plus, 3, "8"},
         {"+ on the board", board.tile(9), Qt::Key_Plus, 3, "11"},
-        {"- in the console", console.row(6).add, Qt::Key_Minus, 3, "8"},
+        {"- in the console", consoletest::row(console, 6).add, Qt::Key_Minus, 3, "8"},
         {"Right in the console", inConsole, Qt::Key_Right, 4, "5"},  // the next shown slot
         {"Down in the console", inConsole, Qt::Key_Down, 4, "2"},
         {"6 on the board", board.tile(1), Qt::Key_6, 6, "5"},
@@ -597,13 +667,13 @@ TEST_F(ConsoleTest, TheSelectedTeamIsMarkedAndTheBoardsKeysWorkInTheConsole) {
     key(inConsole, Qt::Key_Escape);
     EXPECT_EQ(board.selection().slot(), 0);
     EXPECT_EQ(console.markedSlot(), 0);
-    EXPECT_TRUE(console.row(5).mark->text().isEmpty());
+    EXPECT_TRUE(consoletest::row(console, 5).mark->text().isEmpty());
 
     // A press on a row selects its team.
-    boardtest::send(console.row(8).name, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    boardtest::send(consoletest::row(console, 8).name, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
     EXPECT_EQ(board.selection().slot(), 8);
     EXPECT_EQ(console.markedSlot(), 8);
-    click(console.row(1).add);
+    click(consoletest::row(console, 1).add);
     EXPECT_EQ(board.selection().slot(), 8) << "a row's own button scores its row and keeps the selection";
     EXPECT_EQ(board.scores().text(1), "8");
 }
@@ -709,7 +779,7 @@ TEST_F(ConsoleTest, NamesOfMarkupAreShownAsTypedOnTheBoardTheConsoleAndInBoxes) 
     for (int slot = 1; slot <= 5; ++slot) {
         const QString typed = QString::fromUtf8(names[size_t(slot - 1)]);
         SCOPED_TRACE(names[size_t(slot - 1)]);
-        QLabel* name = console.row(slot).name;
+        QLabel* name = consoletest::row(console, slot).name;
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text(), typed);
         // As drawn: a label that took "<h1>A</h1>" as markup would be as wide as one big "A",

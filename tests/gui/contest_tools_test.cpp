@@ -15,6 +15,7 @@
 
 #include "board/changelog.h"
 #include "board/console.h"
+#include "console_controls.h"
 #include "board/countdown.h"
 #include "board/ranking.h"
 #include "board_common.h"
@@ -122,23 +123,23 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
     form.console().open();
     OperatorConsole* console = form.console().window();
     ASSERT_NE(console, nullptr);
-    QComboBox* seconds = console->CountdownSeconds;
+    QComboBox* seconds = consoletest::control<QComboBox>(*console, "countdownSeconds");
     QStringList items;
     for (int i = 0; i < seconds->count(); ++i) items << seconds->itemText(i);
     EXPECT_EQ(items, (QStringList{"10", "20", "30", "60", "90", "120"}));
     EXPECT_EQ(seconds->currentText(), "30");
     EXPECT_TRUE(seconds->isEditable());
     seconds->setCurrentIndex(0);
-    EXPECT_EQ(console->CountdownStartButton->text(), "开始");
-    console->CountdownStartButton->click();
+    EXPECT_EQ(consoletest::control<QPushButton>(*console, "countdownStartButton")->text(), "开始");
+    consoletest::control<QPushButton>(*console, "countdownStartButton")->click();
     EXPECT_TRUE(shows("00:10", false));
-    EXPECT_EQ(console->CountdownStartButton->text(), "暂停");
+    EXPECT_EQ(consoletest::control<QPushButton>(*console, "countdownStartButton")->text(), "暂停");
     clock.now += std::chrono::seconds(3);
     EXPECT_TRUE(shows("00:07", false));
-    console->CountdownStartButton->click();
-    EXPECT_EQ(console->CountdownStartButton->text(), "开始");
+    consoletest::control<QPushButton>(*console, "countdownStartButton")->click();
+    EXPECT_EQ(consoletest::control<QPushButton>(*console, "countdownStartButton")->text(), "开始");
     EXPECT_EQ(countdown().state().state(), core::Countdown::State::Paused);
-    console->CountdownResetButton->click();
+    consoletest::control<QPushButton>(*console, "countdownResetButton")->click();
     EXPECT_FALSE(countdown().display()->isVisible());
     // Typed seconds; the keys typed go into the field, not to the board's key table.
     console->activateWindow();
@@ -171,7 +172,7 @@ TEST_F(ContestTools, CountdownFromTheConsole) {
 TEST_F(ContestTools, CountdownSecondsAreOneTo5999) {
     form.console().open();
     OperatorConsole* console = form.console().window();
-    QComboBox* seconds = console->CountdownSeconds;
+    QComboBox* seconds = consoletest::control<QComboBox>(*console, "countdownSeconds");
     console->activateWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return QApplication::activeWindow() == console; }));
     const QString refusal = QStringLiteral("倒计时须为 1 到 5999 秒。");
@@ -201,14 +202,14 @@ TEST_F(ContestTools, CountdownSecondsAreOneTo5999) {
         EXPECT_TRUE(boxes.texts().isEmpty());
         EXPECT_EQ(countdown().state().seconds(), 5999);
         type("0");
-        console->CountdownStartButton->click();
+        consoletest::control<QPushButton>(*console, "countdownStartButton")->click();
         EXPECT_EQ(boxes.texts(), QStringList{refusal}) << "开始 with 0 in the field";
         EXPECT_EQ(countdown().state().state(), core::Countdown::State::Idle) << "nothing started";
         EXPECT_EQ(seconds->currentText(), "5999");
-        console->CountdownStartButton->click();
+        consoletest::control<QPushButton>(*console, "countdownStartButton")->click();
         EXPECT_TRUE(shows("99:59", false)) << "the seconds shown are the seconds run";
     }
-    console->CountdownResetButton->click();
+    consoletest::control<QPushButton>(*console, "countdownResetButton")->click();
     form.console().close();
 }
 
@@ -374,7 +375,7 @@ TEST(RankingBadges, ClearOfNamesAsWideAsTheTile) {
 TEST_F(ContestTools, RankingFromTheConsoleTakesSixTenthsOfASecond) {
     boardtest::setScore(form, 8, "50");
     form.console().open();
-    QPushButton* button = form.console().window()->RankingButton;
+    QPushButton* button = consoletest::control<QPushButton>(*form.console().window(), "rankingButton");
     EXPECT_EQ(button->text(), "排名");
     QElapsedTimer moving;
     moving.start();
@@ -416,7 +417,7 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     boardtest::click(form, 1, kRight);                      // 鼠标
     key(form, Qt::Key_2);
     key(form, Qt::Key_Up);                                  // 按键
-    console->row(3).add->click();                           // 操作台
+    consoletest::row(*console, 3).add->click();                           // 操作台
     form.scoring().press(6, core::PressDirection::Add, core::PressSource::Phone);  // 手机
     key(form, Qt::Key_Z, Qt::ControlModifier);              // 撤销
     key(form, Qt::Key_Y, Qt::ControlModifier);              // 重做
@@ -440,19 +441,19 @@ TEST_F(ChangeLogTest, EveryChangeWithItsSourceInTheLogTheConsoleAndTheExport) {
     EXPECT_EQ(written[0].after, "1");
 
     // The console: the last 20, newest first.
-    ASSERT_EQ(console->ChangeList->count(), int(expected.size()));
-    EXPECT_TRUE(console->ChangeList->item(0)->text().contains("初始化"));
-    EXPECT_TRUE(console->ChangeList->item(0)->text().contains("丁"));
-    EXPECT_TRUE(console->ChangeList->item(int(expected.size()) - 1)->text().contains("鼠标"));
-    for (int i = 0; i < 15; ++i) console->row(7).add->click();
-    EXPECT_EQ(console->ChangeList->count(), 20);
-    EXPECT_TRUE(console->ChangeList->item(0)->text().contains("14 → 15"));
+    ASSERT_EQ(consoletest::control<QListWidget>(*console, "changeList")->count(), int(expected.size()));
+    EXPECT_TRUE(consoletest::control<QListWidget>(*console, "changeList")->item(0)->text().contains("初始化"));
+    EXPECT_TRUE(consoletest::control<QListWidget>(*console, "changeList")->item(0)->text().contains("丁"));
+    EXPECT_TRUE(consoletest::control<QListWidget>(*console, "changeList")->item(int(expected.size()) - 1)->text().contains("鼠标"));
+    for (int i = 0; i < 15; ++i) consoletest::row(*console, 7).add->click();
+    EXPECT_EQ(consoletest::control<QListWidget>(*console, "changeList")->count(), 20);
+    EXPECT_TRUE(consoletest::control<QListWidget>(*console, "changeList")->item(0)->text().contains("14 → 15"));
 
     // 导出明细: the log on the desktop, named by the time.
     {
         guitest::Boxes boxes;
-        EXPECT_EQ(console->ExportLogButton->text(), "导出明细");
-        console->ExportLogButton->click();
+        EXPECT_EQ(consoletest::control<QPushButton>(*console, "exportLogButton")->text(), "导出明细");
+        consoletest::control<QPushButton>(*console, "exportLogButton")->click();
         ASSERT_FALSE(boxes.texts().isEmpty());
         EXPECT_EQ(boxes.texts().last(), "得分明细已成功保存到电脑桌面。");
     }
@@ -509,6 +510,6 @@ TEST(ChangeLogAcrossASave, TheNextBoardWritesOnInTheSameFile) {
     EXPECT_EQ(entries[3].after, "2");
     // The console lists the earlier board's changes too.
     carried.console().open();
-    EXPECT_EQ(carried.console().window()->ChangeList->count(), int(expected.size()));
+    EXPECT_EQ(consoletest::control<QListWidget>(*carried.console().window(), "changeList")->count(), int(expected.size()));
     carried.console().close();
 }

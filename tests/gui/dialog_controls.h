@@ -30,7 +30,7 @@ struct Controls {
     explicit Controls(const QWidget& dialog) {
 #define FIND(member) member = find<std::remove_pointer_t<decltype(member)>>(dialog, QStringLiteral(#member))
         FIND(titleGroup); FIND(teamsGroup); FIND(scoresGroup); FIND(layoutGroup); FIND(soundsGroup);
-        FIND(saveButton); FIND(fitToScreenButton);
+        FIND(saveButton); FIND(fitToScreenButton); FIND(autoLayout);
         FIND(titleText); FIND(titleColour); FIND(titleSize); FIND(titleFont); FIND(titleTop);
         FIND(titleLeft); FIND(titleCentred);
         FIND(teamCount); FIND(nameColour); FIND(nameSize); FIND(nameFont);
@@ -50,7 +50,7 @@ struct Controls {
     widgets::Spinner *titleSize, *titleTop, *titleLeft, *nameSize, *scoreSize, *tileHeight, *tileWidth,
         *columnGap, *rowGap, *firstTileTop, *firstTileLeft;
     widgets::FontPicker *titleFont, *nameFont, *scoreFont;
-    widgets::CheckBox *titleCentred, *soundOn;
+    widgets::CheckBox *titleCentred, *soundOn, *autoLayout;
     widgets::ComboBox *teamCount, *initialScore, *scoreStep;
     widgets::ButtonEdit *backgroundPicture, *tilePicture, *addSound, *subtractSound;
     std::array<widgets::LabeledEdit*, 11> teamNames{};  // by slot, [1] .. [10]

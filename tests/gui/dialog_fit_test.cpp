@@ -100,27 +100,35 @@ QSize shippedTileSize(const guitest::ProgramFolderFixture& folder) { return QIma
 
 }  // namespace
 
-TEST(DialogFit, TheButtonStandsInFreeSpaceOfItsGroup) {
+TEST(DialogFit, TheButtonAndTheCheckBoxBesideItStandInFreeSpaceOfTheirGroup) {
     guitest::ProgramFolderFixture folder;
     SettingsDialog dialog;
     const dialogtest::Controls controls(dialog);
     dialog.show();
-    QPushButton* button = controls.fitToScreenButton;
-    EXPECT_EQ(button->parentWidget(), controls.layoutGroup);
-    EXPECT_EQ(button->text(), QStringLiteral("适应屏幕"));
-    EXPECT_TRUE(button->isVisible());
-    EXPECT_TRUE(controls.layoutGroup->contentsRect().contains(button->geometry()));
-    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
-    // Clear of every other control and label of the group, by at least two pixels; a label's
-    // trailing blanks count as part of it.
-    int others = 0;
-    for (QWidget* child : controls.layoutGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child == button || !child->isVisible()) continue;
-        ++others;
-        EXPECT_FALSE(child->geometry().adjusted(-2, -2, 2, 2).intersects(button->geometry()))
-            << child->metaObject()->className() << " at " << child->x() << "," << child->y();
+    const struct { QWidget* control; QString caption; int textWidth; } placed[] = {
+        {controls.fitToScreenButton, QStringLiteral("适应屏幕"), controls.fitToScreenButton->fontMetrics().horizontalAdvance("适应屏幕") + 8},
+        // the box's square and its gap before the caption
+        {controls.autoLayout, QStringLiteral("启动时自动适应屏幕"), controls.autoLayout->fontMetrics().horizontalAdvance("启动时自动适应屏幕") + 20},
+    };
+    EXPECT_EQ(controls.fitToScreenButton->text(), placed[0].caption);
+    EXPECT_EQ(controls.autoLayout->text(), placed[1].caption);
+    for (const auto& p : placed) {
+        SCOPED_TRACE(p.caption.toStdString());
+        EXPECT_EQ(p.control->parentWidget(), controls.layoutGroup);
+        EXPECT_TRUE(p.control->isVisible());
+        EXPECT_TRUE(controls.layoutGroup->contentsRect().contains(p.control->geometry()));
+        EXPECT_LE(p.textWidth, p.control->width());
+        // Clear of every other control and label of the group, by at least two pixels; a
+        // label's trailing blanks count as part of it.
+        int others = 0;
+        for (QWidget* child : controls.layoutGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == p.control || !child->isVisible()) continue;
+            ++others;
+            EXPECT_FALSE(child->geometry().adjusted(-2, -2, 2, 2).intersects(p.control->geometry()))
+                << child->metaObject()->className() << " " << child->objectName().toStdString() << " at " << child->x() << "," << child->y();
+        }
+        EXPECT_EQ(others, 17);  // 9 controls and 8 labels
     }
-    EXPECT_EQ(others, 16);  // 8 controls and 8 labels
 }
 
 TEST(DialogFit, ItFillsTheControlsForTheBoardsScreenAndNothingIsWrittenUntilSaved) {

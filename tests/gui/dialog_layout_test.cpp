@@ -64,6 +64,7 @@ const Place kDesignedPlaces[] = {
     {"addSound", "soundsGroup", {88, 24, 193, 21}},
     {"subtractSound", "soundsGroup", {88, 59, 193, 21}},
     {"soundOn", "soundsGroup", {184, 85, 97, 17}},
+    {"autoLayout", "layoutGroup", {97, 113, 190, 17}},
     {"titleTextLabel", "titleGroup", {16, 32, -1, -1}},
     {"titleLeftLabel", "titleGroup", {294, 97, -1, -1}},
     {"initialScoreLabel", "scoresGroup", {25, 30, 78, -1}},
@@ -213,7 +214,7 @@ TEST_F(DialogLayout, NoControlHasTheFocusAtFirstShowingAndTabWalksTheTabOrder) {
         controls.scoreSize->editor(), controls.scoreColour, controls.scoreStep, controls.initialScore,
         controls.scoreFont, controls.columnGap->editor(), controls.firstTileLeft->editor(),
         controls.tileWidth->editor(), controls.rowGap->editor(), controls.firstTileTop->editor(),
-        controls.tileHeight->editor(), controls.backgroundPicture, controls.tilePicture, controls.fitToScreenButton, controls.soundOn,
+        controls.tileHeight->editor(), controls.backgroundPicture, controls.tilePicture, controls.fitToScreenButton, controls.autoLayout, controls.soundOn,
         controls.addSound, controls.subtractSound, controls.saveButton,
     };
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -524,3 +524,33 @@ TEST_F(DialogSettings, ChangesSurviveClosingButNamesAreRefilled) {
 }
 
 }  // namespace
+
+// 启动时自动适应屏幕 holds zidong_shiying: loaded from the file, written last, and left out of a
+// file that never had it unless the operator sets it.
+TEST_F(DialogSettings, TheAutoLayoutBoxHoldsItsKeyAndASaveKeepsAFileWithoutIt) {
+    const struct { std::optional<std::string> stored; bool loadsChecked; int clicks; std::optional<std::string> written; } cases[] = {
+        {std::nullopt, false, 0, std::nullopt},  // absent, untouched: still absent
+        {std::nullopt, false, 2, std::nullopt},  // set and unset again: nothing changed
+        {std::nullopt, false, 1, "1"},
+        {"1", true, 0, "1"},
+        {"1", true, 1, "0"},
+        {"0", false, 1, "1"},
+        {"yes", false, 0, "0"},  // neither 1 nor 0: the box as it is, and the save says what it shows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? *c.stored : "absent") + ", clicked " + std::to_string(c.clicks));
+        Values values = completeValues();
+        values["zidong_shiying"] = c.stored;
+        const dialogtest::Controls& f = open(values);
+        EXPECT_EQ(f.autoLayout->isChecked(), c.loadsChecked);
+        for (int i = 0; i < c.clicks; ++i) f.autoLayout->click();
+        save();
+        const std::string ini = folder.readBytes("opt/opt.ini");
+        Values expected = completeValues();
+        expected["zidong_shiying"] = c.written;
+        EXPECT_EQ(ini, iniText(expected)) << "every other line kept, the key last";
+        boxes.clear();
+        started.clear();
+        ended = 0;
+    }
+}

@@ -28,7 +28,7 @@ TEST(ConsoleScreens, BesideTheBoardWhereThereIsRoom) {
     const struct { QRect board; QRect expected; const char* why; } cases[] = {
         {{100, 50, 1200, 800}, {1300, 50, 500, 700}, "right of the board, level with its top"},
         {{700, 50, 1200, 800}, {200, 50, 500, 700}, "no room on the right: on the left"},
-        {{0, 0, 1920, 1040}, {1420, 170, 500, 700}, "maximised board: over it at the right edge, halfway down"},
+        {{0, 0, 1920, 1040}, {0, 340, 500, 700}, "maximised board: over it at the bottom left, away from the countdown"},
         {{100, 600, 1000, 400}, {1100, 340, 500, 700}, "kept inside the area at the bottom"},
         {{100, -300, 1000, 400}, {1100, 0, 500, 700}, "and at the top"},
         {{1420, 0, 500, 300}, {920, 0, 500, 700}, "exactly the room on the left"},
@@ -39,9 +39,9 @@ TEST(ConsoleScreens, BesideTheBoardWhereThereIsRoom) {
 
 TEST(ConsoleScreens, BesideKeepsToAnAreaThatDoesNotStartAtTheOrigin) {
     const QRect area(1920, 30, 1280, 690);  // a second screen, below a panel
-    EXPECT_EQ(ConsoleBesideBoard(area, QRect(1920, 30, 1280, 690), QSize(500, 700)), QRect(2700, 30, 500, 690))
+    EXPECT_EQ(ConsoleBesideBoard(area, QRect(1920, 30, 1280, 690), QSize(500, 700)), QRect(1920, 30, 500, 690))
         << "larger than the area: shrunk to its height";
     EXPECT_EQ(ConsoleBesideBoard(area, QRect(1950, 60, 600, 400), QSize(500, 600)), QRect(2550, 60, 500, 600));
-    EXPECT_EQ(ConsoleBesideBoard(area, QRect(0, 0, 1000, 500), QSize(500, 600)), QRect(2700, 75, 500, 600))
-        << "a board off this area: at its right edge";
+    EXPECT_EQ(ConsoleBesideBoard(area, QRect(0, 0, 1000, 500), QSize(500, 600)), QRect(1920, 120, 500, 600))
+        << "a board off this area: at its bottom left";
 }

@@ -56,7 +56,7 @@ TEST(SettingsWrite, WrittenValuesReadBack) {
         EXPECT_EQ(core::ReadSetting(key.name), std::string(key.name) + "!");
     const std::string text = folder.read(folder.ini());
     EXPECT_EQ(text.rfind("[x]\r\nk=v\r\n[canshu]\r\nzhubiaoti_juzhong=zhubiaoti_juzhong!\r\n", 0), 0u);
-    EXPECT_EQ(text.substr(text.size() - 28), "kaiqiyinxiao=kaiqiyinxiao!\r\n");
+    EXPECT_EQ(text.substr(text.size() - 32), "zidong_shiying=zidong_shiying!\r\n");
     EXPECT_EQ(folder.optEntries(), QStringList{"opt.ini"});
 }
 

@@ -99,13 +99,36 @@ program_pid() {
   e2e_fail "no Windows process runs scoreboard.exe"
 }
 
+# The board of E2E_WINDOW laid out over its window (zidong_shiying=1), on screenshot SHOT:
+# the tiles, found by their blue headers (nothing else on the board has them; Wine's window
+# may draw less than the X window it reports), keep off the edges with even margins and span
+# the window. Logs the figures.
+windows_expect_laid_out() { # SHOT
+  local box w h left top right
+  e2e_geometry "$E2E_WINDOW"
+  box=$(/usr/bin/convert "$1" -crop "${E2E_W}x$E2E_H+$E2E_X+$E2E_Y" +repage -fuzz 15% \
+    -fill white -opaque "rgb(32,69,129)" -fill black +opaque white -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || e2e_fail "no tile drawn ($box)"
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} left=${BASH_REMATCH[3]} top=${BASH_REMATCH[4]}
+  right=$((E2E_W - left - w))
+  e2e_log "window ${E2E_W}x$E2E_H: the tiles' headers over ${w}x$h from $left,$top; margins left $left, right $right"
+  (( left > 0 && right > 0 )) || e2e_fail "the tiles reach the window's edge"
+  (( left - right <= 3 && right - left <= 3 )) || e2e_fail "uneven margins: $left on the left, $right on the right"
+  (( w * 10 >= E2E_W * 7 )) || e2e_fail "ten tiles span $w of $E2E_W"
+}
+
 # The board of E2E_WINDOW drawn as the shipped settings say: the picture of each tile named
 # over the background, the background beside the grid (the shipped grid: tiles 192 x 262 from
-# 64,106, 218 apart, rows at 106, 391).
+# 64,106, 218 apart, rows at 106, 391); with zidong_shiying=1 in the program folder's settings,
+# laid out over the window instead.
 windows_expect_shipped_board() { # TILE...
   local n x y share
   e2e_geometry "$E2E_WINDOW"
   e2e_screenshot >/dev/null
+  if grep -q $'^zidong_shiying=1\r$' "$E2E_PROG_DIR/opt/opt.ini" 2>/dev/null; then
+    windows_expect_laid_out "$E2E_SHOT"
+    return 0
+  fi
   e2e_expect_background_alone
   for n; do
     x=$(( 64 + ((n - 1) % 5) * 218 )) y=$(( n <= 5 ? 106 : 391 ))
