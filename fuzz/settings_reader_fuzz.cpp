@@ -9,6 +9,7 @@
 #include "core/keys.h"
 #include "core/oneline.h"
 #include "core/settings.h"
+#include "core/textfile.h"
 #include "core/settingsvalues.h"
 
 namespace {
@@ -61,9 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           removed.substr(brk) == "\r\n");
 
     if (!fuzzsupport::throughFiles(data, size)) return 0;
-    // The same through the file, but for one that starts with the UTF-16 mark, which the file
-    // reader takes as Notepad's "Unicode" text.
-    if (std::string_view(text).starts_with("\xFF\xFE")) return 0;
+    // The same through the file, but only for a file read as cp936: one with a byte-order mark
+    // or in UTF-8 is read as the text Notepad wrote, not byte for byte.
+    if (core::DetectTextEncoding(text) != core::TextEncoding::Ansi ||
+        core::DetectTextEncoding(after) != core::TextEncoding::Ansi)
+        return 0;
     QFile file(fuzzsupport::programFolder() + "/opt/opt.ini");
     fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), qint64(text.size()));

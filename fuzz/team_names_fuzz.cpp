@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "core/textfile.h"
 
 namespace {
 
@@ -48,8 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.data(), qint64(bytes.size()));
     file.close();
-    fuzzsupport::check(core::LoadTeamNames() == names);
+    // The file is read in the encoding it looks written in (Notepad's), then by the same rule.
+    fuzzsupport::check(core::LoadTeamNames() == core::ParseTeamNames(core::TextFileAsAnsi(bytes)));
+    // A save writes the names' cp936 bytes, and the file reads back by that rule again.
     core::SaveTeamNames(names);
-    fuzzsupport::check(core::LoadTeamNames() == names);
+    fuzzsupport::check(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    fuzzsupport::check(saved.toStdString() == core::FormatTeamNames(names));
+    fuzzsupport::check(core::LoadTeamNames() == core::ParseTeamNames(core::TextFileAsAnsi(saved.toStdString())));
     return 0;
 }
