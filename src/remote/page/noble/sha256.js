@@ -25,7 +25,7 @@ const IV = /* @__PURE__ */ new Uint32Array([
     0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19
 ]);
 // Temporary buffer, not used to store anything between runs
-// Named this way because it matches specification.
+// Named as in the SHA-2 standard (FIPS 180-4).
 const SHA256_W = /* @__PURE__ */ new Uint32Array(64);
 class SHA256 extends SHA2 {
     constructor() {
