@@ -30,3 +30,28 @@ remote_wait_page() {
   [[ -n $REMOTE_PORT ]] || e2e_fail "the page is not served on ports $port to $((port + 10))"
   REMOTE_URL="http://127.0.0.1:$REMOTE_PORT/"
 }
+
+# Headless Chromium pages driven by tests/remote/pages.py: remote_start_pages starts the helper,
+# `pages COMMAND ARGS...` sends it one command and fails the test unless it answers ok, and
+# remote_end_pages closes its input, which ends the browsers with it.
+remote_start_pages() {
+  coproc PAGES { exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../remote/pages.py" 2>"$E2E_TMP/pages.log"; }
+}
+pages() {
+  local answer
+  echo "$*" >&"${PAGES[1]}"
+  read -r -t 60 answer <&"${PAGES[0]}" || { cat "$E2E_TMP/pages.log" >&2; e2e_fail "no answer to: $*"; }
+  [[ $answer == ok ]] || { e2e_screenshot >/dev/null; e2e_fail "$answer"; }
+}
+remote_end_pages() {
+  local pid=$PAGES_PID
+  exec {PAGES[1]}>&-
+  wait "$pid" 2>/dev/null || true
+}
+
+# Skips the test where the browser, its driver or Selenium is missing.
+remote_require_browser() {
+  for tool in /usr/bin/python3 chromedriver; do command -v "$tool" >/dev/null || e2e_skip "$tool is missing (run scripts/setup)"; done
+  command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_skip "chromium is missing (run scripts/setup)"
+  /usr/bin/python3 -c 'import selenium' 2>/dev/null || e2e_skip "python3-selenium is missing (run scripts/setup)"
+}

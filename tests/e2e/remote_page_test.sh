@@ -4,26 +4,18 @@
 # board killed and started again brings both pages back, connected, with the restored
 # scores. Five wrong PINs refuse the address its logins.
 source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/remote_lib.sh"
 
-for tool in /usr/bin/python3 chromedriver; do command -v "$tool" >/dev/null || e2e_skip "$tool is missing (run scripts/setup)"; done
-command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_skip "chromium is missing (run scripts/setup)"
-/usr/bin/python3 -c 'import selenium' 2>/dev/null || e2e_skip "python3-selenium is missing (run scripts/setup)"
+remote_require_browser
 source "$(dirname "$0")/journal_lib.sh"
 
-source "$(dirname "$0")/remote_lib.sh"
 pin=2468
 remote_start_board "$pin"
 e2e_geometry "$E2E_WINDOW"
 url=$REMOTE_URL
 [[ $(curl -s -o /dev/null -w '%{http_code}' "${url}opt/opt.ini") == 404 ]] || e2e_fail "a file of the folder was served"
 
-coproc PAGES { exec /usr/bin/python3 "$(dirname "$0")/../remote/pages.py" 2>"$E2E_TMP/pages.log"; }
-pages() {
-  local answer
-  echo "$*" >&"${PAGES[1]}"
-  read -r -t 60 answer <&"${PAGES[0]}" || { cat "$E2E_TMP/pages.log" >&2; e2e_fail "no answer to: $*"; }
-  [[ $answer == ok ]] || { e2e_screenshot >/dev/null; e2e_fail "$answer"; }
-}
+remote_start_pages
 zeros="0 0 0 0 0 0 0 0 0 0"
 
 # Before the PIN: names and scores, live, no buttons.
@@ -121,7 +113,5 @@ j_wait_score 7 2
 e2e_log "five wrong PINs refuse the address's logins, not its pages that logged in"
 
 # The browsers end with the helper, once its input closes.
-pages_pid=$PAGES_PID
-exec {PAGES[1]}>&-
-wait "$pages_pid" 2>/dev/null || true
+remote_end_pages
 e2e_pass

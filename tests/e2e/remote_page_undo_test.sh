@@ -4,24 +4,16 @@
 # board's), a reload keeps the page's name, and the change log names the page of each
 # phone's change in its 设备 column.
 source "$(dirname "$0")/lib.sh" "$@"
-
-for tool in /usr/bin/python3 chromedriver; do command -v "$tool" >/dev/null || e2e_skip "$tool is missing (run scripts/setup)"; done
-command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_skip "chromium is missing (run scripts/setup)"
-/usr/bin/python3 -c 'import selenium' 2>/dev/null || e2e_skip "python3-selenium is missing (run scripts/setup)"
-
 source "$(dirname "$0")/remote_lib.sh"
+
+remote_require_browser
+
 pin=2468
 remote_start_board "$pin"
 e2e_geometry "$E2E_WINDOW"
 url=$REMOTE_URL
 
-coproc PAGES { exec /usr/bin/python3 "$(dirname "$0")/../remote/pages.py" 2>"$E2E_TMP/pages.log"; }
-pages() {
-  local answer
-  echo "$*" >&"${PAGES[1]}"
-  read -r -t 60 answer <&"${PAGES[0]}" || { cat "$E2E_TMP/pages.log" >&2; e2e_fail "no answer to: $*"; }
-  [[ $answer == ok ]] || { e2e_screenshot >/dev/null; e2e_fail "$answer"; }
-}
+remote_start_pages
 
 pages open a "$url"
 pages open b "$url"
@@ -72,4 +64,5 @@ if [[ $got != "$expected" ]]; then
   e2e_fail "the log differs"
 fi
 e2e_log "each page undid its own press, and the log names the pages"
+remote_end_pages
 e2e_pass

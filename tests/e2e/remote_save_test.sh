@@ -4,10 +4,9 @@
 # port with the same PIN, though the settings file names another PIN by then, and both pages
 # come back logged in by themselves and score again without a new PIN.
 source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/remote_lib.sh"
 
-for tool in /usr/bin/python3 chromedriver; do command -v "$tool" >/dev/null || e2e_skip "$tool is missing (run scripts/setup)"; done
-command -v chromium >/dev/null || command -v chromium-browser >/dev/null || e2e_skip "chromium is missing (run scripts/setup)"
-/usr/bin/python3 -c 'import selenium' 2>/dev/null || e2e_skip "python3-selenium is missing (run scripts/setup)"
+remote_require_browser
 
 pin=2468
 port=$((20000 + RANDOM % 12000))   # below the local ends of connections (32768 and up)
@@ -31,13 +30,7 @@ for _ in $(seq 100); do curl -sf -o /dev/null "${url}app.js" && break; sleep 0.1
 curl -sf -o /dev/null "${url}app.js" || { e2e_screenshot >/dev/null; e2e_fail "手机遥控 did not start on port $port"; }
 e2e_log "手机遥控 started from the console"
 
-coproc PAGES { exec /usr/bin/python3 "$(dirname "$0")/../remote/pages.py" 2>"$E2E_TMP/pages.log"; }
-pages() {
-  local answer
-  echo "$*" >&"${PAGES[1]}"
-  read -r -t 60 answer <&"${PAGES[0]}" || { cat "$E2E_TMP/pages.log" >&2; e2e_fail "no answer to: $*"; }
-  [[ $answer == ok ]] || { e2e_screenshot >/dev/null; e2e_fail "$answer"; }
-}
+remote_start_pages
 pages open a "$url"
 pages open b "$url"
 for p in a b; do
@@ -77,7 +70,5 @@ e2e_press 5 right
 pages scores a 0 2 -1 1 1 0 0 0 0 0
 e2e_log "both pages score again after the save, with the PIN they had"
 
-pages_pid=$PAGES_PID
-exec {PAGES[1]}>&-
-wait "$pages_pid" 2>/dev/null || true
+remote_end_pages
 e2e_pass
